@@ -1,0 +1,32 @@
+// The walk over the list by rank: 2, 3, then the primes read from liste1.txt
+// in order, then the primes appended by suivant once the list runs out.
+// Factorisation, the range scan and the primality test each run one walk per
+// number; the walk rewrites the header only when it appended primes.
+#pragma once
+
+#include <cstdint>
+
+#include "primelist/header.h"
+
+class ListFile;
+
+class Walk {
+ public:
+  // Starts a walk over a list that `header` describes; the list's read point
+  // goes to the third prime.
+  Walk(ListFile& list, Header header);
+  // The prime of the next rank: 2 first, then 3, 5, 7, ...
+  int64_t next();
+  // Rank of the last prime given (0 before the first).
+  int64_t rank() const { return k_; }
+  // Ends the walk. When it appended primes, the header is rewritten to count
+  // them. Returns the header as it now stands.
+  Header end();
+
+ private:
+  ListFile& list_;
+  Header header_;
+  int64_t k_ = 0;
+  int64_t np1_;      // rank of the last prime reached (> header count: appended)
+  int64_t cursor_;   // the last prime given
+};

@@ -1,0 +1,40 @@
+// The console: one buffered writer for everything the program prints and one
+// line reader for everything it reads. The writer is flushed before every read,
+// so a prompt never waits on unflushed output. Tests can swap both ends for
+// strings and run a dialogue in-process.
+#pragma once
+
+#include <NTL/ZZ.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace console {
+
+class Writer {
+ public:
+  Writer& operator<<(std::string_view text);
+  Writer& operator<<(const char* text) { return *this << std::string_view(text); }
+  Writer& operator<<(char c) { return *this << std::string_view(&c, 1); }
+  Writer& operator<<(int value) { return *this << static_cast<long long>(value); }
+  Writer& operator<<(long value) { return *this << static_cast<long long>(value); }
+  Writer& operator<<(long long value);
+  Writer& operator<<(const NTL::ZZ& value);
+  // Sends everything buffered to its destination.
+  void flush();
+};
+
+// The program's standard output.
+Writer& out();
+
+// Reads one line without its line end (and without one final carriage
+// return). Flushes out() first. When standard input is a terminal, type-ahead
+// is discarded first. Returns false at end of input.
+bool read_line(std::string& line);
+
+// Tests: read lines from `input` and append everything written to `*output`
+// instead of the standard streams; nullptr output restores the standard ones.
+void redirect(std::string_view input, std::string* output);
+
+}  // namespace console
