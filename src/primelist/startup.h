@@ -1,0 +1,10 @@
+// Start-up of the list files: create both when either is missing, check
+// cheaply that they agree, and repair what an interrupted computation leaves.
+#pragma once
+
+#include "primelist/header.h"
+
+// Makes sure liste1.txt and NN1.txt exist and agree, and returns the header.
+// Damage that cannot be repaired safely is reported on standard error and
+// ends the program with status 2, the files left untouched.
+Header prepare_list_files();
