@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 // A source of the consecutive primes 2, 3, 5, ... in increasing order.
 class PrimeStream {
@@ -36,4 +37,19 @@ class SieveWindow {
 
   // Number of primes of the window at or above the cursor.
   uint64_t count() const;
+
+ private:
+  // Bit i stands for the odd number base_ + 2i; set means prime.
+  static constexpr uint64_t kBits = kSpan / 2;
+  static constexpr uint64_t kWords = kBits / 64;
+
+  void presieve();
+  void cross_off_primes(uint64_t hi, PrimeStream& primes);
+  void cross_off(uint64_t first, uint64_t p);
+  uint64_t words_in_use() const { return (size_ + 63) / 64; }
+
+  std::unique_ptr<uint64_t[]> bits_;
+  uint64_t base_ = 0;    // the first odd number of the window
+  uint64_t size_ = 0;    // number of odd numbers in the window
+  uint64_t cursor_ = 0;  // bit index where next() and count() start
 };

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "primelist/sieve.h"
+
 class ListFile;
 
 // Appends the prime following `last` (the last prime of the list), sets
@@ -12,6 +14,23 @@ class ListFile;
 void suivant(ListFile& list, int64_t& last, int64_t& counter);
 
 // The same step by plain trial division with the listed primes, the list
-// reread from its start for every candidate. The reference that suivant is
+// reread from its start for every candidate: the reference that suivant is
 // checked against.
 void suivant_reference(ListFile& list, int64_t& last, int64_t& counter);
+
+// The primes just above the end of the list, sieved one window at a time
+// with sieving primes streamed from the list itself. A window never reaches
+// past the square of the last listed prime, so every sieving prime it needs
+// is already listed and the list bootstraps itself from 2 and 3.
+class ExtensionWindow {
+ public:
+  // The prime that follows `last`, the last prime of the list.
+  int64_t next_after(ListFile& list, int64_t last);
+
+ private:
+  void sieve_from(ListFile& list, uint64_t lo, int64_t last);
+
+  SieveWindow window_;
+  int64_t follows_ = -1;  // the window's remaining primes follow this prime
+  uint64_t hi_ = 0;       // top of the window sieved last
+};

@@ -1,0 +1,253 @@
+// Buffered reading, appending and locking of liste1.txt, and the header
+// bookkeeping that lets every way out leave the two files in agreement.
+#include "primelist/list_file.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "primelist/number_text.h"
+#include "primelist/suivant.h"
+#include "shell/exit.h"
+
+namespace {
+
+// The prefix holds the primes up to about 10^5 * 12: enough sieving primes
+// for every number below 10^12 without a system call.
+constexpr int64_t kPrefixBytes = 1 << 20;
+constexpr int64_t kStreamBytes = 1 << 18;
+constexpr int64_t kPendingBytes = 1 << 16;
+
+ListFile* g_active = nullptr;  // the list locked by the running operation
+
+const char* const kDamaged =
+    "Le fichier liste1.txt est endommage (il devrait contenir les nombres premiers "
+    "consecutifs separes par des blancs) : supprimez liste1.txt ou NN1.txt pour "
+    "recommencer la liste.";
+
+}  // namespace
+
+ListFile::ListFile(Mode mode) {
+  int flags = mode == Mode::read_append ? (O_RDWR | O_APPEND) : O_RDONLY;
+  fd_ = ::open(kListPath, flags | O_CLOEXEC);
+  if (fd_ < 0) {
+    fatal(kExitFiles, mode == Mode::read_append
+                          ? "Impossible d'ouvrir le fichier liste1.txt en lecture et en ecriture."
+                          : "Impossible d'ouvrir le fichier liste1.txt en lecture.");
+  }
+  prefix_.data = std::make_unique<char[]>(kPrefixBytes);
+  stream_.data = std::make_unique<char[]>(kStreamBytes);
+  if (mode == Mode::read_append) pending_ = std::make_unique<char[]>(kPendingBytes);
+  seek(0);
+}
+
+ListFile::~ListFile() {
+  if (g_active == this) end();
+  flush();
+  ::close(fd_);
+}
+
+ExtensionWindow& ListFile::extension() {
+  if (!extension_) extension_ = std::make_unique<ExtensionWindow>();
+  return *extension_;
+}
+
+// --- Reading ---------------------------------------------------------------
+
+void ListFile::show(const Buffer& buffer, int64_t offset) {
+  begin_ = buffer.data.get();
+  cur_ = begin_ + (offset - buffer.start);
+  lim_ = begin_ + buffer.len;
+  base_ = buffer.start;
+}
+
+void ListFile::seek(int64_t offset) {
+  if (offset <= prefix_.len && prefix_.len > 0) {
+    show(prefix_, offset);
+  } else if (offset >= stream_.start && offset <= stream_.start + stream_.len && stream_.len > 0) {
+    show(stream_, offset);
+  } else {
+    begin_ = cur_ = lim_ = stream_.data.get();
+    base_ = offset;
+  }
+}
+
+bool ListFile::read_more_prefix() {
+  ssize_t got = ::pread(fd_, prefix_.data.get() + prefix_.len,
+                        static_cast<size_t>(kPrefixBytes - prefix_.len), prefix_.len);
+  if (got <= 0) return false;
+  prefix_.len += got;
+  return true;
+}
+
+// Shows the bytes that follow the read point; false at the end of the file.
+bool ListFile::fill() {
+  int64_t pos = base_ + (lim_ - begin_);
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    if (pos >= prefix_.len && prefix_.len < kPrefixBytes) read_more_prefix();
+    if (pos < prefix_.len) {
+      show(prefix_, pos);
+      return true;
+    }
+    if (prefix_.len == kPrefixBytes) {
+      ssize_t got = ::pread(fd_, stream_.data.get(), kStreamBytes, pos);
+      if (got > 0) {
+        stream_.start = pos;
+        stream_.len = got;
+        show(stream_, pos);
+        return true;
+      }
+    }
+    // The reader caught up with the appends still waiting in memory.
+    if (pending_len_ == 0) return false;
+    flush();
+  }
+  return false;
+}
+
+bool ListFile::next(int64_t& value) {
+  for (;;) {
+    while (cur_ < lim_ && is_space(*cur_)) ++cur_;
+    if (cur_ < lim_) break;
+    if (!fill()) return false;
+  }
+  value = 0;
+  for (;;) {
+    while (cur_ < lim_ && is_digit(*cur_)) {
+      if (!push_digit(value, *cur_ - '0')) damaged();
+      ++cur_;
+    }
+    if (cur_ < lim_ || !fill()) break;
+  }
+  // A number is made of digits and ends at white space or at the end.
+  if (cur_ < lim_ && !is_space(*cur_)) damaged();
+  if (value == 0) damaged();
+  return true;
+}
+
+int64_t ListFile::next_listed() {
+  int64_t value;
+  if (!next(value)) damaged();
+  return value;
+}
+
+void ListFile::damaged() const { fatal(kExitFiles, kDamaged); }
+
+// --- Appending -------------------------------------------------------------
+
+void ListFile::append(int64_t prime) {
+  if (pending_len_ > kPendingBytes - 24) flush();
+  pending_len_ += write_decimal(static_cast<uint64_t>(prime), pending_.get() + pending_len_);
+  pending_[pending_len_++] = ' ';
+  ++appended_;
+  last_appended_ = prime;
+}
+
+void ListFile::flush() {
+  int64_t written = 0;
+  while (written < pending_len_) {
+    ssize_t got = ::write(fd_, pending_.get() + written, static_cast<size_t>(pending_len_ - written));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) write_failed(written);
+    written += got;
+  }
+  pending_len_ = 0;
+  flushed_ = appended_;
+  last_flushed_ = last_appended_;
+}
+
+// Counts the primes whose bytes all reached the file, cuts off a partly
+// written one, and ends the program with a header that counts just those.
+void ListFile::write_failed(int64_t written) {
+  int error = errno;
+  const char* text = pending_.get();
+  int64_t complete = 0;
+  int64_t end_of_complete = 0;
+  for (int64_t i = 0; i < written; ++i) {
+    if (text[i] == ' ') {
+      ++complete;
+      end_of_complete = i + 1;
+    }
+  }
+  if (complete > 0) {
+    size_t pos = 0;
+    std::string_view done(text, static_cast<size_t>(end_of_complete));
+    int64_t value = 0;
+    while (parse_number(done, pos, value)) last_flushed_ = value;
+  }
+  flushed_ += complete;
+  if (written > end_of_complete) {
+    off_t size = ::lseek(fd_, 0, SEEK_END);
+    if (size >= 0 && ::ftruncate(fd_, size - (written - end_of_complete)) != 0) {
+      // The start-up repair removes the cut-off number.
+    }
+  }
+  pending_len_ = 0;
+  if (g_active == this && flushed_ > 0) {
+    write_header({header_.count + flushed_, last_flushed_});
+  }
+  appended_ = flushed_ = 0;
+  std::string sentence = "Impossible d'ecrire dans le fichier liste1.txt (";
+  sentence += std::strerror(error);
+  sentence += ") : les nombres premiers deja ecrits restent comptes dans NN1.txt.";
+  fatal(kExitFiles, sentence);
+}
+
+// --- Bookkeeping -----------------------------------------------------------
+
+void ListFile::lock() {
+  if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+    static const char kWait[] =
+        "Un autre programme calcule dans cette liste de nombres premiers : attente de la fin "
+        "de son calcul.\n";
+    if (::write(STDERR_FILENO, kWait, sizeof kWait - 1) < 0) {
+      // Nothing more can be said when standard error is closed.
+    }
+    while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+    }
+  }
+  locked_ = true;
+}
+
+Header ListFile::begin() {
+  lock();
+  g_active = this;
+  std::optional<Header> header = read_header();
+  if (!header) {
+    fatal(kExitFiles,
+          "Le fichier NN1.txt est illisible : supprimez liste1.txt ou NN1.txt pour recommencer "
+          "la liste.");
+  }
+  header_ = *header;
+  appended_ = flushed_ = 0;
+  return header_;
+}
+
+void ListFile::commit(Header header) {
+  flush();
+  if (!write_header(header)) {
+    fatal(kExitFiles, "Impossible d'ecrire le fichier NN1.txt.");
+  }
+  header_ = header;
+  appended_ = flushed_ = 0;
+}
+
+void ListFile::end() {
+  if (locked_) ::flock(fd_, LOCK_UN);
+  locked_ = false;
+  if (g_active == this) g_active = nullptr;
+}
+
+void ListFile::save_active() {
+  static bool saving = false;
+  if (g_active == nullptr || saving) return;
+  saving = true;
+  ListFile& list = *g_active;
+  list.flush();
+  if (list.appended_ > 0) {
+    write_header({list.header_.count + list.appended_, list.last_appended_});
+  }
+}

@@ -1,0 +1,50 @@
+// Independent reference values for the tests: deterministic primality of
+// 64-bit numbers, and the first primes written in the list's layout.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+inline bool is_prime_reference(uint64_t n) {
+  if (n < 2) return false;
+  for (uint64_t p : {2u, 3u, 5u, 7u, 11u, 13u, 17u, 19u, 23u, 29u, 31u, 37u}) {
+    if (n % p == 0) return n == p;
+  }
+  auto mulmod = [](uint64_t a, uint64_t b, uint64_t m) {
+    return static_cast<uint64_t>(static_cast<unsigned __int128>(a) * b % m);
+  };
+  auto powmod = [&](uint64_t a, uint64_t e, uint64_t m) {
+    uint64_t r = 1;
+    for (a %= m; e; e >>= 1, a = mulmod(a, a, m)) {
+      if (e & 1) r = mulmod(r, a, m);
+    }
+    return r;
+  };
+  uint64_t d = n - 1;
+  int s = 0;
+  while ((d & 1) == 0) {
+    d >>= 1;
+    ++s;
+  }
+  // These bases decide every 64-bit number.
+  for (uint64_t a : {2u, 3u, 5u, 7u, 11u, 13u, 17u, 19u, 23u, 29u, 31u, 37u}) {
+    uint64_t x = powmod(a, d, n);
+    if (x == 1 || x == n - 1) continue;
+    bool composite = true;
+    for (int i = 1; i < s && composite; ++i) {
+      x = mulmod(x, x, n);
+      if (x == n - 1) composite = false;
+    }
+    if (composite) return false;
+  }
+  return true;
+}
+
+// The primes up to `limit`, each followed by one blank, as liste1.txt holds them.
+inline std::string list_text_up_to(uint64_t limit) {
+  std::string text;
+  for (uint64_t n = 2; n <= limit; ++n) {
+    if (is_prime_reference(n)) text += std::to_string(n) + ' ';
+  }
+  return text;
+}

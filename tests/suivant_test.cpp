@@ -1,0 +1,163 @@
+// The extension step and the walk by rank on small lists in a temporary
+// directory, the fast step against the plain trial-division step, and a
+// grown list against primesieve.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "primelist/list_file.h"
+#include "primelist/suivant.h"
+#include "primelist/walk.h"
+#include "primes_reference.h"
+#include "temp_dir.h"
+
+namespace {
+
+void seed(const std::string& list, const std::string& header) {
+  write_file("liste1.txt", list);
+  write_file("NN1.txt", header);
+}
+
+// Runs `steps` extension steps from the files as they are, commits the
+// header, and returns the list's text.
+template <class Step>
+std::string extend(Step step, int steps) {
+  ListFile list(ListFile::Mode::read_append);
+  Header header = list.begin();
+  for (int i = 0; i < steps; ++i) step(list, header.last, header.count);
+  list.commit(header);
+  list.end();
+  return *read_file("liste1.txt");
+}
+
+struct StepCase {
+  const char* name;
+  uint64_t last;      // last prime of the starting list
+  int steps;
+  uint64_t expected;  // last prime after the steps
+};
+
+class SuivantTest : public ::testing::TestWithParam<StepCase> {
+ protected:
+  ScopedTempDir dir_;
+};
+
+TEST_P(SuivantTest, AppendsTheNextPrimesAndCountsThem) {
+  const StepCase& c = GetParam();
+  std::string start = list_text_up_to(c.last);
+  int64_t count = 0;
+  for (char ch : start) count += ch == ' ';
+  seed(start, std::to_string(count) + " " + std::to_string(c.last));
+  EXPECT_EQ(extend(suivant, c.steps), list_text_up_to(c.expected));
+  EXPECT_EQ(*read_file("NN1.txt"),
+            std::to_string(count + c.steps) + " " + std::to_string(c.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EdgeCases, SuivantTest,
+    ::testing::Values(StepCase{"FirstStepFromInitialFiles", 3, 1, 5},
+                      StepCase{"FiveStepsFromInitialFiles", 3, 5, 17},
+                      // 25 (5 x 5) and 27 (3 x 9) are rejected.
+                      StepCase{"Rejects25And27", 23, 1, 29},
+                      // 49 is tested against 7: the bound is inclusive.
+                      StepCase{"Rejects49By7", 47, 1, 53},
+                      // Windows grow with the square of the last prime.
+                      StepCase{"CrossesManyWindows", 3, 3000, 27479}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SuivantEquivalence, SameBytesAsTrialDivisionFromManyStartingLists) {
+  for (uint64_t last : {3u, 5u, 7u, 97u, 1009u, 7919u}) {
+    for (int steps : {1, 2, 17, 400}) {
+      std::string start = list_text_up_to(last);
+      int64_t count = 0;
+      for (char ch : start) count += ch == ' ';
+      std::string header = std::to_string(count) + " " + std::to_string(last);
+      std::string fast, reference;
+      {
+        ScopedTempDir dir;
+        seed(start, header);
+        fast = extend(suivant, steps);
+      }
+      {
+        ScopedTempDir dir;
+        seed(start, header);
+        reference = extend(suivant_reference, steps);
+      }
+      EXPECT_EQ(fast, reference) << "from " << last << ", " << steps << " steps";
+    }
+  }
+}
+
+TEST(SuivantEquivalence, GrownListMatchesPrimesieve) {
+  ScopedTempDir dir;
+  seed("2 3 ", "2 3");
+  std::string grown = extend(suivant, 100000 - 2);
+  // The 100,000th prime is 1,299,709.
+  FILE* pipe = ::popen("primesieve 1299709 -p", "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string expected;
+  char line[64];
+  while (std::fgets(line, sizeof line, pipe)) {
+    std::string number(line);
+    while (!number.empty() && (number.back() == '\n' || number.back() == '\r')) number.pop_back();
+    expected += number + ' ';
+  }
+  ASSERT_EQ(::pclose(pipe), 0);
+  EXPECT_EQ(grown, expected);
+  EXPECT_EQ(*read_file("NN1.txt"), "100000 1299709");
+}
+
+TEST(Walk, NeedingRank3WithTwoListedPrimesExtendsAtOnce) {
+  ScopedTempDir dir;
+  seed("2 3 ", "2 3");
+  ListFile list(ListFile::Mode::read_append);
+  Walk walk(list, list.begin());
+  std::vector<int64_t> got;
+  for (int i = 0; i < 4; ++i) got.push_back(walk.next());
+  EXPECT_EQ(got, (std::vector<int64_t>{2, 3, 5, 7}));
+  EXPECT_EQ(walk.end(), (Header{4, 7}));
+  list.end();
+  EXPECT_EQ(*read_file("liste1.txt"), "2 3 5 7 ");
+  EXPECT_EQ(*read_file("NN1.txt"), "4 7");
+}
+
+TEST(Walk, EndingWithinTheListRewritesNothing) {
+  ScopedTempDir dir;
+  // A header with a line end shows that it is not rewritten.
+  seed("2 3 5 7 11 ", "5 11\n");
+  ListFile list(ListFile::Mode::read_append);
+  Header header = list.begin();
+  {
+    Walk walk(list, header);
+    for (int i = 0; i < 5; ++i) walk.next();
+    EXPECT_EQ(walk.end(), header);
+  }
+  // A second walk that appends, then a third that does not: the header
+  // returned is what NN1.txt holds.
+  Walk second(list, header);
+  for (int i = 0; i < 7; ++i) second.next();
+  Header grown = second.end();
+  Walk third(list, grown);
+  third.next();
+  EXPECT_EQ(third.end(), grown);
+  list.end();
+  EXPECT_EQ(grown, (Header{7, 17}));
+  EXPECT_EQ(*read_file("NN1.txt"), "7 17");
+  EXPECT_EQ(*read_file("liste1.txt"), "2 3 5 7 11 13 17 ");
+}
+
+TEST(Walk, ReadsListsLaidOutWithLineFeedsAndTabs) {
+  ScopedTempDir dir;
+  seed("2\n3\n5\t7\n", "4 7");
+  ListFile list(ListFile::Mode::read_append);
+  Walk walk(list, list.begin());
+  std::vector<int64_t> got;
+  for (int i = 0; i < 5; ++i) got.push_back(walk.next());
+  walk.end();
+  list.end();
+  EXPECT_EQ(got, (std::vector<int64_t>{2, 3, 5, 7, 11}));
+  EXPECT_EQ(*read_file("liste1.txt"), "2\n3\n5\t7\n11 ");
+}
+
+}  // namespace
