@@ -32,6 +32,9 @@ class ListFile : public PrimeStream {
   // Like next(), for places where the header promises that a prime follows:
   // the end of the file is a damaged-file error too.
   int64_t next_listed();
+  // Byte offset of the read point: just past the last digit of the number
+  // read last, or the end of what could be read once next() returned false.
+  int64_t tell() const { return base_ + (cur_ - begin_); }
 
   // --- Appending ---------------------------------------------------------
   // Appends the prime and one blank at the end of the file (buffered).

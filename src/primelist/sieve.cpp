@@ -1,17 +1,18 @@
-// The segmented sieve: a window of odd numbers, one bit each, starts as a
-// copy of the pre-sieve pattern (3 to 13) and then has the odd multiples of
-// every larger prime up to the square root of its end crossed off. Reading
-// the window is word-wise: popcount to count, countr_zero to step.
+// The segmented sieve: a window of odd numbers, one bit each, starts from
+// the pre-sieve tables (primes 3 to 97) and then has the multiples of every
+// larger prime up to the square root of its end crossed off. The window is
+// read word by word: popcount to count, countr_zero to step.
 #include "primelist/sieve.h"
 
 #include <algorithm>
 #include <bit>
 #include <cmath>
 
-#include "primelist/sieve_pattern.h"
+#include "primelist/sieve_presieve.h"
 
-// The crossing loops clear bits through a byte view of the words, which
-// gives bit i at byte i / 8, bit i % 8 only on a little-endian machine.
+// The crossing loops and the pre-sieve clear bits through a byte view of the
+// words, which puts bit i at byte i / 8, bit i % 8 only on a little-endian
+// machine.
 static_assert(std::endian::native == std::endian::little);
 
 namespace {
@@ -24,17 +25,31 @@ uint64_t isqrt(uint64_t n) {
   return r;
 }
 
-// Index, in a window whose first odd number is `base`, of the first odd
-// multiple of p to cross off: p * p or above (smaller multiples have a
-// smaller factor and p itself must stay), and base or above. p <= 2^32, so
-// p * p and base + 2p stay below 2^64.
-uint64_t first_index(uint64_t base, uint64_t p) {
-  uint64_t square = p * p;
-  if (square >= base) return (square - base) / 2;
-  uint64_t gap = (p - base % p) % p;  // base + gap: the next multiple of p
-  if (gap % 2 == 1) gap += p;         // base is odd: keep the odd multiples
-  return gap / 2;
+// The first multiple p * k of p to cross off in a window whose first odd
+// number is `base`: k odd, p * k >= base, and k >= p (below p * p every
+// multiple has a smaller factor, and p itself must stay).
+struct FirstMultiple {
+  uint64_t index;  // bit of p * k in the window
+  uint64_t k;
+};
+
+// p <= 2^32 and base < 2^63, so p * k <= base + 2p and p * p stay below 2^64.
+FirstMultiple first_multiple(uint64_t base, uint64_t p) {
+  uint64_t k = base / p + (base % p != 0);
+  k = std::max(k | 1, p);
+  return {(p * k - base) / 2, k};
 }
+
+// The multiples p * k with k divisible by 3 or 5 are gone with the
+// pre-sieve, so only the k prime to 30 are crossed off: eight residues mod
+// 30, each an arithmetic progression of step 30p, which is 15p bits.
+constexpr uint64_t kWheel = 30;
+constexpr uint64_t kWheelResidues[] = {1, 7, 11, 13, 17, 19, 23, 29};
+
+// A progression crosses off in runs (below) when each of its eight runs
+// clears at least this many bits on average; fewer, and the end of every run
+// costs more than the shifts it saves.
+constexpr uint64_t kMinRunLength = 2;
 
 }  // namespace
 
@@ -50,62 +65,56 @@ void SieveWindow::sieve(uint64_t lo, uint64_t hi, PrimeStream& primes) {
   cross_off_primes(hi, primes);
 }
 
-// Fills the window from the pattern, clears the bits past its end, and
-// sets again the pattern's own primes, which the pattern counts as their
-// own multiples.
+// Fills the window from the pre-sieve tables and clears the bits past its
+// end, so that the word-wise reading needs no bound inside a word.
 void SieveWindow::presieve() {
-  using namespace sieve_pattern;
-  uint64_t start = (base_ / 2) % kPeriod;  // base_ = 2 * (base_ / 2) + 1
   uint64_t words = words_in_use();
-  for (uint64_t w = 0; w < words; ++w) {
-    bits_[w] = read64(start);
-    start += 64;
-    if (start >= kPeriod) start -= kPeriod;
-  }
+  presieve::fill(bytes(), words * 8, base_);
   if (size_ % 64 != 0) bits_[words - 1] &= (uint64_t(1) << (size_ % 64)) - 1;
-  for (uint64_t p : kPrimes) {
-    uint64_t i = (p - base_) / 2;
-    if (p >= base_ && i < size_) bits_[i / 64] |= uint64_t(1) << (i % 64);
-  }
 }
 
-// Streams the sieving primes. The primes of the pattern are skipped; the
-// stream is left at the first prime whose square exceeds hi.
+// Streams the sieving primes, skips the pre-sieved ones, and stops at the
+// first prime whose square exceeds hi.
 void SieveWindow::cross_off_primes(uint64_t hi, PrimeStream& primes) {
   const uint64_t root = isqrt(hi);
-  const uint64_t skip = sieve_pattern::kPrimes.back();
   int64_t prime = 0;
   while (primes.next(prime)) {
     uint64_t p = uint64_t(prime);
     if (p > root) break;
-    if (p <= skip) continue;
-    uint64_t first = first_index(base_, p);
-    if (first < size_) cross_off(first, p);
+    if (p <= presieve::kLargestPrime) continue;
+    FirstMultiple first = first_multiple(base_, p);
+    if (first.index < size_) cross_off(first.index, first.k, p);
   }
 }
 
-// Clears bits first, first + p, first + 2p, ... (the odd multiples are 2p
-// apart). Bit i + 8p lies p bytes after bit i at the same place in its byte,
-// so a prime with many multiples is crossed off in eight runs, one per place
-// in the byte, each clearing one fixed mask every p bytes: no shifts in the
-// inner loop.
-void SieveWindow::cross_off(uint64_t first, uint64_t p) {
-  unsigned char* bytes = reinterpret_cast<unsigned char*>(bits_.get());
-  if (p * 16 < size_) {
-    const uint64_t nbytes = (size_ + 7) / 8;
-    for (uint64_t run = 0; run < 8; ++run) {
-      uint64_t i = first + run * p;
+// Crosses off p * k, p * (k + 2), ... (k odd, at bit `first`), skipping the
+// k divisible by 3 or 5: one progression per residue of the wheel.
+void SieveWindow::cross_off(uint64_t first, uint64_t k, uint64_t p) {
+  for (uint64_t residue : kWheelResidues) {
+    uint64_t ahead = (residue + kWheel - k % kWheel) % kWheel;  // even
+    cross_progression(first + ahead / 2 * p, kWheel / 2 * p);
+  }
+}
+
+// Clears bits i, i + step, i + 2 step, ... of the window. Bit i + 8 step lies
+// step bytes after bit i at the same place in its byte, so a dense
+// progression is cleared in eight runs, one per place in the byte, each
+// clearing one fixed mask every `step` bytes: no shift in the inner loop.
+void SieveWindow::cross_progression(uint64_t i, uint64_t step) {
+  unsigned char* window = bytes();
+  if (8 * step * kMinRunLength <= size_) {
+    const uint64_t nbytes = words_in_use() * 8;
+    for (int run = 0; run < 8; ++run, i += step) {
       const unsigned char mask = ~(1u << (i % 8));
-      for (uint64_t b = i / 8; b < nbytes; b += p) bytes[b] &= mask;
+      for (uint64_t b = i / 8; b < nbytes; b += step) window[b] &= mask;
     }
   } else {
-    for (uint64_t i = first; i < size_; i += p)
-      bytes[i / 8] &= ~(1u << (i % 8));
+    for (; i < size_; i += step) window[i / 8] &= ~(1u << (i % 8));
   }
 }
 
 bool SieveWindow::next(uint64_t& prime) {
-  uint64_t words = words_in_use();
+  const uint64_t words = words_in_use();
   uint64_t w = cursor_ / 64;
   if (w >= words) return false;
   uint64_t word = bits_[w] & (~uint64_t(0) << (cursor_ % 64));
@@ -123,7 +132,7 @@ bool SieveWindow::next(uint64_t& prime) {
 }
 
 uint64_t SieveWindow::count() const {
-  uint64_t words = words_in_use();
+  const uint64_t words = words_in_use();
   uint64_t w = cursor_ / 64;
   if (w >= words) return 0;
   uint64_t total = std::popcount(bits_[w] & (~uint64_t(0) << (cursor_ % 64)));

@@ -28,9 +28,14 @@ class Writer {
 // The program's standard output.
 Writer& out();
 
+// When standard input is a terminal, discards what was typed ahead and not
+// read yet, so that a prompt is answered only by what follows it. Input from a
+// pipe or a file is never discarded.
+void discard_typeahead();
+
 // Reads one line without its line end (and without one final carriage
-// return). Flushes out() first. When standard input is a terminal, type-ahead
-// is discarded first. Returns false at end of input.
+// return); a line may be of any length and may hold NUL bytes. Flushes out()
+// first. Returns false at end of input.
 bool read_line(std::string& line);
 
 // Tests: read lines from `input` and append everything written to `*output`

@@ -1,0 +1,168 @@
+#!/usr/bin/env bash
+# Times whole workloads of premiers side by side with references in one run
+# (the machines are noisy, so only ratios measured together mean anything),
+# prints a table of medians, ratios and peak memory, and plots time against
+# size for the growth and counting workloads.
+#   bench/run.sh            the standard workloads (a few minutes)
+#   BENCH_SCALE=1 bench/run.sh   adds the 150-million-prime list (1.6 GB, disk!)
+#   REPS=5 bench/run.sh     more repetitions per measure (default 3)
+set -euo pipefail
+
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
+BIN=$ROOT/build/premiers
+REF=$ROOT/build/bench
+RESULTS=$ROOT/bench/results
+REPS=${REPS:-3}
+WORK=$(mktemp -d /tmp/premiers-bench-XXXXXX)
+trap 'rm -rf "$WORK"' EXIT
+mkdir -p "$REF" "$RESULTS"
+
+g++ -O2 -std=c++20 -o "$REF/literal_grow" "$ROOT/bench/literal_grow.cpp"
+g++ -O2 -std=c++20 -o "$REF/memory_trial" "$ROOT/bench/memory_trial.cpp" -lntl -lgmp
+
+TABLE=$RESULTS/latest.md
+PLOT_DATA=$RESULTS/plot.dat
+: > "$PLOT_DATA"
+
+# fresh DIR [TEMPLATE]: an empty run directory, or a copy of a grown list.
+fresh() {
+  rm -rf "$1" && mkdir -p "$1"
+  if [ -n "${2:-}" ]; then cp "$2"/liste1.txt "$2"/NN1.txt "$1"/; fi
+}
+
+# once DIR INPUT CMD...: runs CMD in DIR with INPUT on standard input and
+# standard output discarded; prints "seconds peak_kib".
+once() {
+  local dir=$1 input=$2; shift 2
+  local t0 t1
+  t0=$(date +%s%N)
+  (cd "$dir" && /usr/bin/time -f %M -o "$WORK/rss" "$@" < "$input" > /dev/null 2>&1) || true
+  t1=$(date +%s%N)
+  echo "$(( (t1 - t0) / 1000 )) $(tail -n 1 "$WORK/rss")" | awk '{printf "%.4f %d\n", $1 / 1e6, $2}'
+}
+
+# median_of "s1 s2 ...": the median of a few numbers.
+median_of() { tr ' ' '\n' <<< "$1" | sort -g | awk '{v[NR]=$1} END {print v[int((NR+1)/2)]}'; }
+
+# measure TEMPLATE INPUT CMD...: REPS runs, each in a fresh directory (a copy
+# of TEMPLATE when given); sets SECONDS_MEDIAN and PEAK_KIB.
+measure() {
+  local template=$1 input=$2; shift 2
+  local times="" peak=0 result
+  for _ in $(seq "$REPS"); do
+    fresh "$WORK/run" "$template"
+    result=$(once "$WORK/run" "$input" "$@")
+    times="$times ${result% *}"
+    [ "${result#* }" -gt "$peak" ] && peak=${result#* }
+  done
+  SECONDS_MEDIAN=$(median_of "${times# }")
+  PEAK_KIB=$peak
+}
+
+row() {  # row NAME OURS PEER_NAME PEER RSS_KIB
+  local ratio
+  ratio=$(awk -v a="$2" -v b="$4" 'BEGIN {printf (b > 0 ? "%.2f" : "-"), a / b}')
+  printf '| %s | %.3f | %s | %.3f | %s | %.1f |\n' "$1" "$2" "$3" "$4" "$ratio" "$(awk -v k="$5" 'BEGIN {print k / 1024}')" | tee -a "$TABLE"
+}
+
+input() {  # input NAME LINES...: writes an input script
+  local name=$1; shift
+  printf '%s\n' "$@" > "$WORK/$name.in"
+  echo "$WORK/$name.in"
+}
+
+{
+  echo "Measured $(date -u +%Y-%m-%d) on $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), median of $REPS runs."
+  echo
+  echo "| workload | premiers (s) | reference | reference (s) | ratio | premiers peak RSS (MiB) |"
+  echo "|---|---|---|---|---|---|"
+} > "$TABLE"
+cat "$TABLE"
+EMPTY=$(input empty "")
+
+# W1 grow: main menu [2], command K, from fresh files.
+for k in 100000 300000 1000000 3000000; do
+  measure "" "$(input grow "2" "$k" "0" "0")" "$BIN"
+  ours=$SECONDS_MEDIAN rss=$PEAK_KIB
+  last=$(primesieve -n $((k + 2)) 2>/dev/null | awk '/Nth prime/ {print $3}')
+  measure "" "$EMPTY" primesieve -t1 -p "$last"
+  row "W1 grow $k primes" "$ours" "primesieve -p" "$SECONDS_MEDIAN" "$rss"
+  echo "W1 $k $ours $SECONDS_MEDIAN" >> "$PLOT_DATA"
+done
+measure "" "$(input grow "2" "20000" "0" "0")" "$BIN"
+ours=$SECONDS_MEDIAN rss=$PEAK_KIB
+REPS_SAVED=$REPS REPS=1
+measure "" "$EMPTY" sh -c "printf '2 3 ' > liste1.txt; printf '2 3' > NN1.txt; '$REF/literal_grow' 20000"
+REPS=$REPS_SAVED
+row "W1 grow 20000 primes" "$ours" "literal extension" "$SECONDS_MEDIAN" "$rss"
+
+# W2 factor: twenty products of two primes between 10^6 and 10^7, 2^64 and a
+# prime near 10^13; from fresh files, then with the list long enough.
+P=(1000033 1500019 2000029 2500027 3000029 3500023 4000039 4500029 5000077 5500009
+   6000023 6500023 7000009 7500013 8000017 8500021 9000041 9500041 10000019 1234603)
+NUMBERS=()
+for i in $(seq 0 19); do NUMBERS+=("$(awk -v a="${P[$i]}" -v b="${P[$((19 - i))]}" 'BEGIN {printf "%.0f", a * b}')"); done
+NUMBERS+=(18446744073709551616 10000000000037)
+FACTOR_LINES=("1")
+for n in "${NUMBERS[@]}"; do FACTOR_LINES+=("$n" "1"); done
+FACTOR_LINES[-1]=0
+FACTOR_IN=$(input factor "${FACTOR_LINES[@]}" "0")
+measure "" "$FACTOR_IN" "$BIN"
+row "W2 factor, fresh files" "$SECONDS_MEDIAN" "-" 0 "$PEAK_KIB"
+GROWN=$WORK/grown
+fresh "$GROWN"
+(cd "$GROWN" && "$BIN" < "$FACTOR_IN" > /dev/null 2>&1 || true)
+measure "$GROWN" "$FACTOR_IN" "$BIN"
+ours=$SECONDS_MEDIAN rss=$PEAK_KIB
+measure "$GROWN" "$EMPTY" "$REF/memory_trial" "${NUMBERS[@]}"
+row "W2 factor, list long enough" "$ours" "in-memory trial division" "$SECONDS_MEDIAN" "$rss"
+
+# W3 count: main menu [3], count only over [1, N].
+for n in 1000000 10000000 100000000; do
+  measure "" "$(input count "3" "1" "$n" "1" "0")" "$BIN"
+  ours=$SECONDS_MEDIAN rss=$PEAK_KIB
+  measure "" "$EMPTY" primesieve -t1 -c 1 "$n"
+  row "W3 count up to $n" "$ours" "primesieve -c" "$SECONDS_MEDIAN" "$rss"
+  echo "W3 $n $ours $SECONDS_MEDIAN" >> "$PLOT_DATA"
+done
+
+# W4 concat: concatenation menu [2] count only over [1, 10^6], [3] over [1, 10^7].
+measure "" "$(input concat2 "4" "2" "1" "1000000" "1" "0" "0")" "$BIN"
+row "W4 concat [2] up to 10^6" "$SECONDS_MEDIAN" "-" 0 "$PEAK_KIB"
+measure "" "$(input concat3 "4" "3" "1" "10000000" "1" "0" "0")" "$BIN"
+row "W4 concat [3] up to 10^7" "$SECONDS_MEDIAN" "-" 0 "$PEAK_KIB"
+
+# W5 scale: the prime of rank 150,000,000, then the browse of that rank.
+if [ "${BENCH_SCALE:-0}" = 1 ]; then
+  REPS_SAVED=$REPS REPS=1
+  SCALE=$WORK/scale
+  fresh "$SCALE"
+  result=$(once "$SCALE" "$(input scale "2" "=150000000" "0" "0")" "$BIN")
+  measure "" "$EMPTY" primesieve -t1 -p 3121238909
+  row "W5 list of 150,000,000 primes" "${result% *}" "primesieve -p" "$SECONDS_MEDIAN" "${result#* }"
+  result=$(once "$SCALE" "$(input browse "2" "*" "1" "150000000" "0" "0" "0")" "$BIN")
+  wc_time=$(once "$SCALE" "$EMPTY" wc -w liste1.txt)
+  row "W5 browse rank 150,000,000" "${result% *}" "wc -w" "${wc_time% *}" "${result#* }"
+  echo "| W5 list size | $(stat -c %s "$SCALE/liste1.txt") bytes | | | | |" | tee -a "$TABLE"
+  REPS=$REPS_SAVED
+fi
+
+gnuplot <<PLOT
+set terminal pngcairo size 1000,420
+set output '$RESULTS/scaling.png'
+set multiplot layout 1,2
+set logscale xy
+set key left top
+set grid
+set title 'W1: growing the list by K primes'
+set xlabel 'K primes'
+set ylabel 'seconds'
+plot '< grep ^W1 $PLOT_DATA' using 2:3 with linespoints title 'premiers', \
+     '' using 2:4 with linespoints title 'primesieve -t1 -p'
+set title 'W3: counting the primes up to N'
+set xlabel 'N'
+plot '< grep ^W3 $PLOT_DATA' using 2:3 with linespoints title 'premiers', \
+     '' using 2:4 with linespoints title 'primesieve -t1 -c'
+unset multiplot
+PLOT
+echo "Table: $TABLE; plot: $RESULTS/scaling.png"

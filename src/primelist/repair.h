@@ -1,0 +1,18 @@
+// Repair of what an interrupted computation leaves in the list files: a list
+// ahead of its header, a number cut off at the end of the list, a header that
+// is behind, ahead, empty or unreadable. Start-up calls it only when the
+// header and the list disagree.
+#pragma once
+
+#include "primelist/header.h"
+
+class ListFile;
+
+// Reads the whole list once and keeps its numbers from the start as long as
+// each is the prime that follows the one before; cuts off a final number
+// that is not (or gives a final prime its missing blank), rewrites the header
+// from what is kept, says on standard error in one sentence what was done, and
+// returns the header. Damage that an interruption cannot explain is reported
+// on standard error and ends the program with status 2, both files left
+// untouched. The caller holds the lock of `list`.
+Header repair_list(ListFile& list);

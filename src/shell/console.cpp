@@ -1,0 +1,145 @@
+// The console: a fixed output buffer written to file descriptor 1 and a line
+// reader over file descriptor 0 with its own buffer. Neither grows with the
+// amount of text, except the line being read. While a test has redirected
+// them, output goes to a string and lines come from a string.
+#include "shell/console.h"
+
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <sstream>
+
+#include "primelist/number_text.h"
+
+namespace console {
+namespace {
+
+constexpr size_t kOutBytes = 1 << 16;
+constexpr size_t kInBytes = 1 << 16;
+
+char out_buf[kOutBytes];
+size_t out_len = 0;
+std::string* captured = nullptr;  // destination of the output while redirected
+
+char in_buf[kInBytes];
+std::string redirected_input;
+bool redirected = false;
+const char* in_data = in_buf;  // unread input is in_data[in_pos, in_len)
+size_t in_pos = 0;
+size_t in_len = 0;
+
+void write_all(const char* data, size_t size) {
+  if (captured != nullptr) {
+    captured->append(data, size);
+    return;
+  }
+  while (size > 0) {
+    ssize_t n = ::write(STDOUT_FILENO, data, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;  // standard output is gone: nobody is left to read it
+    data += n;
+    size -= static_cast<size_t>(n);
+  }
+}
+
+// Refills the input buffer; false at end of input.
+bool fill() {
+  if (redirected) return false;  // the whole redirected input is loaded at once
+  for (;;) {
+    ssize_t n = ::read(STDIN_FILENO, in_buf, kInBytes);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    in_data = in_buf;
+    in_pos = 0;
+    in_len = static_cast<size_t>(n);
+    return true;
+  }
+}
+
+}  // namespace
+
+Writer& Writer::operator<<(std::string_view text) {
+  if (text.size() > kOutBytes - out_len) {
+    flush();
+    if (text.size() >= kOutBytes) {
+      write_all(text.data(), text.size());
+      return *this;
+    }
+  }
+  std::memcpy(out_buf + out_len, text.data(), text.size());
+  out_len += text.size();
+  return *this;
+}
+
+Writer& Writer::operator<<(long long value) {
+  char digits[21];
+  char* p = digits;
+  uint64_t magnitude = static_cast<uint64_t>(value);
+  if (value < 0) {
+    *p++ = '-';
+    magnitude = 0 - magnitude;
+  }
+  p += write_decimal(magnitude, p);
+  return *this << std::string_view(digits, static_cast<size_t>(p - digits));
+}
+
+Writer& Writer::operator<<(const NTL::ZZ& value) {
+  std::ostringstream text;
+  text << value;
+  return *this << std::string_view(text.view());
+}
+
+void Writer::flush() {
+  write_all(out_buf, out_len);
+  out_len = 0;
+}
+
+Writer& out() {
+  static Writer writer;
+  return writer;
+}
+
+void discard_typeahead() {
+  if (redirected || !::isatty(STDIN_FILENO)) return;
+  ::tcflush(STDIN_FILENO, TCIFLUSH);
+  in_pos = in_len;
+}
+
+bool read_line(std::string& line) {
+  out().flush();
+  line.clear();
+  bool got_bytes = false;
+  for (;;) {
+    if (in_pos == in_len && !fill()) {
+      if (!got_bytes) return false;
+      break;  // a last line without its line end
+    }
+    got_bytes = true;
+    const char* start = in_data + in_pos;
+    const void* end = std::memchr(start, '\n', in_len - in_pos);
+    if (end != nullptr) {
+      size_t size = static_cast<size_t>(static_cast<const char*>(end) - start);
+      line.append(start, size);
+      in_pos += size + 1;
+      break;
+    }
+    line.append(start, in_len - in_pos);
+    in_pos = in_len;
+  }
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return true;
+}
+
+void redirect(std::string_view input, std::string* output) {
+  out().flush();
+  captured = output;
+  redirected = output != nullptr;
+  redirected_input.assign(redirected ? input : std::string_view());
+  in_data = redirected ? redirected_input.data() : in_buf;
+  in_pos = 0;
+  in_len = redirected ? redirected_input.size() : 0;
+}
+
+}  // namespace console

@@ -1,0 +1,140 @@
+// The input reader and its rules: one-character choices, unsigned numbers of
+// 64 bits or of any size, and the signed number of the listing with its "="
+// prefix and "*" command. Values that do not fit in 64 bits are refused.
+#include "shell/controle.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "primelist/number_text.h"
+#include "shell/console.h"
+#include "shell/exit.h"
+#include "shell/globals.h"
+
+namespace {
+
+// A number line: "0" alone, or an optional sign and digits without a leading 0.
+struct Number {
+  int64_t sign;             // 1 or -1
+  std::string_view digits;  // not empty
+};
+
+std::optional<Number> split_number(std::string_view line) {
+  Number number{1, line};
+  if (line == "0") return number;
+  if (line.starts_with('+') || line.starts_with('-')) {
+    valtest(line[0], number.sign);
+    number.digits.remove_prefix(1);
+  }
+  if (number.digits.empty() || number.digits[0] == '0') return std::nullopt;
+  for (char c : number.digits) {
+    if (!is_digit(c)) return std::nullopt;
+  }
+  return number;
+}
+
+// The signed value of `number`, built digit by digit from the left; nullopt
+// when it does not fit in a signed 64-bit integer.
+std::optional<int64_t> to_int64(const Number& number) {
+  int64_t value = 0;
+  for (char c : number.digits) {
+    int64_t digit;
+    valtest(c, digit);
+    bool overflow = __builtin_mul_overflow(value, 10, &value) ||
+                    (number.sign < 0 ? __builtin_sub_overflow(value, digit, &value)
+                                     : __builtin_add_overflow(value, digit, &value));
+    if (overflow) return std::nullopt;
+  }
+  return value;
+}
+
+// Modes 1, 6, 8 and 10: one character from "0" to `highest`.
+bool accept_choice(std::string_view line, char highest) {
+  if (line.size() != 1 || line[0] < '0' || line[0] > highest) return false;
+  valeur2 = line[0] - '0';
+  return true;
+}
+
+// Modes 4 and 11.
+bool accept_unsigned(std::string_view line) {
+  std::optional<Number> number = split_number(line);
+  if (!number || number->sign < 0) return false;
+  std::optional<int64_t> value = to_int64(*number);
+  if (!value || (xn == 1 && *value == 0)) return false;
+  valeur = *value;
+  return true;
+}
+
+// Mode 9.
+bool accept_big(std::string_view line) {
+  std::optional<Number> number = split_number(line);
+  if (!number || number->sign < 0 || (xn == 1 && number->digits == "0")) return false;
+  NTL::conv(valeur0, std::string(number->digits).c_str());
+  return true;
+}
+
+// Mode 7, once the "=" prefix is removed.
+bool accept_signed(std::string_view line) {
+  std::optional<Number> number = split_number(line);
+  if (!number) return false;
+  std::optional<int64_t> value = to_int64(*number);
+  if (!value) return false;
+  valeur = *value;
+  return true;
+}
+
+bool accept(int mode, std::string_view line) {
+  switch (mode) {
+    case 1: return accept_choice(line, '1');
+    case 6:
+    case 8: return accept_choice(line, '5');
+    case 10: return accept_choice(line, '3');
+    case 4:
+    case 11: return accept_unsigned(line);
+    case 9: return accept_big(line);
+    case 7: return accept_signed(line);
+    default: return false;
+  }
+}
+
+// Mode 7's commands, checked on every line before its rules: "*" returns at
+// once (true); a leading "=" sets un and is removed.
+bool listing_command(std::string& line) {
+  if (line == "*" && np > 2) {
+    voir = 1;
+    return true;
+  }
+  if (line.starts_with('=')) {
+    un = 1;
+    line.erase(0, 1);
+  }
+  return false;
+}
+
+}  // namespace
+
+int valtest(char c, int64_t& value) {
+  value = 0;
+  if (is_digit(c)) {
+    value = c - '0';
+  } else if (c == '+') {
+    value = 1;
+  } else if (c == '-') {
+    value = -1;
+  } else {
+    return 0;
+  }
+  return 1;
+}
+
+int controle(int mode, const char* prompt) {
+  console::discard_typeahead();
+  voir = 0;
+  for (;;) {
+    console::out() << prompt;
+    if (!console::read_line(entree)) quit_program(kExitQuit);
+    if (mode == 7 && listing_command(entree)) return 0;
+    if (!entree.empty() && accept(mode, entree)) return 0;
+  }
+}

@@ -1,0 +1,12 @@
+// The program's entry: make sure the list files exist and agree, load their
+// header into np and Npremnp, and hand over to the main menu.
+#include "primelist/startup.h"
+#include "shell/globals.h"
+#include "shell/menu.h"
+
+int main() {
+  Header header = prepare_list_files();
+  np = header.count;
+  Npremnp = header.last;
+  run_main_menu();
+}

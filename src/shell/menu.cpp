@@ -1,0 +1,70 @@
+// The main menu: its text, the choice read by controle mode 6 and the table
+// that dispatches each choice to its operation.
+//
+// How to add a menu entry:
+//  1) Write the operation as `int name()` in its own folder (no arguments; the
+//     menu ignores the int it returns) and declare it in that folder's header.
+//  2) Include that header below and put `name` in kOperations at the index of
+//     its choice, replacing the nullptr there.
+//  3) For a new number beyond [5], add its line to kMenu and widen the range
+//     that controle mode 6 accepts (shell/controle.cpp).
+#include "shell/menu.h"
+
+#include <cstring>
+#include <string>
+
+#include "factor/decomp.h"
+#include "primelist/premier.h"
+#include "range/liste.h"
+#include "shell/console.h"
+#include "shell/controle.h"
+#include "shell/exit.h"
+#include "shell/explanation.h"
+#include "shell/globals.h"
+
+namespace {
+
+using Operation = int (*)();
+
+// The operation of each choice; a choice whose entry is still null returns to
+// the menu at once. [0] ends the program and has no entry of its own.
+constexpr Operation kOperations[] = {
+    nullptr,      // [0] quit
+    decomp,       // [1] decomp: factorisation
+    premier,      // [2] listing primes with ranks
+    liste,        // [3] liste: primes between two bounds
+    nullptr,      // [4] concat: concatenation menu
+    explanation,  // [5]
+};
+
+constexpr const char* kChoicePrompt = "\n \n \n \t Quel est votre choix ? : ";
+
+void show_menu() {
+  static const std::string kMenu =
+      std::string(" \n   POUR MODIFIER LA TAILLE DU TEXTE ET DE LA FENETRE : "
+                  "[TOUCHE CTRL] + [MOLETTE DE LA SOURIS]. \n ") +
+      "\n" + std::string(107, '_') + "\n" + std::string(107, '*') + "\n" +
+      " \n  \t  *****  CALCUL DE NOMBRES PREMIERS  ***** : "
+      "\n \n \t Que voulez-vous faire ? : \n "
+      "\n \n \t \t [1] - Decomposer un nombre en facteurs premiers ? "
+      "\n \n \t \t [2] - Lister les nombres premiers avec leurs rangs ? "
+      "\n \n \t \t [3] - Afficher les nombres premiers compris entre deux bornes "
+      "(sans leurs rangs) ? "
+      "\n \n \t \t [4] - Concatenation de nombres premiers ? "
+      "\n \n \t \t [5] - Afficher des explications ? "
+      "\n \n \t \t [0] - Fermer le programme ? ";
+  console::out() << kMenu;
+}
+
+}  // namespace
+
+void run_main_menu() {
+  for (;;) {
+    show_menu();
+    std::strcpy(message, kChoicePrompt);
+    controle(6, message);
+    int choix = valeur2;
+    if (choix == 0) quit_program(kExitQuit);
+    if (Operation operation = kOperations[choix]) operation();
+  }
+}

@@ -1,0 +1,6 @@
+// The main menu loop: shows the menu, reads a choice and runs the operation
+// attached to it, until the user chooses [0].
+#pragma once
+
+// Runs the main menu; [0] ends the program with status 1.
+[[noreturn]] void run_main_menu();

@@ -1,0 +1,70 @@
+// Signal handlers and the safe points where their flags are acted upon.
+#include "shell/signals.h"
+
+#include <sys/time.h>
+#include <unistd.h>
+
+#include "shell/exit.h"
+#include "shell/progress.h"
+
+namespace signals {
+
+volatile std::sig_atomic_t g_pending = 0;
+
+namespace {
+
+volatile std::sig_atomic_t g_signal = 0;
+volatile std::sig_atomic_t g_tick = 0;
+volatile std::sig_atomic_t g_waiting = 0;
+
+constexpr int kTickMicroseconds = 250000;
+
+extern "C" void on_interrupt(int signal_number) {
+  if (g_waiting) _exit(128 + signal_number);
+  g_signal = signal_number;
+  g_pending = 1;
+}
+
+extern "C" void on_tick(int) {
+  g_tick = 1;
+  g_pending = 1;
+}
+
+void set_handler(int signal_number, void (*handler)(int)) {
+  struct sigaction action = {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(signal_number, &action, nullptr);
+}
+
+}  // namespace
+
+void install() {
+  set_handler(SIGINT, on_interrupt);
+  set_handler(SIGTERM, on_interrupt);
+  std::signal(SIGXFSZ, SIG_IGN);
+  if (progress::enabled()) {
+    set_handler(SIGALRM, on_tick);
+    itimerval clock = {{0, kTickMicroseconds}, {0, kTickMicroseconds}};
+    setitimer(ITIMER_REAL, &clock, nullptr);
+  }
+}
+
+void handle_pending() {
+  g_pending = 0;
+  if (g_signal) quit_program(128 + g_signal);
+  if (g_tick) {
+    g_tick = 0;
+    progress::tick();
+  }
+}
+
+Waiting::Waiting() {
+  g_waiting = 1;
+  if (g_signal) quit_program(128 + g_signal);
+}
+
+Waiting::~Waiting() { g_waiting = 0; }
+
+}  // namespace signals

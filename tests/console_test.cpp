@@ -1,0 +1,64 @@
+// The console in-process: number formatting at the 64-bit limits and for big
+// integers, texts larger than the output buffer kept in order, and the lines
+// the reader cuts from its input.
+#include <gtest/gtest.h>
+
+#include <NTL/ZZ.h>
+
+#include <climits>
+#include <string>
+#include <vector>
+
+#include "shell/console.h"
+
+namespace {
+
+class Console : public ::testing::Test {
+ protected:
+  void TearDown() override { console::redirect({}, nullptr); }
+
+  // Everything `write` sends to console::out().
+  template <typename Write>
+  std::string written(Write write) {
+    std::string output;
+    console::redirect({}, &output);
+    write(console::out());
+    console::out().flush();
+    console::redirect({}, nullptr);
+    return output;
+  }
+};
+
+TEST_F(Console, WritesNumbersInPlainDecimal) {
+  EXPECT_EQ(written([](console::Writer& out) { out << 0 << ' ' << 7 << ' ' << -7; }), "0 7 -7");
+  EXPECT_EQ(written([](console::Writer& out) { out << INT_MIN << ' ' << LONG_MAX; }),
+            "-2147483648 9223372036854775807");
+  EXPECT_EQ(written([](console::Writer& out) { out << LLONG_MIN; }), "-9223372036854775808");
+  NTL::ZZ big = NTL::power_ZZ(10, 40) + 1;
+  EXPECT_EQ(written([&](console::Writer& out) { out << big << ' ' << -big << ' ' << NTL::ZZ(); }),
+            "10000000000000000000000000000000000000001 "
+            "-10000000000000000000000000000000000000001 0");
+}
+
+TEST_F(Console, TextsLargerThanTheBufferKeepTheirOrder) {
+  std::string large(200000, 'x');
+  large.back() = 'y';
+  EXPECT_EQ(written([&](console::Writer& out) { out << "ab" << large << 'c' << large << "d"; }),
+            "ab" + large + "c" + large + "d");
+}
+
+TEST_F(Console, ReadsWholeLinesUntilTheEndOfInput) {
+  // A NUL byte is part of its line, and only one final carriage return goes.
+  std::string input =
+      std::string("a\r\n\n\r\nb\0c\r\r\n", 12) + std::string(100000, 'z') + "\nlast";
+  std::string output;
+  console::redirect(input, &output);
+  std::vector<std::string> lines;
+  std::string line;
+  while (console::read_line(line)) lines.push_back(line);
+  const std::vector<std::string> expected = {
+      "a", "", "", std::string("b\0c\r", 4), std::string(100000, 'z'), "last"};
+  EXPECT_EQ(lines, expected);
+}
+
+}  // namespace

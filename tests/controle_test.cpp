@@ -1,0 +1,237 @@
+// controle in-process, through console::redirect: for every mode, which lines
+// are accepted and with which value, and the exact output, which is the
+// prompt once, then once more for every refused or empty line.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <sstream>
+#include <string>
+
+#include "shell/console.h"
+#include "shell/controle.h"
+#include "shell/globals.h"
+
+namespace {
+
+constexpr const char* kPrompt = " \n \t N ? : ";
+
+// Every number case ends with this line when the case's own line is refused,
+// so that the call returns; its value tells that the line was refused.
+constexpr const char* kFallback = "7";
+
+std::string prompts(int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += kPrompt;
+  return text;
+}
+
+std::string decimal(const NTL::ZZ& value) {
+  std::ostringstream text;
+  text << value;
+  return text.str();
+}
+
+class Controle : public ::testing::Test {
+ protected:
+  void SetUp() override { reset(); }
+  void TearDown() override { console::redirect({}, nullptr); }
+
+  // The values a call must not touch unless it accepts a line; voir at 1
+  // shows that the call clears it.
+  void reset() {
+    valeur = -1;
+    valeur0 = -1;
+    valeur2 = -1;
+    un = 0;
+    voir = 1;
+    xn = 0;
+    np = 5;
+  }
+
+  // Runs controle on `input` and returns everything it wrote.
+  std::string run(int mode, std::string_view input) {
+    std::string output;
+    console::redirect(input, &output);
+    std::strcpy(message, kPrompt);
+    EXPECT_EQ(controle(mode, message), 0);
+    console::redirect({}, nullptr);
+    return output;
+  }
+};
+
+// --- Choice modes 1, 6, 8 and 10 -------------------------------------------
+
+struct ChoiceCase {
+  int mode;
+  std::string input;
+  int prompts;  // prompts written: 1 + refused or empty lines
+  int choice;   // valeur2 afterwards
+};
+
+TEST_F(Controle, ChoiceModesAcceptOneCharacterOfTheirRange) {
+  const ChoiceCase cases[] = {
+      {6, "3\n", 1, 3},
+      {6, "0\n", 1, 0},
+      {6, "5\n", 1, 5},
+      {6, "6\n3\n", 2, 3},       // beyond the menu
+      {6, "03\n3\n", 2, 3},      // two characters
+      {6, " 3\n3\n", 2, 3},      // a blank counts as a character
+      {6, "3 \n3\n", 2, 3},
+      {6, "\n\n3\n", 3, 3},      // each empty line brings the prompt back
+      {6, "-\n+\n3\n", 3, 3},    // signs are not choices
+      {6, "3\r\n", 1, 3},        // one final carriage return is removed
+      {6, "3\r\r\n2\n", 2, 2},   // only one
+      {6, std::string("3\0\n4\n", 5), 2, 4},  // a NUL byte is a character
+      {6, std::string("\0\n4\n", 4), 2, 4},
+      {6, "2", 1, 2},            // the last line may lack its line end
+      {1, "1\n", 1, 1},
+      {1, "0\n", 1, 0},
+      {1, "2\noui\n1\n", 3, 1},
+      {8, "5\n", 1, 5},
+      {8, "6\n0\n", 2, 0},
+      {10, "3\n", 1, 3},
+      {10, "0\n", 1, 0},
+      {10, "4\n5\n2\n", 3, 2},
+  };
+  for (const ChoiceCase& c : cases) {
+    SCOPED_TRACE("mode " + std::to_string(c.mode) + ", input \"" + c.input + "\"");
+    reset();
+    EXPECT_EQ(run(c.mode, c.input), prompts(c.prompts));
+    EXPECT_EQ(valeur2, c.choice);
+    EXPECT_EQ(voir, 0);
+    EXPECT_EQ(valeur, -1);
+  }
+}
+
+// --- Unsigned numbers: modes 4, 11 (64 bits) and 9 (any size) ---------------
+
+struct UnsignedCase {
+  std::string line;
+  const char* value64;  // value in modes 4 and 11; kFallback when refused
+  const char* value9;   // value in mode 9; kFallback when refused
+};
+
+const UnsignedCase kUnsignedCases[] = {
+    {"25", "25", "25"},
+    {"+25", "25", "25"},
+    {"0", "0", "0"},  // allowed while xn is 0
+    {"9223372036854775807", "9223372036854775807", "9223372036854775807"},
+    {"9223372036854775808", kFallback, "9223372036854775808"},  // 2^63
+    {"99999999999999999999", kFallback, "99999999999999999999"},
+    {"123456789012345678901234567890123456789012345678901234567890", kFallback,
+     "123456789012345678901234567890123456789012345678901234567890"},
+    {"025", kFallback, kFallback},
+    {"00", kFallback, kFallback},
+    {"+", kFallback, kFallback},
+    {"+0", kFallback, kFallback},
+    {"+05", kFallback, kFallback},
+    {"-25", kFallback, kFallback},
+    {"-0", kFallback, kFallback},
+    {"++5", kFallback, kFallback},
+    {"2 5", kFallback, kFallback},
+    {"2-5", kFallback, kFallback},
+    {"2+5", kFallback, kFallback},
+    {"2.5", kFallback, kFallback},
+    {"1e3", kFallback, kFallback},
+    {" 5", kFallback, kFallback},
+    {"5 ", kFallback, kFallback},
+    {"=5", kFallback, kFallback},  // "=" means something in mode 7 only
+    {"*", kFallback, kFallback},
+    {std::string("5\0", 2), kFallback, kFallback},
+};
+
+class UnsignedMode : public Controle, public ::testing::WithParamInterface<int> {
+ protected:
+  std::string result() const { return GetParam() == 9 ? decimal(valeur0) : std::to_string(valeur); }
+};
+
+TEST_P(UnsignedMode, AcceptsZeroOrDigitsWithoutLeadingZero) {
+  int mode = GetParam();
+  for (const UnsignedCase& c : kUnsignedCases) {
+    SCOPED_TRACE("line \"" + c.line + "\"");
+    reset();
+    std::string expected = mode == 9 ? c.value9 : c.value64;
+    bool refused = expected == kFallback;
+    EXPECT_EQ(run(mode, c.line + "\n" + kFallback + "\n"), prompts(refused ? 2 : 1));
+    EXPECT_EQ(result(), expected);
+    EXPECT_EQ(valeur2, -1);
+    EXPECT_EQ(un, 0);
+  }
+}
+
+TEST_P(UnsignedMode, RefusesZeroWhileXnIsSet) {
+  xn = 1;
+  EXPECT_EQ(run(GetParam(), "0\n+0\n\n12\n"), prompts(4));
+  EXPECT_EQ(result(), "12");
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, UnsignedMode, ::testing::Values(4, 11, 9));
+
+TEST_F(Controle, Mode9TakesALineOfAnyLength) {
+  std::string digits = "9" + std::string(19999, '0') + "1";
+  EXPECT_EQ(run(9, "\n" + digits + "\n"), prompts(2));
+  EXPECT_EQ(decimal(valeur0), digits);
+}
+
+// --- Mode 7: the signed number of the listing, "=" and "*" ------------------
+
+struct SignedCase {
+  const char* what;
+  std::string input;
+  int64_t np;
+  int un_before;
+  int prompts;
+  int64_t value;  // valeur afterwards (-1: untouched)
+  int un;
+  int voir;
+};
+
+TEST_F(Controle, Mode7ReadsASignedNumberAndTheListingCommands) {
+  const SignedCase cases[] = {
+      {"negative", "-25\n", 5, 0, 1, -25, 0, 0},
+      {"plus sign", "+25\n", 5, 0, 1, 25, 0, 0},
+      {"zero", "0\n", 5, 0, 1, 0, 0, 0},
+      {"'=' prefix", "=25\n", 5, 0, 1, 25, 1, 0},
+      {"'=' before a negative", "=-25\n", 5, 0, 1, -25, 1, 0},
+      {"un left set by the caller", "25\n", 5, 1, 1, 25, 1, 0},
+      {"'=' alone, then a number: un carried", "=\n17\n", 5, 0, 2, 17, 1, 0},
+      {"'=' on a refused line still counts", "=x\n17\n", 5, 0, 2, 17, 1, 0},
+      {"'*' returns at once", "*\n", 5, 0, 1, -1, 0, 1},
+      {"'*' with np == 3", "*\n", 3, 0, 1, -1, 0, 1},
+      {"'*' refused while np == 2", "*\n17\n", 2, 0, 2, 17, 0, 0},
+      {"'=*' refused", "=*\n17\n", 5, 0, 2, 17, 1, 0},
+      {"'=' then '*' sets both", "=\n*\n", 5, 0, 2, -1, 1, 1},
+      {"'==5' refused", "==5\n17\n", 5, 0, 2, 17, 1, 0},
+      {"'-0' refused", "-0\n17\n", 5, 0, 2, 17, 0, 0},
+      {"'+0' refused", "+0\n17\n", 5, 0, 2, 17, 0, 0},
+      {"'-' alone refused", "-\n17\n", 5, 0, 2, 17, 0, 0},
+      {"'--5' refused", "--5\n17\n", 5, 0, 2, 17, 0, 0},
+      {"'5-' refused", "5-\n17\n", 5, 0, 2, 17, 0, 0},
+      {"'-05' refused", "-05\n17\n", 5, 0, 2, 17, 0, 0},
+      {"'* ' refused", "* \n17\n", 5, 0, 2, 17, 0, 0},
+      {"empty lines", "\n\n17\n", 5, 0, 3, 17, 0, 0},
+      {"-2^63 accepted", "-9223372036854775808\n", 5, 0, 1, INT64_MIN, 0, 0},
+      {"2^63 - 1 accepted", "=9223372036854775807\n", 5, 0, 1, INT64_MAX, 1, 0},
+      {"2^63 refused", "9223372036854775808\n17\n", 5, 0, 2, 17, 0, 0},
+      {"-2^63 - 1 refused", "-9223372036854775809\n17\n", 5, 0, 2, 17, 0, 0},
+      {"CRLF line", "-3\r\n", 5, 0, 1, -3, 0, 0},
+  };
+  for (const SignedCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    reset();
+    np = c.np;
+    un = c.un_before;
+    EXPECT_EQ(run(7, c.input), prompts(c.prompts));
+    EXPECT_EQ(valeur, c.value);
+    EXPECT_EQ(un, c.un);
+    EXPECT_EQ(voir, c.voir);
+  }
+}
+
+TEST_F(Controle, Mode7IgnoresXn) {
+  xn = 1;
+  EXPECT_EQ(run(7, "0\n"), prompts(1));
+  EXPECT_EQ(valeur, 0);
+}
+
+}  // namespace

@@ -1,0 +1,253 @@
+// Start-up of the list files: creation when either is missing, agreement
+// trusted after a look at both ends of the list, the repairs of what an
+// interrupted computation leaves (in-process), and damage that must stop the
+// program with both files untouched (through the real binary).
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <chrono>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "dialogue.h"
+#include "primelist/list_file.h"
+#include "primelist/startup.h"
+#include "primes_reference.h"
+#include "temp_dir.h"
+
+namespace {
+
+using dialogue::main_menu;
+
+// One line of plain ASCII text ending in a line feed.
+bool is_one_ascii_line(const std::string& text) {
+  if (text.size() < 2 || text.back() != '\n') return false;
+  return std::all_of(text.begin(), text.end() - 1,
+                     [](char c) { return c >= ' ' && c <= '~'; });
+}
+
+struct Files {
+  std::optional<std::string> liste, header;
+};
+
+void seed(const Files& files) {
+  if (files.liste) write_file("liste1.txt", *files.liste);
+  if (files.header) write_file("NN1.txt", *files.header);
+}
+
+Files files_now() { return {read_file("liste1.txt"), read_file("NN1.txt")}; }
+
+// Runs the start-up in-process; what it wrote on standard output and
+// standard error lands in `out` and `err`.
+Header start_up(std::string& out, std::string& err) {
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  Header header = prepare_list_files();
+  out = testing::internal::GetCapturedStdout();
+  err = testing::internal::GetCapturedStderr();
+  return header;
+}
+
+// --- Creation and agreement ------------------------------------------------------
+
+struct UntouchedCase {
+  const char* what;
+  Files before;
+  Header header;  // what start-up returns
+};
+
+TEST(StartUp, CreatesBothFilesWhenEitherIsMissing) {
+  const UntouchedCase cases[] = {
+      {"neither file", {std::nullopt, std::nullopt}, {2, 3}},
+      {"only liste1.txt: its primes are lost", {"2 3 5 7 ", std::nullopt}, {2, 3}},
+      {"only NN1.txt", {std::nullopt, "4 7"}, {2, 3}},
+  };
+  for (const UntouchedCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScopedTempDir dir;
+    seed(c.before);
+    std::string out, err;
+    EXPECT_EQ(start_up(out, err), c.header);
+    EXPECT_EQ(read_file("liste1.txt"), "2 3 ");
+    EXPECT_EQ(read_file("NN1.txt"), "2 3");
+    EXPECT_EQ(out + err, "");
+  }
+}
+
+TEST(StartUp, AgreeingFilesAreNeitherRewrittenNorReported) {
+  const UntouchedCase cases[] = {
+      {"initial files", {"2 3 ", "2 3"}, {2, 3}},
+      {"list up to 13", {"2 3 5 7 11 13 ", "6 13"}, {6, 13}},
+      // Readers take any white space between numbers.
+      {"line feeds and tabs", {"2\n3\t5\n7\r\n11\t", "5 11"}, {5, 11}},
+      {"header with a line end", {"2 3 5 7 ", "4 7\n"}, {4, 7}},
+      {"header laid out with tabs", {"2 3 5 7 ", "\t4\t7\t"}, {4, 7}},
+      {"white space after the last prime", {"2 3 5 7 \n\n ", "4 7"}, {4, 7}},
+  };
+  for (const UntouchedCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScopedTempDir dir;
+    seed(c.before);
+    std::string out, err;
+    EXPECT_EQ(start_up(out, err), c.header);
+    Files after = files_now();
+    EXPECT_EQ(after.liste, c.before.liste);
+    EXPECT_EQ(after.header, c.before.header);
+    EXPECT_EQ(out + err, "");
+  }
+}
+
+// Start-up must not read a long list through when its ends agree with the
+// header: damage in the middle is left for the readers to find.
+TEST(StartUp, AgreeingEndsAreTrustedWithoutReadingTheMiddle) {
+  ScopedTempDir dir;
+  seed({"2 3 5 9 11 13 ", "6 13"});
+  std::string out, err;
+  EXPECT_EQ(start_up(out, err), (Header{6, 13}));
+  EXPECT_EQ(err, "");
+}
+
+// --- Repairs -------------------------------------------------------------------------
+
+struct RepairCase {
+  const char* what;
+  Files before;
+  Files after;
+  Header header;  // what start-up returns
+};
+
+TEST(StartUp, RepairsWhatAnInterruptionLeaves) {
+  const std::string to29 = list_text_up_to(29);
+  const RepairCase cases[] = {
+      {"header behind the list", {to29, "5 11"}, {to29, "10 29"}, {10, 29}},
+      {"number cut off at the end", {"2 3 5 7 1", "4 7"}, {"2 3 5 7 ", "4 7"}, {4, 7}},
+      {"cut off, header behind", {"2 3 5 7 11 13 1", "4 7"}, {"2 3 5 7 11 13 ", "6 13"}, {6, 13}},
+      {"cut off in a list of line feeds",
+       {"2\n3\n5\n7\n1", "4 7"}, {"2\n3\n5\n7\n", "4 7"}, {4, 7}},
+      {"final number not the next prime", {"2 3 5 7 13", "4 7"}, {"2 3 5 7 ", "4 7"}, {4, 7}},
+      {"final prime without blank", {"2 3 5 7 11", "4 7"}, {"2 3 5 7 11 ", "5 11"}, {5, 11}},
+      // The header already counts it, but the blank is still missing.
+      {"final prime without blank, header agreeing",
+       {"2 3 5 7 11", "5 11"}, {"2 3 5 7 11 ", "5 11"}, {5, 11}},
+      {"final 3 without blank", {"2 3", "2 3"}, {"2 3 ", "2 3"}, {2, 3}},
+      {"header ahead of the list", {"2 3 5 7 ", "6 13"}, {"2 3 5 7 ", "4 7"}, {4, 7}},
+      {"empty header", {"2 3 5 7 ", ""}, {"2 3 5 7 ", "4 7"}, {4, 7}},
+      {"header of letters", {"2 3 5 7 ", "abc"}, {"2 3 5 7 ", "4 7"}, {4, 7}},
+      {"header with a third word", {"2 3 5 7 ", "3 5 x"}, {"2 3 5 7 ", "4 7"}, {4, 7}},
+      {"header counting 0 primes", {"2 3 5 7 ", "0 3"}, {"2 3 5 7 ", "4 7"}, {4, 7}},
+      {"header counting 1 prime", {"2 3 ", "1 3"}, {"2 3 ", "2 3"}, {2, 3}},
+  };
+  for (const RepairCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScopedTempDir dir;
+    seed(c.before);
+    std::string out, err;
+    EXPECT_EQ(start_up(out, err), c.header);
+    Files after = files_now();
+    EXPECT_EQ(after.liste, c.after.liste);
+    EXPECT_EQ(after.header, c.after.header);
+    EXPECT_EQ(out, "");
+    EXPECT_TRUE(is_one_ascii_line(err)) << err;
+    // The sentence tells what is kept.
+    std::string kept = std::to_string(c.header.count) + " nombres premiers, jusqu'a " +
+                       std::to_string(c.header.last);
+    EXPECT_NE(err.find(kept), std::string::npos) << err;
+  }
+}
+
+// A long list checks the sieve behind the repair over many windows: every
+// prime is kept, a cut-off prime and a stale header are mended.
+TEST(StartUp, RepairsAListOfAHundredThousandPrimes) {
+  ScopedTempDir dir;
+  const std::string list = list_text_up_to(1299709);  // the 100,000th prime
+  // Interrupted while appending 1299721: only "1299" reached the file.
+  seed({list + "1299", "99 523"});
+  std::string out, err;
+  EXPECT_EQ(start_up(out, err), (Header{100000, 1299709}));
+  EXPECT_EQ(read_file("liste1.txt"), list);
+  EXPECT_EQ(read_file("NN1.txt"), "100000 1299709");
+  EXPECT_NE(err.find("incomplet 1299 "), std::string::npos) << err;
+}
+
+// Another program extending the list holds its lock; its list is then ahead
+// of its header. Start-up waits for it instead of "repairing" the header.
+TEST(StartUp, WaitsForAnotherProgramExtendingTheList) {
+  ScopedTempDir dir;
+  seed({"2 3 5 7 ", "2 3"});
+  ListFile other(ListFile::Mode::read_append);
+  other.lock();
+  testing::internal::CaptureStderr();
+  Header header;
+  std::thread start([&] { header = prepare_list_files(); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  other.append(11);
+  other.commit({5, 11});
+  other.end();
+  start.join();
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(header, (Header{5, 11}));
+  EXPECT_EQ(read_file("liste1.txt"), "2 3 5 7 11 ");
+  EXPECT_EQ(read_file("NN1.txt"), "5 11");
+  EXPECT_EQ(err.find("Reparation"), std::string::npos) << err;
+}
+
+// --- Through the real binary -------------------------------------------------------
+
+TEST(StartUpDialogue, RepairIsToldOnStandardErrorAndTheMenuFollows) {
+  dialogue::Outcome run =
+      dialogue::run({.input = "0\n", .liste = "2 3 5 7 11 13 1", .header = "4 7"});
+  EXPECT_EQ(run.out, main_menu());
+  EXPECT_TRUE(is_one_ascii_line(run.err)) << run.err;
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.liste, "2 3 5 7 11 13 ");
+  EXPECT_EQ(run.header, "6 13");
+}
+
+struct DamageCase {
+  const char* what;
+  std::string liste, header;
+};
+
+TEST(StartUpDialogue, DamageStopsWithStatus2AndTouchesNeitherFile) {
+  std::string deep = list_text_up_to(1000);
+  deep.replace(deep.find(" 409 "), 5, " 403 ");  // 403 = 13 x 31
+  const DamageCase cases[] = {
+      {"list not starting with 2 and 3", "3 5 7 ", "3 7"},
+      {"empty list", "", "2 3"},
+      {"only 2", "2 ", "1 2"},
+      {"white space before 2", " 2 3 5 ", "3 5"},
+      {"two blanks after 2", "2  3 5 ", "3 5"},
+      {"letter in the middle", "2 3 5 x 11 ", "4 7"},
+      {"not increasing", "2 3 7 5 ", "4 7"},
+      {"digit changed in the middle", "2 3 5 9 11 ", "4 7"},
+      {"wrong final number with its blank", "2 3 5 9 ", "4 7"},
+      {"wrong number deep in a long list, header behind", deep, "2 3"},
+      {"number beyond 63 bits", "2 3 5 7 99999999999999999999 ", "4 7"},
+      {"zero", "2 3 5 7 0 ", "4 7"},
+  };
+  for (const DamageCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    dialogue::Outcome run = dialogue::run({.input = "0\n", .liste = c.liste, .header = c.header});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_TRUE(is_one_ascii_line(run.err)) << run.err;
+    EXPECT_NE(run.err.find("supprimez liste1.txt ou NN1.txt"), std::string::npos) << run.err;
+    EXPECT_EQ(run.liste, c.liste);
+    EXPECT_EQ(run.header, c.header);
+  }
+}
+
+TEST(StartUpDialogue, FilesThatCannotBeCreatedStopWithStatus2) {
+  // A directory named liste1.txt opens for reading but cannot be written.
+  dialogue::Outcome run = dialogue::run(
+      {.input = "0\n", .prepare = [](const std::string&) { ::mkdir("liste1.txt", 0777); }});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.out, "");
+  EXPECT_TRUE(is_one_ascii_line(run.err)) << run.err;
+  EXPECT_EQ(run.header, std::nullopt);
+}
+
+}  // namespace
