@@ -1,0 +1,41 @@
+// The menu loop of affiche: the menu, the choice, and the query it runs. The
+// list is read through one read-only stream held for the whole sub-menu; each
+// query starts again from the beginning of the file.
+#include "primelist/affiche.h"
+
+#include <cstring>
+
+#include "primelist/browse_menu.h"
+#include "primelist/browse_queries.h"
+#include "primelist/list_file.h"
+#include "shell/controle.h"
+#include "shell/globals.h"
+
+namespace {
+
+using Query = void (*)(ListFile&, Header);
+
+// The query of each choice; [0] returns to premier.
+constexpr Query kQueries[] = {
+    nullptr,             // [0]
+    show_by_rank,        // [1] one prime by its rank
+    show_largest_below,  // [2] the largest prime not above a bound
+    show_rank_range,     // [3] the primes between two ranks
+    show_value_range,    // [4] the primes between two values
+    show_runs,           // [5] runs of consecutive primes with a fixed difference
+};
+
+}  // namespace
+
+int affiche() {
+  ListFile list(ListFile::Mode::read_only);
+  Header recorded{np, Npremnp};
+  for (;;) {
+    print_browse_menu(recorded.count, recorded.last);
+    std::strcpy(message, kBrowseChoicePrompt);
+    controle(8, message);
+    int choix2 = valeur2;
+    if (choix2 == 0) return 1;
+    kQueries[choix2](list, recorded);
+  }
+}

@@ -1,0 +1,23 @@
+// The five queries of affiche over the recorded primes: `recorded` gives
+// their count (the rank of the last one) and the last prime, the limits that
+// every rank and bound asked for must respect. Each query asks its numbers,
+// reads the list from its start and prints as it finds; none keeps a table
+// of primes.
+#pragma once
+
+#include "primelist/header.h"
+
+class ListFile;
+
+// [1] The prime of a rank from 1 to the count.
+void show_by_rank(ListFile& list, Header recorded);
+// [2] The largest prime not above a bound from 2 to the last prime.
+void show_largest_below(ListFile& list, Header recorded);
+// [3] Every prime whose rank lies between two ranks.
+void show_rank_range(ListFile& list, Header recorded);
+// [4] Every prime between two values.
+void show_value_range(ListFile& list, Header recorded);
+// [5] Between two values, the runs of consecutive primes whose successive
+// differences all equal a chosen difference, when at least a chosen number
+// of primes long (difference 2 and length 2: the twin primes).
+void show_runs(ListFile& list, Header recorded);

@@ -1,0 +1,28 @@
+// The browse queries by rank: [1] one prime, [3] a range of ranks.
+#include <cstdint>
+
+#include "primelist/browse_ask.h"
+#include "primelist/browse_queries.h"
+#include "primelist/ranked_entry.h"
+#include "primelist/ranked_reader.h"
+#include "shell/console.h"
+
+void show_by_rank(ListFile& list, Header recorded) {
+  int64_t r = ask_within(" \n \n \t Rang du nombre ? : ", 1, recorded.count);
+  RankedReader reader(list);
+  reader.advance_to_rank(r);
+  print_single(r, reader.prime());
+}
+
+void show_rank_range(ListFile& list, Header recorded) {
+  Bounds ranks = ask_ordered("\n \n \t Plus petit rang ? : ", "\n \t Plus grand rang ? : ",
+                             recorded.count);
+  console::out() << " \n \n ";
+  RankedReader reader(list);
+  reader.advance_to_rank(ranks.low);
+  for (;;) {
+    print_listing_entry(reader.rank(), reader.prime());
+    if (reader.rank() == ranks.high) return;
+    reader.advance();
+  }
+}

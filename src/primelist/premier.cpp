@@ -1,0 +1,120 @@
+// The command loop of premier. Each cycle reads the header without the lock,
+// asks for a command, and carries it out under the lock against a fresh
+// header, so that another program may extend the list while the user reads
+// or types. The commands:
+//   K    list the K primes after the last one      =K   show the prime of rank K
+//   -K   list the primes up to the value K         =-K  show the largest prime <= K
+//   *    browse the recorded primes (affiche)      0    end ("=0": end silently)
+#include "primelist/premier.h"
+
+#include <cstdint>
+#include <cstring>
+#include <optional>
+
+#include "primelist/affiche.h"
+#include "primelist/header.h"
+#include "primelist/list_file.h"
+#include "primelist/premier_texts.h"
+#include "primelist/ranked_entry.h"
+#include "primelist/suivant.h"
+#include "shell/controle.h"
+#include "shell/globals.h"
+
+namespace {
+
+// The header as it stands, read without the lock. An unreadable header is
+// reported by begin(), which ends the program.
+Header peek_header(ListFile& list) {
+  if (std::optional<Header> header = read_header()) return *header;
+  Header header = list.begin();
+  list.end();
+  return header;
+}
+
+// True when the command `k` (with `equals` for a leading "=") must be asked
+// again for a list described by `list`: a rank below the count, a bound below
+// the last prime, or a target that does not fit in 64 bits (np + K beyond
+// 2^63 - 1, or the bound 2^63 of -2^63).
+bool refused(int64_t k, bool equals, Header list) {
+  if (k == INT64_MIN) return true;
+  if (k < 0) return -k < list.last;
+  if (equals) return k > 0 && k < list.count;
+  return k > INT64_MAX - list.count;
+}
+
+// Asks for commands until one is accepted. Returns it with np and Npremnp from
+// a fresh header and the lock held, or, for [*] (voir = 1), without the lock.
+int64_t ask_command(ListFile& list) {
+  Header seen = peek_header(list);
+  for (;;) {
+    np = seen.count;
+    Npremnp = seen.last;
+    bool browse_offered = np > 2;
+    if (browse_offered) print_last_computed(np, Npremnp);
+    std::strcpy(message, command_prompt(browse_offered));
+    controle(7, message);
+    int64_t k = valeur;
+    if (voir == 1) return k;
+    if (!refused(k, un == 1, seen)) {
+      // Another program may have extended the list since `seen` was read.
+      seen = list.begin();
+      np = seen.count;
+      Npremnp = seen.last;
+      if (!refused(k, un == 1, seen)) return k;
+      list.end();
+    }
+    un = 0;
+  }
+}
+
+// True while the command `k` (a rank to reach when positive, a bound when
+// negative) needs another prime after the last one.
+bool needs_more(int64_t k) { return (k > 0 && np < k) || (k < 0 && Npremnp <= -k); }
+
+// True when the last prime (rank np) lies within the command: rank at most k,
+// or value at most -k.
+bool within(int64_t k) { return (k > 0 && np <= k) || (k < 0 && Npremnp <= -k); }
+
+// Carries out a command other than [*] with the lock held, extending the list
+// as far as it needs, and releases the lock.
+void carry_out(ListFile& list, int64_t k) {
+  bool listing = un == 0;
+  if (listing) {
+    if (k > 0) k += np;  // the rank to reach
+    print_listing_header(np);
+  }
+  int64_t before = Npremnp;  // the last prime before the latest step
+  while (needs_more(k)) {
+    before = Npremnp;
+    suivant(list, Npremnp, np);
+    if (listing && within(k)) print_listing_entry(np, Npremnp);
+  }
+  list.commit(Header{np, Npremnp});
+  list.end();
+  if (!listing) {
+    if (within(k)) print_ranked_answer(np, Npremnp);
+    if (k < 0 && -k < Npremnp) print_ranked_answer(np - 1, before);
+  }
+}
+
+}  // namespace
+
+int premier() {
+  xn = 0;
+  voir = 0;
+  ListFile list(ListFile::Mode::read_append);
+  print_banner(np, Npremnp);
+  for (;;) {
+    int64_t k = ask_command(list);
+    if (voir == 1) {
+      list.flush();  // affiche reads the file through a stream of its own
+      affiche();
+      voir = 2;
+      continue;
+    }
+    carry_out(list, k);
+    un = 0;
+    voir = 0;
+    if (k == 0) return 1;
+  }
+}

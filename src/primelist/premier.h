@@ -1,0 +1,7 @@
+// premier, main-menu choice [2]: lists primes with their ranks, growing the
+// list on demand, and opens the browsing sub-menu affiche with [*].
+#pragma once
+
+// Runs the listing dialogue until the user ends it with [0] or "=0".
+// Returns 1, which the menu ignores.
+int premier();
