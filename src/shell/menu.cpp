@@ -4,15 +4,16 @@
 // How to add a menu entry:
 //  1) Write the operation as `int name()` in its own folder (no arguments; the
 //     menu ignores the int it returns) and declare it in that folder's header.
-//  2) Include that header below and put `name` in kOperations at the index of
-//     its choice, replacing the nullptr there.
-//  3) For a new number beyond [5], add its line to kMenu and widen the range
-//     that controle mode 6 accepts (shell/controle.cpp).
+//  2) Include that header below and put `name` in kOperations, in the order
+//     of the choices.
+//  3) Add its line to the menu text in show_menu() and widen the range of
+//     choices that controle mode 6 accepts (shell/controle.cpp).
 #include "shell/menu.h"
 
 #include <cstring>
 #include <string>
 
+#include "concat/concat.h"
 #include "factor/decomp.h"
 #include "primelist/premier.h"
 #include "range/liste.h"
@@ -26,14 +27,12 @@ namespace {
 
 using Operation = int (*)();
 
-// The operation of each choice; a choice whose entry is still null returns to
-// the menu at once. [0] ends the program and has no entry of its own.
+// The operation of each choice from [1]; [0] ends the program.
 constexpr Operation kOperations[] = {
-    nullptr,      // [0] quit
-    decomp,       // [1] decomp: factorisation
+    decomp,       // [1] factorisation
     premier,      // [2] listing primes with ranks
-    liste,        // [3] liste: primes between two bounds
-    nullptr,      // [4] concat: concatenation menu
+    liste,        // [3] primes between two bounds
+    concat,       // [4] concatenation menu
     explanation,  // [5]
 };
 
@@ -65,6 +64,6 @@ void run_main_menu() {
     controle(6, message);
     int choix = valeur2;
     if (choix == 0) quit_program(kExitQuit);
-    if (Operation operation = kOperations[choix]) operation();
+    kOperations[choix - 1]();
   }
 }

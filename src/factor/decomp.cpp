@@ -1,0 +1,76 @@
+// The dialogue of the factorisation: the prompts, the printed result and the
+// list bookkeeping of one factorisation (lock, walk, header), around the
+// trial division itself (trial_division.h).
+#include "factor/decomp.h"
+
+#include <cstring>
+#include <string>
+
+#include "factor/trial_division.h"
+#include "primelist/list_file.h"
+#include "primelist/walk.h"
+#include "shell/console.h"
+#include "shell/controle.h"
+#include "shell/globals.h"
+
+namespace {
+
+constexpr const char* kTitle =
+    " \n \n \t *****  DECOMPOSITION D'UN ENTIER N EN FACTEURS PREMIERS.  ***** ";
+constexpr const char* kNumberPrompt = " \n \n \n \t N ? : ";
+constexpr const char* kAgainPrompt = "\n \n \t Nouvelle valeur de N ? Oui [1] , Non [0] : ";
+
+// "(p)" or "(p)^e", the entries joined by " X ", the cofactor last.
+void print_result(const NTL::ZZ& n, const Factorisation& factors) {
+  console::Writer& out = console::out();
+  out << " \n \n \t " << n;
+  if (factors.number_is_prime()) {
+    out << "  est un nombre premier. ";
+    return;
+  }
+  out << " =  ";
+  const char* separator = "";
+  for (const PrimePower& power : factors.powers) {
+    out << separator << "(" << power.prime << ")";
+    if (power.exponent != 1) out << "^" << power.exponent;
+    separator = " X ";
+  }
+  if (!NTL::IsZero(factors.cofactor)) out << separator << "(" << factors.cofactor << ")";
+}
+
+// One number: asked without holding the list, then factorised under the lock
+// with one walk, whose end counts in NN1.txt the primes it appended.
+void factorise_one(ListFile& list) {
+  std::strcpy(message, kNumberPrompt);
+  xn = 1;
+  controle(9, message);
+  xn = 0;
+  const NTL::ZZ n = valeur0;
+  S = n;
+
+  Header header = list.begin();
+  np = header.count;
+  Npremnp = header.last;
+  Walk walk(list, header);
+  const Factorisation factors = trial_division(S, walk);
+  print_result(n, factors);
+  header = walk.end();
+  np = header.count;
+  Npremnp = header.last;
+  list.end();
+
+  std::strcpy(message, kAgainPrompt);
+  controle(1, message);
+  recalc = valeur2;
+}
+
+}  // namespace
+
+int decomp() {
+  xn = 0;
+  recalc = 1;
+  ListFile list(ListFile::Mode::read_append);
+  console::out() << "\n" << std::string(107, '_') << kTitle;
+  while (recalc == 1) factorise_one(list);
+  return 1;
+}

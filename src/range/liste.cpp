@@ -1,0 +1,73 @@
+// The dialogue of the primes between two bounds: the prompts, then one scan
+// of the range under the list's lock (range/scan.h), each prime printed as
+// the scan finds it, and the count.
+#include "range/liste.h"
+
+#include <cstdint>
+#include <cstring>
+
+#include "primelist/list_file.h"
+#include "range/scan.h"
+#include "shell/console.h"
+#include "shell/controle.h"
+#include "shell/globals.h"
+
+namespace {
+
+constexpr const char* kLowerPrompt = "\n \t Limite inferieure ? : ";
+constexpr const char* kUpperPrompt = "\n \t Limite superieure ? : ";
+constexpr const char* kDisplayPrompt =
+    "\n \n \t Afficher,  [1] L'effectif seulement / [0] Toute la liste : ? ";
+
+struct Bounds {
+  int64_t lo;
+  int64_t hi;
+};
+
+// A positive bound: controle refuses 0 while xn is 1.
+int64_t ask_bound(const char* prompt) {
+  std::strcpy(message, prompt);
+  xn = 1;
+  controle(11, message);
+  xn = 0;
+  return valeur;
+}
+
+// Asks both bounds again, silently, until the lower is not above the upper.
+Bounds ask_bounds() {
+  Bounds bounds{1, 0};
+  while (bounds.lo > bounds.hi) {
+    bounds.lo = ask_bound(kLowerPrompt);
+    console::out() << " \n  ";
+    bounds.hi = ask_bound(kUpperPrompt);
+  }
+  return bounds;
+}
+
+}  // namespace
+
+int liste() {
+  ListFile list(ListFile::Mode::read_append);
+  console::out() << " \n ";
+  const Bounds bounds = ask_bounds();
+  std::strcpy(message, kDisplayPrompt);
+  controle(1, message);
+  const bool count_only = valeur2 == 1;
+  if (!count_only) {
+    console::out() << " \n \n \t  Entre ces limites, les nombres premiers sont : ";
+  }
+
+  Header header = list.begin();
+  np = header.count;
+  Npremnp = header.last;
+  const ScanResult result = scan_range(list, header, bounds.lo, bounds.hi, [&](int64_t prime) {
+    if (!count_only) console::out() << " " << prime << " , ";
+  });
+  np = header.count;
+  Npremnp = header.last;
+  list.end();
+
+  console::out() << " \n \n \t  Il y a  " << result.count
+                 << "  nombres premiers entre ces limites. \n \n \n ";
+  return 1;
+}
