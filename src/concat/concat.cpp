@@ -1,0 +1,42 @@
+// The concatenation menu: its text, the choice read by controle mode 10 and
+// kept in choix0, and the dispatch to the splits of one number or to the
+// range search.
+#include "concat/concat.h"
+
+#include <cstring>
+
+#include "concat/concat_n.h"
+#include "concat/n_concat.h"
+#include "shell/console.h"
+#include "shell/controle.h"
+#include "shell/globals.h"
+
+namespace {
+
+constexpr const char* kMenu[] = {
+    " \n \n \t  *****  CONCATENATIONS DE NOMBRES PREMIERS  ***** : ",
+    "\n \n \t Que voulez-vous faire ? : \n ",
+    "\n \n \t \t [1] - Savoir si un nombre N est une concatenation de nombres premiers ",
+    "\n \n \t \t [2] - Trouver tous ces nombres N quelconques, compris entre 2 valeurs ? ",
+    "\n \n \t \t [3] - Trouver tous ces nombres N premiers, compris entre 2 valeurs ? ",
+    "\n \n \t \t [0] - Revenir au debut du programme ? ",
+};
+
+constexpr const char* kChoicePrompt = "\n \n \n \t Quel est votre choix ? : ";
+
+}  // namespace
+
+int concat() {
+  for (;;) {
+    for (const char* line : kMenu) console::out() << line;
+    std::strcpy(message, kChoicePrompt);
+    controle(10, message);
+    choix0 = valeur2;
+    if (choix0 == 0) return 1;
+    if (choix0 == 1) {
+      concatN();
+    } else {
+      Nconcat();
+    }
+  }
+}

@@ -1,0 +1,51 @@
+// concatN: reads N, tests every piece of its digits, then prints each split
+// as it is enumerated, and the number of splits.
+#include "concat/concat_n.h"
+
+#include <cstring>
+
+#include "concat/prem.h"
+#include "concat/splits.h"
+#include "shell/console.h"
+#include "shell/controle.h"
+#include "shell/globals.h"
+
+namespace {
+
+constexpr const char* kNumberPrompt = " \n \n \n \t N ? : ";
+constexpr const char* kCountText = " \n \n \t  Effectif des concanetations differentes possibles = ";
+constexpr const char* kSelfText =
+    " \n \n \t  Un nombre premier est comptabilise comme une concanetation de lui meme. \n \n ";
+constexpr const char* kAgainPrompt = "\n \n \t Nouvelle valeur de N ? Oui [1] , Non [0] : ";
+
+// " ( 31 37 ) ": each piece with its leading zeros, followed by one blank.
+bool print_split(const SplitTable& split) {
+  console::Writer& out = console::out();
+  out << " ( ";
+  for (int h = 1; h <= split.pieces(); ++h) out << split.piece(h) << " ";
+  out << ") ";
+  return true;
+}
+
+}  // namespace
+
+int concatN() {
+  PrimeTests tests;
+  recalc = 1;
+  while (recalc == 1) {
+    std::strcpy(message, kNumberPrompt);
+    xn = 1;
+    controle(9, message);
+    xn = 0;
+    NTL::ZZ P2 = valeur0;
+    SplitTable table(SplitTable::digit_count(P2));
+    table.build(P2, [&tests](const NTL::ZZ& piece) { return tests.is_prime(piece); });
+    console::out() << "\n  Pour  " << P2 << " : ";
+    int64_t w1 = table.enumerate(print_split);
+    console::out() << kCountText << w1 << kSelfText;
+    std::strcpy(message, kAgainPrompt);
+    controle(1, message);
+    recalc = valeur2;
+  }
+  return 1;
+}

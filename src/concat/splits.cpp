@@ -1,0 +1,105 @@
+// The prime-piece table and the enumeration of its splits. The enumeration
+// goes one piece deeper when a row starts right after the covered digits,
+// and otherwise backtracks to the next longer piece of the deepest level.
+#include "concat/splits.h"
+
+#include <sstream>
+
+namespace {
+
+std::string decimal(const NTL::ZZ& n) {
+  std::ostringstream text;
+  text << n;
+  return text.str();
+}
+
+}  // namespace
+
+int SplitTable::digit_count(const NTL::ZZ& n) { return static_cast<int>(decimal(n).size()); }
+
+SplitTable::SplitTable(int max_digits)
+    : depart_(max_digits + 2), first_(max_digits + 2), ligne_(max_digits + 2),
+      colonne_(max_digits + 2) {
+  lengths_.reserve(max_digits + 2);
+}
+
+void SplitTable::build(const NTL::ZZ& n, const PieceTest& is_prime) {
+  digits_ = decimal(n);
+  n0_ = static_cast<int>(digits_.size());
+  lengths_.clear();
+  int rows = 0;
+  NTL::ZZ value;
+  for (int t = 1; t <= n0_; ++t) {
+    bool opened = false;
+    value = 0;
+    for (int u = 1; u <= n0_ - t + 1; ++u) {
+      value = value * 10 + (digits_[t + u - 2] - '0');
+      if (!is_prime(value)) continue;
+      if (!opened) {
+        ++rows;
+        depart_[rows] = t;
+        first_[rows] = static_cast<int>(lengths_.size());
+        opened = true;
+      }
+      lengths_.push_back(u);
+    }
+    if (opened) lengths_.push_back(0);
+    if (t == 1 && !opened) break;
+  }
+  depart_[rows + 1] = 0;
+}
+
+std::string_view SplitTable::piece(int h) const {
+  int r = ligne_[h];
+  return std::string_view(digits_).substr(depart_[r] - 1, longueur(r, colonne_[h]));
+}
+
+// Removes the deepest piece.
+void SplitTable::drop() {
+  L_ -= longueur(ligne_[k1_], colonne_[k1_]);
+  --k1_;
+}
+
+// Drops the deepest pieces that have no longer alternative in their row,
+// then replaces the deepest one left by the next longer piece of its row.
+void SplitTable::backtrack() {
+  while (k1_ > 0 && longueur(ligne_[k1_], colonne_[k1_] + 1) == 0) drop();
+  if (k1_ == 0) return;
+  int r = ligne_[k1_];
+  L_ += longueur(r, colonne_[k1_] + 1) - longueur(r, colonne_[k1_]);
+  ++colonne_[k1_];
+}
+
+int64_t SplitTable::enumerate(const SplitVisitor& visit) {
+  int64_t found = 0;
+  if (depart_[1] == 0) return found;  // no prime piece starts at the first digit
+  k1_ = 1;
+  ligne_[1] = 1;
+  colonne_[1] = 1;
+  L_ = longueur(1, 1);
+  while (k1_ > 0) {
+    if (L_ == n0_) {
+      ++found;
+      bool go_on = visit(*this);
+      // A piece that reaches the last digit has no longer alternative.
+      drop();
+      backtrack();
+      if (!go_on) break;
+      continue;
+    }
+    // The rows are in increasing order of start: look for the one that
+    // starts just after the covered digits.
+    int i = ligne_[k1_] + 1;
+    while (depart_[i] != 0 && depart_[i] <= L_) ++i;
+    if (depart_[i] == L_ + 1) {
+      ++k1_;
+      ligne_[k1_] = i;
+      colonne_[k1_] = 1;
+      L_ += longueur(i, 1);
+    } else {
+      backtrack();
+    }
+  }
+  k1_ = 0;
+  return found;
+}

@@ -1,0 +1,30 @@
+// Trial division by one prime, in machine words while the number fits in
+// 64 bits and with NTL beyond.
+#include "concat/trial.h"
+
+#include "factor/isqrt.h"
+
+TrialDivision::TrialDivision(const NTL::ZZ& n) : fits_(NTL::NumBits(n) <= 64) {
+  if (fits_) {
+    n64_ = NTL::to_ulong(n);
+    root64_ = isqrt(n64_);
+  } else {
+    n_ = n;
+    NTL::SqrRoot(root_, n);
+  }
+}
+
+Verdict TrialDivision::by(int64_t p) const {
+  // The bound test decides alone when it holds, so the division is skipped.
+  if (fits_) {
+    uint64_t divisor = static_cast<uint64_t>(p);
+    if (divisor > root64_) return Verdict::prime;
+    // Here p <= root64_, so p fits in 32 bits whenever n does.
+    bool divides = n64_ <= UINT32_MAX
+                       ? static_cast<uint32_t>(n64_) % static_cast<uint32_t>(divisor) == 0
+                       : n64_ % divisor == 0;
+    return divides ? Verdict::composite : Verdict::undecided;
+  }
+  if (root_ < p) return Verdict::prime;
+  return NTL::rem(n_, static_cast<long>(p)) == 0 ? Verdict::composite : Verdict::undecided;
+}

@@ -1,0 +1,201 @@
+// prem on real list files in a temporary directory: the numbers it decides
+// without the files, the list and header growth a test causes, a header that
+// another program moved on meanwhile, both arithmetics (machine words below
+// 2^64, NTL above), and every small number against a reference.
+#include <gtest/gtest.h>
+
+#include <NTL/ZZ.h>
+
+#include <filesystem>
+#include <string>
+
+#include "concat/prem.h"
+#include "primelist/list_file.h"
+#include "primes_reference.h"
+#include "shell/globals.h"
+#include "temp_dir.h"
+
+namespace {
+
+int test_value(ListFile& list, Header& known, const std::string& value) {
+  S = NTL::conv<NTL::ZZ>(value.c_str());
+  return prem(list, known);
+}
+
+// The list of the primes up to `last` (at least 3) and its header.
+struct ListFiles {
+  std::string list;
+  std::string header;
+};
+
+ListFiles files_up_to(uint64_t last) {
+  ListFiles files{list_text_up_to(last), ""};
+  int64_t count = 0;
+  for (char c : files.list) count += c == ' ';
+  files.header = std::to_string(count) + " " + std::to_string(last);
+  return files;
+}
+
+void seed(const ListFiles& files) {
+  write_file("liste1.txt", files.list);
+  write_file("NN1.txt", files.header);
+}
+
+Header header_of(const ListFiles& files) { return *parse_header(files.header); }
+
+struct DecidedCase {
+  const char* S;
+  int expected;
+};
+
+TEST(Prem, DecidedBy2And3WithoutReadingTheFiles) {
+  const DecidedCase cases[] = {
+      {"0", 0}, {"1", 0}, {"2", 1},  // answered before any trial
+      {"3", 1},                      // 2 exceeds the root 1
+      {"4", 0},                      // 2 divides, and does not exceed the root 2
+      {"9", 0},                      // 3 divides in the second trial
+  };
+  ScopedTempDir listed;
+  seed(files_up_to(3));
+  ListFile list(ListFile::Mode::read_append);
+  Header known{2, 3};
+  {
+    // The list stays open on the seeded files, but the header would be read
+    // from here: a test that took the lock would find no NN1.txt and end the
+    // program with status 2.
+    ScopedTempDir elsewhere;
+    for (const DecidedCase& c : cases) {
+      SCOPED_TRACE(c.S);
+      EXPECT_EQ(test_value(list, known, c.S), c.expected);
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(elsewhere.path()));
+  }
+  EXPECT_EQ(known, (Header{2, 3}));
+  EXPECT_EQ(read_file("liste1.txt"), "2 3 ");
+  EXPECT_EQ(read_file("NN1.txt"), "2 3");
+}
+
+struct GrowthCase {
+  const char* what;
+  uint64_t seeded_last;   // the list holds the primes up to this one
+  const char* S;
+  int expected;
+  uint64_t grown_last;    // the list holds the primes up to this one after
+};
+
+TEST(Prem, ExtendsTheListJustAsFarAsTheTestNeeds) {
+  const GrowthCase cases[] = {
+      {"11 appends 5, which exceeds its root 3", 3, "11", 1, 5},
+      {"49 appends 5 and 7, which divides it", 3, "49", 0, 7},
+      {"121 is tried with 11 itself: the bound is inclusive", 3, "121", 0, 11},
+      {"25 is decided by the listed 5", 13, "25", 0, 13},
+      {"a prime above the listed ones needs one prime past its root", 13, "1009", 1, 37},
+  };
+  for (const GrowthCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScopedTempDir dir;
+    ListFiles before = files_up_to(c.seeded_last);
+    // A trailing line end that no rewrite of the header would keep.
+    before.header += "\n";
+    seed(before);
+    ListFiles after = files_up_to(c.grown_last);
+    if (c.grown_last == c.seeded_last) after = before;
+    ListFile list(ListFile::Mode::read_append);
+    Header known = header_of(before);
+    EXPECT_EQ(test_value(list, known, c.S), c.expected);
+    EXPECT_EQ(known, header_of(after));
+    EXPECT_EQ(read_file("liste1.txt"), after.list);
+    EXPECT_EQ(read_file("NN1.txt"), after.header);
+  }
+}
+
+// Another program listed primes up to 11 while this one still knew only 2
+// and 3: the test must go on with the listed 5, 7 and 11, not append them
+// a second time.
+TEST(Prem, StaleKnownHeaderIsReadAfreshBeforeExtending) {
+  ScopedTempDir dir;
+  ListFiles listed = files_up_to(11);
+  listed.header += "\n";
+  seed(listed);
+  ListFile list(ListFile::Mode::read_append);
+  Header known{2, 3};
+  EXPECT_EQ(test_value(list, known, "49"), 0);
+  EXPECT_EQ(known, (Header{5, 11}));
+  EXPECT_EQ(read_file("liste1.txt"), listed.list);
+  EXPECT_EQ(read_file("NN1.txt"), listed.header);
+
+  known = {2, 3};
+  EXPECT_EQ(test_value(list, known, "169"), 0);  // 13 squared
+  EXPECT_EQ(known, (Header{6, 13}));
+  EXPECT_EQ(read_file("liste1.txt"), files_up_to(13).list);
+  EXPECT_EQ(read_file("NN1.txt"), "6 13");
+}
+
+TEST(Prem, PrimeTestsHandsTheHeaderBackToNpAndNpremnp) {
+  ScopedTempDir dir;
+  seed(files_up_to(3));
+  np = 2;
+  Npremnp = 3;
+  PrimeTests tests;
+  EXPECT_TRUE(tests.is_prime(NTL::ZZ(11)));
+  EXPECT_EQ(np, 3);
+  EXPECT_EQ(Npremnp, 5);
+  EXPECT_FALSE(tests.is_prime(NTL::ZZ(25)));
+  EXPECT_EQ(np, 3);
+  EXPECT_EQ(Npremnp, 5);
+  EXPECT_EQ(S, 25);
+}
+
+TEST(Prem, MachineAndBigArithmeticGiveTheSameVerdictsAndGrowth) {
+  const GrowthCase cases[] = {
+      {"largest prime below 2^32: up to 65537, past its root 65535", 3, "4294967291", 1, 65537},
+      {"2^32 + 1 = 641 x 6700417", 3, "4294967297", 0, 641},
+      {"1000003 squared, in 64 bits", 3, "1000006000009", 0, 1000003},
+      {"10^12 + 39 is prime: up to 1000003, past its root 10^6", 3, "1000000000039", 1,
+       1000003},
+      {"2^64 - 1, the largest machine value, is divisible by 3", 3, "18446744073709551615", 0,
+       3},
+      {"2^64, the first value beyond machine words", 3, "18446744073709551616", 0, 3},
+      {"2^64 + 1 = 274177 x 67280421310721", 3, "18446744073709551617", 0, 274177},
+      {"10^30 + 49, whose smallest factor is 5261, far beyond 64 bits", 3,
+       "1000000000000000000000000000049", 0, 5261},
+  };
+  for (const GrowthCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScopedTempDir dir;
+    seed(files_up_to(c.seeded_last));
+    ListFiles after = files_up_to(c.grown_last);
+    ListFile list(ListFile::Mode::read_append);
+    Header known{2, 3};
+    EXPECT_EQ(test_value(list, known, c.S), c.expected);
+    EXPECT_EQ(known, header_of(after));
+    EXPECT_EQ(read_file("liste1.txt"), after.list);
+    EXPECT_EQ(read_file("NN1.txt"), after.header);
+  }
+}
+
+TEST(Prem, EveryNumberUpTo30000AgreesWithTheReference) {
+  constexpr uint64_t kTop = 30000;
+  ScopedTempDir dir;
+  seed(files_up_to(3));
+  ListFile list(ListFile::Mode::read_append);
+  Header known{2, 3};
+  uint64_t largest_prime = 0;
+  for (uint64_t s = 0; s <= kTop; ++s) {
+    S = NTL::conv<NTL::ZZ>(static_cast<long>(s));
+    ASSERT_EQ(prem(list, known), is_prime_reference(s) ? 1 : 0) << s;
+    if (is_prime_reference(s)) largest_prime = s;
+  }
+  // Composites stop at their smallest factor, below the root of the largest
+  // prime; that prime needs the first prime above its root.
+  uint64_t root = 0;
+  while ((root + 1) * (root + 1) <= largest_prime) ++root;
+  uint64_t last = root + 1;
+  while (!is_prime_reference(last)) ++last;
+  ListFiles after = files_up_to(last);
+  EXPECT_EQ(known, header_of(after));
+  EXPECT_EQ(read_file("liste1.txt"), after.list);
+  EXPECT_EQ(read_file("NN1.txt"), after.header);
+}
+
+}  // namespace
