@@ -20,6 +20,8 @@ namespace {
 
 using dialogue::choice_prompt;
 using dialogue::explanation;
+using dialogue::kInitialHeader;
+using dialogue::kInitialList;
 using dialogue::main_menu;
 
 std::string repeat(const std::string& text, int count) {
@@ -36,9 +38,9 @@ struct StartCase {
 
 TEST(ShellDialogue, StartUpCreatesBothFilesWhenEitherIsMissing) {
   const StartCase cases[] = {
-      {"neither file", std::nullopt, std::nullopt, "2 3 ", "2 3"},
-      {"only liste1.txt", "2 3 5 7 ", std::nullopt, "2 3 ", "2 3"},
-      {"only NN1.txt", std::nullopt, "4 7", "2 3 ", "2 3"},
+      {"neither file", std::nullopt, std::nullopt, kInitialList, kInitialHeader},
+      {"only liste1.txt", "2 3 5 7 ", std::nullopt, kInitialList, kInitialHeader},
+      {"only NN1.txt", std::nullopt, "4 7", kInitialList, kInitialHeader},
       {"both files", "2 3 5 7 11 13 ", "6 13", "2 3 5 7 11 13 ", "6 13"},
   };
   for (const StartCase& c : cases) {
@@ -94,12 +96,14 @@ TEST(ShellDialogue, EndOfInputQuitsLikeChoiceZero) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.input);
-    dialogue::Outcome run = dialogue::run({.input = c.input, .liste = "2 3 5 ", .header = "3 5"});
+    dialogue::Dialogue session{.input = c.input};
+    dialogue::seed_list_up_to(session, 1000);
+    dialogue::Outcome run = dialogue::run(session);
     EXPECT_EQ(run.out, c.out);
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.liste, "2 3 5 ");
-    EXPECT_EQ(run.header, "3 5");
+    EXPECT_EQ(run.liste, session.liste);
+    EXPECT_EQ(run.header, "168 997");
   }
 }
 

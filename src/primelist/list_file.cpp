@@ -12,6 +12,8 @@
 #include "primelist/number_text.h"
 #include "primelist/suivant.h"
 #include "shell/exit.h"
+#include "shell/progress.h"
+#include "shell/signals.h"
 
 namespace {
 
@@ -85,6 +87,7 @@ bool ListFile::read_more_prefix() {
 
 // Shows the bytes that follow the read point; false at the end of the file.
 bool ListFile::fill() {
+  signals::poll();
   int64_t pos = base_ + (lim_ - begin_);
   for (int attempt = 0; attempt < 2; ++attempt) {
     if (pos >= prefix_.len && prefix_.len < kPrefixBytes) read_more_prefix();
@@ -144,6 +147,8 @@ void ListFile::append(int64_t prime) {
   pending_[pending_len_++] = ' ';
   ++appended_;
   last_appended_ = prime;
+  progress::set_list(header_.count + appended_, prime);
+  signals::poll();
 }
 
 void ListFile::flush() {
@@ -206,6 +211,7 @@ void ListFile::lock() {
     if (::write(STDERR_FILENO, kWait, sizeof kWait - 1) < 0) {
       // Nothing more can be said when standard error is closed.
     }
+    signals::Waiting waiting;
     while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
     }
   }
@@ -223,6 +229,7 @@ Header ListFile::begin() {
   }
   header_ = *header;
   appended_ = flushed_ = 0;
+  progress::set_list(header_.count, header_.last);
   return header_;
 }
 

@@ -4,6 +4,7 @@
 
 #include "primelist/list_file.h"
 #include "shell/exit.h"
+#include "shell/signals.h"
 
 namespace {
 
@@ -28,6 +29,7 @@ void ExtensionWindow::sieve_from(ListFile& list, uint64_t lo, int64_t last) {
   if (hi < lo || hi > kLargest) hi = kLargest;
   uint64_t cap = square_capped(static_cast<uint64_t>(last));
   if (hi > cap) hi = cap;
+  signals::poll();
   list.seek(0);
   window_.sieve(lo, hi, list);
   hi_ = hi;

@@ -4,6 +4,7 @@
 #include "primelist/list_file.h"
 #include "primelist/suivant.h"
 #include "shell/exit.h"
+#include "shell/signals.h"
 
 Walk::Walk(ListFile& list, Header header)
     : list_(list), header_(header), np1_(header.count), cursor_(header.last) {
@@ -11,6 +12,7 @@ Walk::Walk(ListFile& list, Header header)
 }
 
 int64_t Walk::next() {
+  signals::poll();
   ++k_;
   if (k_ <= 2) {
     cursor_ = k_ == 1 ? 2 : 3;

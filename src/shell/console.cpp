@@ -12,6 +12,8 @@
 #include <sstream>
 
 #include "primelist/number_text.h"
+#include "shell/progress.h"
+#include "shell/signals.h"
 
 namespace console {
 namespace {
@@ -92,6 +94,7 @@ Writer& Writer::operator<<(const NTL::ZZ& value) {
 }
 
 void Writer::flush() {
+  if (out_len > 0 && captured == nullptr) progress::activity();
   write_all(out_buf, out_len);
   out_len = 0;
 }
@@ -109,6 +112,9 @@ void discard_typeahead() {
 
 bool read_line(std::string& line) {
   out().flush();
+  progress::activity();
+  // Waiting for a line: an interruption now ends the program at once.
+  signals::Waiting waiting;
   line.clear();
   bool got_bytes = false;
   for (;;) {

@@ -11,9 +11,11 @@
 
 #include "primelist/list_file.h"
 #include "shell/console.h"
+#include "shell/progress.h"
 
 void quit_program(int status) {
   console::out().flush();
+  progress::activity();
   ListFile::save_active();
   std::exit(status);
 }

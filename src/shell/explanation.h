@@ -1,4 +1,5 @@
-// Main menu [5]: the explanation text.
+// Main menu [5]: the explanation text, which tells the user what the program
+// computes, which files it keeps and how to recover them after an interruption.
 #pragma once
 
 // Writes the explanation text, then three line ends, each flushed at once.
