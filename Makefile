@@ -10,8 +10,9 @@ SUDO := $(if $(filter 0,$(shell id -u)),,sudo)
 .PHONY: run test build packages
 
 # Starts the program in the current directory, where its list files live.
+# Status 1 is the program's normal end ([0] or end of input), not a failure.
 run: build
-	$(BUILD)/premiers
+	@$(BUILD)/premiers || [ $$? -eq 1 ]
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j2
