@@ -17,7 +17,7 @@ static_assert(std::endian::native == std::endian::little);
 
 namespace {
 
-// Floor of the square root of n < 2^64, exact despite the rounding of double.
+// Floor of the square root of n < 2^63, exact despite the rounding of double.
 uint64_t isqrt(uint64_t n) {
   uint64_t r = uint64_t(std::sqrt(double(n)));
   while (r * r > n) --r;
@@ -50,6 +50,18 @@ constexpr uint64_t kWheelResidues[] = {1, 7, 11, 13, 17, 19, 23, 29};
 // clears at least this many bits on average; fewer, and the end of every run
 // costs more than the shifts it saves.
 constexpr uint64_t kMinRunLength = 2;
+
+// Without a -march option the compiler counts bits with a library call,
+// several times slower than the popcnt instruction; on x86-64 a second copy
+// of the loop uses popcnt when the processor has it, chosen at load time.
+#if defined(__x86_64__)
+__attribute__((target_clones("popcnt", "default")))
+#endif
+uint64_t count_bits(const uint64_t* words, uint64_t n) {
+  uint64_t total = 0;
+  for (uint64_t w = 0; w < n; ++w) total += std::popcount(words[w]);
+  return total;
+}
 
 }  // namespace
 
@@ -135,7 +147,6 @@ uint64_t SieveWindow::count() const {
   const uint64_t words = words_in_use();
   uint64_t w = cursor_ / 64;
   if (w >= words) return 0;
-  uint64_t total = std::popcount(bits_[w] & (~uint64_t(0) << (cursor_ % 64)));
-  for (++w; w < words; ++w) total += std::popcount(bits_[w]);
-  return total;
+  uint64_t head = bits_[w] & (~uint64_t(0) << (cursor_ % 64));
+  return std::popcount(head) + count_bits(bits_.get() + w + 1, words - w - 1);
 }

@@ -16,7 +16,10 @@ class PrimeStream {
 
 class SieveWindow {
  public:
-  // Widest window: hi - lo + 1 <= kSpan.
+  // Widest window: hi - lo + 1 <= kSpan. 2^20 numbers are 2^19 odd ones,
+  // 64 KiB of bits: small enough for the L2 cache, wide enough that the
+  // sieving primes, reread from the list for every window, and the one
+  // division each costs per window stay cheap next to the crossing.
   static constexpr uint64_t kSpan = uint64_t(1) << 20;
 
   SieveWindow();
@@ -45,8 +48,10 @@ class SieveWindow {
 
   void presieve();
   void cross_off_primes(uint64_t hi, PrimeStream& primes);
-  void cross_off(uint64_t first, uint64_t p);
+  void cross_off(uint64_t first, uint64_t k, uint64_t p);
+  void cross_progression(uint64_t i, uint64_t step);
   uint64_t words_in_use() const { return (size_ + 63) / 64; }
+  unsigned char* bytes() { return reinterpret_cast<unsigned char*>(bits_.get()); }
 
   std::unique_ptr<uint64_t[]> bits_;
   uint64_t base_ = 0;    // the first odd number of the window

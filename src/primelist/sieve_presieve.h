@@ -88,8 +88,9 @@ inline void fill(unsigned char* window, uint64_t nbytes, uint64_t base) {
   for (auto table : std::span(kTables).subspan(1))
     for_each_part(window, nbytes, table, base, intersect);
   for (uint64_t p : kPrimes) {
+    if (p < base) continue;
     uint64_t i = (p - base) / 2;
-    if (p >= base && i < 8 * nbytes) window[i / 8] |= 1u << (i % 8);
+    if (i < 8 * nbytes) window[i / 8] |= 1u << (i % 8);
   }
 }
 

@@ -1,0 +1,352 @@
+// Tests of the segmented sieve against slow references: trial division up to
+// 10^7, Miller-Rabin near 10^12 and 2^63. The sieving primes come from a
+// table built here by trial division, never from the list file.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "primelist/sieve.h"
+
+namespace {
+
+constexpr uint64_t kTop = uint64_t(1) << 63;  // every window ends below it
+
+// The primes up to `limit`, each found by trial division with the smaller
+// ones.
+std::vector<uint64_t> primes_up_to(uint64_t limit) {
+  std::vector<uint64_t> primes = {2};
+  for (uint64_t n = 3; n <= limit; n += 2) {
+    bool prime = true;
+    for (size_t i = 1; prime && i < primes.size() && primes[i] * primes[i] <= n; ++i)
+      prime = n % primes[i] != 0;
+    if (prime) primes.push_back(n);
+  }
+  return primes;
+}
+
+// The primes up to 2^20, enough to sieve below 2^40, built once.
+const std::vector<uint64_t>& small_primes() {
+  static const std::vector<uint64_t> primes = primes_up_to(uint64_t(1) << 20);
+  return primes;
+}
+
+// Streams a table of primes and counts what the sieve reads.
+class TablePrimes : public PrimeStream {
+ public:
+  explicit TablePrimes(const std::vector<uint64_t>& primes) : primes_(primes) {}
+  bool next(int64_t& prime) override {
+    if (read_ == primes_.size()) return false;
+    prime = int64_t(primes_[read_++]);
+    return true;
+  }
+  size_t read() const { return read_; }
+
+ private:
+  const std::vector<uint64_t>& primes_;
+  size_t read_ = 0;
+};
+
+// Trial division by the primes of the table up to the square root; n < 2^40.
+bool is_prime_by_trial_division(uint64_t n) {
+  if (n < 2) return false;
+  for (uint64_t p : small_primes()) {
+    if (p * p > n) break;
+    if (n % p == 0) return false;
+  }
+  return true;
+}
+
+uint64_t mul_mod(uint64_t a, uint64_t b, uint64_t m) {
+  return uint64_t((unsigned __int128)a * b % m);
+}
+
+uint64_t pow_mod(uint64_t base, uint64_t exp, uint64_t m) {
+  uint64_t result = 1;
+  for (base %= m; exp > 0; exp /= 2, base = mul_mod(base, base, m))
+    if (exp % 2 == 1) result = mul_mod(result, base, m);
+  return result;
+}
+
+// Deterministic for every n < 2^64 with the twelve prime bases up to 37.
+bool is_prime_miller_rabin(uint64_t n) {
+  constexpr uint64_t kBases[] = {2, 3, 5, 7, 11, 13, 17, 19, 23, 29, 31, 37};
+  if (n < 2) return false;
+  for (uint64_t p : kBases)
+    if (n % p == 0) return n == p;
+  uint64_t d = n - 1;
+  int s = 0;
+  for (; d % 2 == 0; d /= 2) ++s;  // n - 1 = d * 2^s, d odd
+  for (uint64_t a : kBases) {
+    uint64_t x = pow_mod(a, d, n);
+    bool witness = x != 1 && x != n - 1;
+    for (int r = 1; witness && r < s; ++r) {
+      x = mul_mod(x, x, n);
+      witness = x != n - 1;
+    }
+    if (witness) return false;
+  }
+  return true;
+}
+
+template <class IsPrime>
+std::vector<uint64_t> reference(uint64_t lo, uint64_t hi, IsPrime is_prime) {
+  std::vector<uint64_t> primes;
+  for (uint64_t n = lo | 1; n <= hi; n += 2)
+    if (is_prime(n)) primes.push_back(n);
+  return primes;
+}
+
+// Every prime next() gives after sieving [lo, hi], checking on the way that
+// count() agrees with what is left.
+std::vector<uint64_t> sieve(SieveWindow& window, uint64_t lo, uint64_t hi,
+                            const std::vector<uint64_t>& sieving_primes) {
+  TablePrimes stream(sieving_primes);
+  window.sieve(lo, hi, stream);
+  uint64_t total = window.count();
+  std::vector<uint64_t> primes;
+  for (uint64_t p; window.next(p);) primes.push_back(p);
+  EXPECT_EQ(total, primes.size()) << "[" << lo << ", " << hi << "]";
+  return primes;
+}
+
+std::vector<uint64_t> sieve(uint64_t lo, uint64_t hi) {
+  SieveWindow window;
+  return sieve(window, lo, hi, small_primes());
+}
+
+// --- Small numbers, where the sieving primes lie inside the window ---------
+
+TEST(SieveWindow, EveryWindowUpTo400MatchesTrialDivision) {
+  std::vector<bool> prime(401);
+  for (uint64_t n = 0; n <= 400; ++n) prime[n] = is_prime_by_trial_division(n);
+  SieveWindow window;
+  for (uint64_t lo = 3; lo <= 400; ++lo)
+    for (uint64_t hi = lo; hi <= 400; ++hi) {
+      std::vector<uint64_t> expected;
+      for (uint64_t n = lo; n <= hi; ++n)
+        if (prime[n]) expected.push_back(n);
+      ASSERT_EQ(sieve(window, lo, hi, small_primes()), expected)
+          << "[" << lo << ", " << hi << "]";
+    }
+}
+
+TEST(SieveWindow, FullWidthWindowsMatchTrialDivision) {
+  const uint64_t span = SieveWindow::kSpan;
+  for (uint64_t lo : {uint64_t(3), 10000000 - span})  // lo odd, then even
+    EXPECT_EQ(sieve(lo, lo + span - 1),
+              reference(lo, lo + span - 1, is_prime_by_trial_division))
+        << lo;
+}
+
+TEST(SieveWindow, RandomWindowsBelowTenMillionMatchTrialDivision) {
+  std::mt19937_64 rng(20240611);
+  SieveWindow window;  // reused: no window may leak into the next one
+  for (int i = 0; i < 300; ++i) {
+    uint64_t width = uint64_t(1) << (rng() % 13);
+    width += rng() % width;
+    uint64_t lo = 3 + rng() % (10000000 - width);
+    uint64_t hi = lo + width - 1;
+    ASSERT_EQ(sieve(window, lo, hi, small_primes()),
+              reference(lo, hi, is_prime_by_trial_division))
+        << "[" << lo << ", " << hi << "]";
+  }
+}
+
+// --- Squares of sieving primes: the first multiple crossed off --------------
+
+TEST(SieveWindow, WindowsEndingAtSquaresOfPrimesExcludeThem) {
+  SieveWindow window;
+  for (uint64_t p : primes_up_to(3000)) {
+    if (p == 2) continue;
+    uint64_t hi = p * p;
+    uint64_t lo = std::max<uint64_t>(3, hi - 600);
+    std::vector<uint64_t> primes = sieve(window, lo, hi, small_primes());
+    ASSERT_EQ(primes, reference(lo, hi, is_prime_by_trial_division)) << p;
+  }
+}
+
+TEST(SieveWindow, EveryWindowNearSquaresOfCrossedPrimesMatchesTrialDivision) {
+  // 101 and 103: the first primes crossed off one by one (the smaller ones
+  // are pre-sieved); 1999 and 2203: larger ones.
+  SieveWindow window;
+  for (uint64_t p : {101, 103, 1999, 2203}) {
+    uint64_t square = p * p;
+    for (uint64_t lo = square - 20; lo <= square + 20; ++lo)
+      for (uint64_t hi = lo; hi <= square + 20; ++hi)
+        ASSERT_EQ(sieve(window, lo, hi, small_primes()),
+                  reference(lo, hi, is_prime_by_trial_division))
+            << "[" << lo << ", " << hi << "]";
+  }
+}
+
+TEST(SieveWindow, StopsReadingAtFirstPrimeWhoseSquareExceedsHi) {
+  struct Case {
+    uint64_t lo, hi;
+    size_t read;  // primes read: those up to sqrt(hi), and one more
+  };
+  const Case cases[] = {
+      {3, 3, 1},              // 2 * 2 > 3
+      {3, 8, 2},              // 3 * 3 > 8
+      {3, 9, 3},              // 3 * 3 = 9 is crossed off; 5 * 5 > 9
+      {10000, 10200, 26},     // 101 * 101 = 10201 > 10200
+      {10000, 10201, 27},     // 101 is used, 103 ends the reading
+      {994000, 994009, 169},  // 997^2: 997 is the 168th prime
+      {999958000000, 999958000441, 78498},  // 999979^2, the 78497th prime
+  };
+  SieveWindow window;
+  for (const Case& c : cases) {
+    TablePrimes stream(small_primes());
+    window.sieve(c.lo, c.hi, stream);
+    EXPECT_EQ(stream.read(), c.read) << "[" << c.lo << ", " << c.hi << "]";
+  }
+}
+
+// --- Counting by consecutive windows ----------------------------------------
+
+TEST(SieveWindow, CountsPrimesUpToPowersOfTenByConsecutiveWindows) {
+  struct Case {
+    uint64_t limit, primes;  // pi(limit), 2 included
+  };
+  const Case cases[] = {{10, 4},           {100, 25},        {1000, 168},
+                        {10000, 1229},     {100000, 9592},   {1000000, 78498},
+                        {10000000, 664579}, {100000000, 5761455}};
+  SieveWindow window;
+  for (const Case& c : cases) {
+    uint64_t count = 1;  // the prime 2, below every window
+    for (uint64_t lo = 3; lo <= c.limit; lo += SieveWindow::kSpan) {
+      TablePrimes stream(small_primes());
+      window.sieve(lo, std::min(c.limit, lo + SieveWindow::kSpan - 1), stream);
+      count += window.count();
+    }
+    EXPECT_EQ(count, c.primes) << c.limit;
+  }
+}
+
+// --- The cursor --------------------------------------------------------------
+
+TEST(SieveWindow, CountAfterPartialIterationCountsWhatIsLeft) {
+  const uint64_t lo = 1000003, hi = lo + 100000;
+  const std::vector<uint64_t> all = reference(lo, hi, is_prime_by_trial_division);
+  SieveWindow window;
+  for (size_t taken : {size_t(0), size_t(1), size_t(63), size_t(64),
+                       all.size() / 2, all.size() - 1, all.size()}) {
+    TablePrimes stream(small_primes());
+    window.sieve(lo, hi, stream);
+    uint64_t prime = 0;
+    for (size_t i = 0; i < taken; ++i) {
+      ASSERT_TRUE(window.next(prime));
+      ASSERT_EQ(prime, all[i]);
+    }
+    EXPECT_EQ(window.count(), all.size() - taken) << taken;
+    if (taken < all.size()) {
+      ASSERT_TRUE(window.next(prime));
+      EXPECT_EQ(prime, all[taken]);
+    }
+  }
+}
+
+TEST(SieveWindow, ExhaustedWindowStaysExhausted) {
+  SieveWindow window;
+  TablePrimes stream(small_primes());
+  window.sieve(7, 13, stream);
+  uint64_t prime = 0;
+  for (uint64_t expected : {7, 11, 13}) {
+    ASSERT_TRUE(window.next(prime));
+    EXPECT_EQ(prime, expected);
+  }
+  EXPECT_FALSE(window.next(prime));
+  EXPECT_FALSE(window.next(prime));
+  EXPECT_EQ(window.count(), 0u);
+}
+
+TEST(SieveWindow, NarrowWindowAfterWideOneShowsNoStaleBits) {
+  SieveWindow window;
+  sieve(window, 3, SieveWindow::kSpan + 2, small_primes());
+  EXPECT_EQ(sieve(window, 1000, 1130, small_primes()),
+            reference(1000, 1130, is_prime_by_trial_division));
+  EXPECT_TRUE(sieve(window, 1000, 1000, small_primes()).empty());  // no odd number
+  EXPECT_TRUE(sieve(window, 1001, 1001, small_primes()).empty());  // 7 * 11 * 13
+}
+
+// --- Near 10^12 and 2^63 ----------------------------------------------------
+
+TEST(SieveWindow, WindowsNearOneTrillionMatchMillerRabin) {
+  SieveWindow window;
+  // 999966000289 = 999983^2, the square of the last prime below 10^6.
+  for (uint64_t lo : {uint64_t(999999990001), uint64_t(999966000289) - 3000,
+                      (uint64_t(1) << 40) - 6001})
+    EXPECT_EQ(sieve(window, lo, lo + 6000, small_primes()),
+              reference(lo, lo + 6000, is_prime_miller_rabin))
+        << lo;
+}
+
+// Below 2^63 the sieve would need every prime up to 3037000499; these windows
+// are sieved instead with the primes up to 3000, a few near 20000 and those
+// just below the square root of 2^63 - 1, which reach every overflow-prone
+// step: the crossing then keeps exactly the numbers free of those primes.
+class SieveNearTop : public ::testing::Test {
+ protected:
+  static std::vector<uint64_t> sieving_primes() {
+    std::vector<uint64_t> primes = primes_up_to(3000);
+    for (uint64_t n = 20001; n < 20200; n += 2)
+      if (is_prime_miller_rabin(n)) primes.push_back(n);
+    // 3037000499 is the square root of 2^63 - 1, rounded down.
+    for (uint64_t n = 3037000499 - 600; n < 3037000600; n += 2)
+      if (is_prime_miller_rabin(n)) primes.push_back(n);
+    return primes;
+  }
+
+  static std::vector<uint64_t> free_of(uint64_t lo, uint64_t hi,
+                                       const std::vector<uint64_t>& primes) {
+    std::vector<uint64_t> kept;
+    for (uint64_t n = lo | 1; n <= hi; n += 2)
+      if (std::none_of(primes.begin(), primes.end(), [&](uint64_t p) {
+            return p * p <= hi && n % p == 0;
+          }))
+        kept.push_back(n);
+    return kept;
+  }
+
+  const std::vector<uint64_t> primes_ = sieving_primes();
+  SieveWindow window_;
+};
+
+TEST_F(SieveNearTop, LastWindowsKeepNumbersFreeOfTheSievingPrimes) {
+  for (uint64_t lo : {kTop - 201, kTop - SieveWindow::kSpan}) {
+    const uint64_t hi = kTop - 1;
+    EXPECT_EQ(sieve(window_, lo, hi, primes_), free_of(lo, hi, primes_)) << lo;
+  }
+}
+
+// Near 2^63 double precision cannot tell p * p from its neighbours: the
+// sieve must still use p for a window ending at p * p, and stop reading at p
+// for one ending just below.
+TEST_F(SieveNearTop, SquaresOfTheLargestSievingPrimesAreCrossedOff) {
+  for (size_t rank = 0; rank < primes_.size(); ++rank) {
+    const uint64_t p = primes_[rank];
+    if (p < 3037000499 - 600 || p > 3037000499) continue;
+    const uint64_t hi = p * p, lo = hi - 100;
+    std::vector<uint64_t> kept = sieve(window_, lo, hi, primes_);
+    EXPECT_EQ(kept, free_of(lo, hi, primes_)) << p;
+    EXPECT_TRUE(kept.empty() || kept.back() != hi) << p;
+
+    TablePrimes stream(primes_);
+    window_.sieve(lo, hi - 1, stream);
+    EXPECT_EQ(stream.read(), rank + 1) << p;  // p itself ends the reading
+  }
+}
+
+TEST_F(SieveNearTop, KeepsEveryPrimeUpToTheLargestBelowTwoToThe63) {
+  const uint64_t lo = kTop - 201, hi = kTop - 1;
+  std::vector<uint64_t> kept = sieve(window_, lo, hi, primes_);
+  std::vector<uint64_t> primes = reference(lo, hi, is_prime_miller_rabin);
+  ASSERT_FALSE(primes.empty());
+  EXPECT_EQ(primes.back(), kTop - 25);  // the largest prime below 2^63
+  EXPECT_TRUE(std::includes(kept.begin(), kept.end(), primes.begin(), primes.end()));
+  EXPECT_LT(kept.back(), kTop - 1);  // 2^63 - 1 = 7^2 * 73 * 127 * 337 * 92737 * 649657
+}
+
+}  // namespace
