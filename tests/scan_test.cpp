@@ -1,18 +1,24 @@
 // The range scan on real list files in a temporary directory: the primes it
 // finds and the list it leaves, against an independent primality test and
-// the growth rule of one walk per number; and the exact stop bound where a
-// double-precision square root would be one too large.
+// the growth rule of one walk per number; the windowed scan against the
+// per-number walks, header rewrites included; the bounds of a sieve window
+// up to 2^63 - 1; and the exact stop bound where a double-precision square
+// root would be one too large.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "factor/isqrt.h"
 #include "primelist/list_file.h"
+#include "primelist/sieve.h"
 #include "primes_reference.h"
 #include "range/scan.h"
+#include "range/scan_parts.h"
 #include "temp_dir.h"
 
 namespace {
@@ -119,5 +125,199 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) {
       return std::to_string(info.param.lo) + "_to_" + std::to_string(info.param.hi);
     });
+
+// --- The windowed scan against the per-number walks ---------------------------
+
+constexpr int64_t kSpan = static_cast<int64_t>(SieveWindow::kSpan);
+
+using ScanForm = ScanResult (*)(ListFile&, Header&, int64_t, int64_t, const PrimeCallback&);
+
+// A prime as the scan reported it, with NN1.txt as it stood at that moment:
+// the header must be rewritten after the same numbers in both forms.
+struct Sighting {
+  int64_t prime;
+  std::optional<Header> header;
+  bool operator==(const Sighting&) const = default;
+};
+
+// What one scan leaves behind.
+struct Outcome {
+  std::vector<Sighting> sightings;  // empty in count-only mode
+  int64_t count = 0;
+  Header header;  // as the scan left it in memory
+  std::string liste;
+  std::string nn1;
+};
+
+// The list files when the list ends at the prime `last` (3: as created).
+struct Seed {
+  std::string liste;
+  std::string nn1;
+};
+
+Seed seed_up_to(int64_t last) {
+  Seed seed{list_text_up_to(static_cast<uint64_t>(last)), ""};
+  const auto count = std::count(seed.liste.begin(), seed.liste.end(), ' ');
+  seed.nn1 = std::to_string(count) + " " + std::to_string(last);
+  return seed;
+}
+
+// Runs one form of the scan in a fresh directory seeded with `seed`.
+Outcome run_scan(ScanForm scan, const Seed& seed, int64_t lo, int64_t hi, bool count_only) {
+  ScopedTempDir dir;
+  write_file("liste1.txt", seed.liste);
+  write_file("NN1.txt", seed.nn1);
+  Outcome outcome;
+  {
+    ListFile list(ListFile::Mode::read_append);
+    outcome.header = list.begin();
+    PrimeCallback record;
+    if (!count_only) {
+      record = [&](int64_t p) { outcome.sightings.push_back({p, read_header()}); };
+    }
+    outcome.count = scan(list, outcome.header, lo, hi, record).count;
+    list.end();
+  }
+  outcome.liste = *read_file("liste1.txt");
+  outcome.nn1 = *read_file("NN1.txt");
+  return outcome;
+}
+
+// Reports the first sighting where the two forms part, rather than two
+// vectors of thousands of entries.
+void expect_same_sightings(const std::vector<Sighting>& fast, const std::vector<Sighting>& walks) {
+  const size_t common = std::min(fast.size(), walks.size());
+  for (size_t i = 0; i < common; ++i) {
+    if (fast[i] == walks[i]) continue;
+    ADD_FAILURE() << "sighting " << i << ": windowed " << fast[i].prime << " with header "
+                  << (fast[i].header ? fast[i].header->count : -1) << " "
+                  << (fast[i].header ? fast[i].header->last : -1) << ", walks " << walks[i].prime
+                  << " with header " << (walks[i].header ? walks[i].header->count : -1) << " "
+                  << (walks[i].header ? walks[i].header->last : -1);
+    return;
+  }
+  EXPECT_EQ(fast.size(), walks.size());
+}
+
+void expect_same_list(const Outcome& fast, const Outcome& walks) {
+  EXPECT_EQ(fast.count, walks.count);
+  EXPECT_EQ(fast.header, walks.header);
+  EXPECT_EQ(fast.nn1, walks.nn1);
+  EXPECT_TRUE(fast.liste == walks.liste)
+      << "liste1.txt: windowed " << fast.liste.size() << " bytes, walks " << walks.liste.size();
+}
+
+struct EquivalenceCase {
+  int64_t last;  // the list's last prime before the scan
+  int64_t lo, hi;
+};
+
+std::string case_name(const EquivalenceCase& c) {
+  return "list_" + std::to_string(c.last) + "_range_" + std::to_string(c.lo) + "_" +
+         std::to_string(c.hi);
+}
+
+// Names the case in failure messages.
+void PrintTo(const EquivalenceCase& c, std::ostream* out) { *out << case_name(c); }
+
+constexpr int64_t kLastPrimes[] = {3, 5, 7, 97, 1009};
+
+std::vector<EquivalenceCase> equivalence_cases() {
+  std::vector<EquivalenceCase> cases = {
+      {3, 1, 1}, {3, 1, 10}, {3, 25, 25}, {3, 1, 100}, {3, 9, 9}, {97, 9, 9}, {3, 1, 100000},
+      {3, 2, 3}, {3, 4, 5}, {3, 8, 8},
+      // Every odd number above the largest prime below 2^63 has a factor of
+      // at most 157: walks only, ending at 2^63 - 1 itself.
+      {3, INT64_MAX - 22, INT64_MAX},
+      // Two windows of the full span below 2003^2, then a third one holding
+      // only the upper bound 1001 + 2^21 = 2098153, a prime.
+      {2003, 1001, 1001 + 2 * kSpan},
+      // A window cut at 1009^2 - 1, then walks that grow the list one prime
+      // at a time, each growth followed by a window up to the new square.
+      {1009, 1001, 1200000},
+  };
+  // The end of the list: the last window stops at L^2 - 1, L^2 is walked.
+  for (int64_t last : kLastPrimes) {
+    const int64_t square = last * last;
+    cases.push_back({last, square - 2, square + 2});
+    for (int64_t n : {square - 2, square, square + 2}) cases.push_back({last, n, n});
+    cases.push_back({last, square - 1, square - 1});  // even: nothing to test
+  }
+  std::mt19937_64 random(20240611);
+  auto uniform = [&](int64_t a, int64_t b) {
+    return std::uniform_int_distribution<int64_t>(a, b)(random);
+  };
+  // Small ranges around the square of the last prime.
+  for (int64_t last : kLastPrimes) {
+    for (int i = 0; i < 4; ++i) {
+      const int64_t lo = std::max<int64_t>(1, last * last + uniform(-60, 40));
+      cases.push_back({last, lo, lo + uniform(0, 60)});
+    }
+  }
+  // A long list (its square is about 4 * 10^8): sieved below, walked above.
+  for (int i = 0; i < 6; ++i) {
+    const int64_t lo = uniform(1, 1000000000);
+    cases.push_back({20011, lo, lo + uniform(0, 3000)});
+  }
+  return cases;
+}
+
+class WindowedScanTest : public ::testing::TestWithParam<EquivalenceCase> {};
+
+TEST_P(WindowedScanTest, MatchesTheWalksPrimeByPrimeAndByteByByte) {
+  const EquivalenceCase c = GetParam();
+  const Seed seed = seed_up_to(c.last);
+  const Outcome walks = run_scan(scan_range_by_walks, seed, c.lo, c.hi, false);
+  const Outcome fast = run_scan(scan_range, seed, c.lo, c.hi, false);
+  const Outcome counted = run_scan(scan_range, seed, c.lo, c.hi, true);
+
+  EXPECT_EQ(walks.count, static_cast<int64_t>(walks.sightings.size()));
+  expect_same_sightings(fast.sightings, walks.sightings);
+  {
+    SCOPED_TRACE("with a callback per prime");
+    expect_same_list(fast, walks);
+  }
+  {
+    SCOPED_TRACE("count only");
+    EXPECT_TRUE(counted.sightings.empty());
+    expect_same_list(counted, walks);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ranges, WindowedScanTest, ::testing::ValuesIn(equivalence_cases()),
+                         [](const auto& info) {
+                           return std::to_string(info.index) + "_" + case_name(info.param);
+                         });
+
+// --- Bounds of a sieve window ---------------------------------------------------
+
+struct TopCase {
+  int64_t n, hi, last;
+  int64_t top;
+};
+
+TEST(WindowTop, StopsAtTheRangeTheSquareOfTheListOrOneSpanWithoutOverflow) {
+  constexpr int64_t kSquarable = 3037000493;  // the largest prime whose square fits
+  constexpr int64_t kBeyond = 3037000507;     // the next prime: no square, no cap
+  ASSERT_TRUE(is_prime_reference(kSquarable) && is_prime_reference(kBeyond));
+  EXPECT_EQ(sieve_reach(3), 8);
+  EXPECT_EQ(sieve_reach(kSquarable), kSquarable * kSquarable - 1);
+  EXPECT_EQ(sieve_reach(kBeyond), INT64_MAX);
+  const TopCase cases[] = {
+      {5, INT64_MAX, 3, 8},                           // the square of 3
+      {1018079, 1018083, 1009, 1018080},              // 1009^2 - 1
+      {101, 10000000, 1000003, 101 + kSpan - 1},      // one span
+      {101, 101 + kSpan - 1, 1000003, 101 + kSpan - 1},
+      {101, 101 + kSpan - 2, 1000003, 101 + kSpan - 2},
+      {kSquarable * kSquarable - 2, INT64_MAX, kSquarable, kSquarable * kSquarable - 1},
+      {INT64_MAX - 10, INT64_MAX, kBeyond, INT64_MAX},  // n + span would overflow
+      {INT64_MAX - 2 * kSpan, INT64_MAX, kBeyond, INT64_MAX - kSpan - 1},
+      {INT64_MAX, INT64_MAX, kBeyond, INT64_MAX},
+  };
+  for (const TopCase& c : cases) {
+    SCOPED_TRACE(c.n);
+    EXPECT_EQ(window_top(c.n, c.hi, c.last), c.top);
+  }
+}
 
 }  // namespace

@@ -60,9 +60,10 @@ int liste() {
   Header header = list.begin();
   np = header.count;
   Npremnp = header.last;
-  const ScanResult result = scan_range(list, header, bounds.lo, bounds.hi, [&](int64_t prime) {
-    if (!count_only) console::out() << " " << prime << " , ";
-  });
+  // Count-only mode passes no callback, so that the scan counts whole windows.
+  PrimeCallback show;
+  if (!count_only) show = [](int64_t prime) { console::out() << " " << prime << " , "; };
+  const ScanResult result = scan_range(list, header, bounds.lo, bounds.hi, show);
   np = header.count;
   Npremnp = header.last;
   list.end();

@@ -1,7 +1,8 @@
-// The scan of a range for primes in its plain form: 2 and 3 are recognised
-// directly and every odd number from 5 on is decided by trial division with a
-// walk of its own, up to the first prime above its integer square root. A
-// faster scan must give the same primes and leave the same list behind.
+// The scan of a range for primes, in two forms with one contract: the plain
+// form decides every odd number from 5 on with a walk of its own; the fast
+// form sieves, window by window, every stretch that the list already covers
+// and walks only where a walk may extend the list. Both print the same primes
+// and leave the same list behind, header rewrites included.
 #pragma once
 
 #include <cstdint>
@@ -15,7 +16,9 @@ struct ScanResult {
   int64_t count = 0;  // primes found; 64 bits, a range may hold more than 2^31
 };
 
-// Called with each prime found, in increasing order.
+// Called with each prime found, in increasing order. An empty callback means
+// that only the count is wanted: the fast form then counts whole windows at
+// once instead of calling anything per prime.
 using PrimeCallback = std::function<void(int64_t prime)>;
 
 // Finds the primes of [lo, hi], bounds included (1 <= lo <= hi <= 2^63 - 1).
@@ -24,3 +27,8 @@ using PrimeCallback = std::function<void(int64_t prime)>;
 // hi, so hi = 2^63 - 1 ends the scan after testing 2^63 - 1 itself.
 ScanResult scan_range(ListFile& list, Header& header, int64_t lo, int64_t hi,
                       const PrimeCallback& found);
+
+// The same scan with one walk per odd number: the reference that scan_range
+// is checked against.
+ScanResult scan_range_by_walks(ListFile& list, Header& header, int64_t lo, int64_t hi,
+                               const PrimeCallback& found);

@@ -1,0 +1,49 @@
+// The pieces of the range scan: the start, the per-number walk and the
+// bounds of a sieve window, all free of overflow up to 2^63 - 1.
+#include "range/scan_parts.h"
+
+#include <algorithm>
+
+#include "factor/isqrt.h"
+#include "primelist/sieve.h"
+#include "primelist/walk.h"
+
+namespace {
+
+// The largest last prime whose square fits in a signed 64-bit value.
+constexpr int64_t kLargestSquarable = 3037000499;
+
+}  // namespace
+
+int64_t take_two_and_three(int64_t lo, int64_t hi, PrimeTally& tally) {
+  int64_t n = lo;
+  for (; n <= 3 && n <= hi; ++n) {
+    if (n >= 2) tally.take(n);
+  }
+  if (n % 2 == 0) ++n;  // even numbers above 3 are never tested; lo < 2^63 - 1 here
+  return n > hi ? 0 : n;
+}
+
+// The walk stops at the first prime that divides n or exceeds its exact
+// integer square root; a prime that does both (n itself) counts as above the
+// root.
+bool is_prime_by_walk(ListFile& list, Header& header, int64_t n) {
+  const auto root = static_cast<int64_t>(isqrt(static_cast<uint64_t>(n)));
+  Walk walk(list, header);
+  int64_t p;
+  do {
+    p = walk.next();
+  } while (p <= root && n % p != 0);
+  header = walk.end();
+  return p > root;
+}
+
+int64_t sieve_reach(int64_t last) {
+  return last > kLargestSquarable ? INT64_MAX : last * last - 1;
+}
+
+int64_t window_top(int64_t n, int64_t hi, int64_t last) {
+  const int64_t top = std::min(hi, sieve_reach(last));
+  const auto span = static_cast<int64_t>(SieveWindow::kSpan);
+  return top - n < span ? top : n + (span - 1);
+}

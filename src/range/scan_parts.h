@@ -1,0 +1,46 @@
+// The pieces both forms of the range scan are made of: the tally of the
+// primes found, the start at 2 and 3, the test of one odd number by a walk
+// over the list, and how far a sieve window may reach without a walk.
+#pragma once
+
+#include <cstdint>
+
+#include "primelist/header.h"
+#include "range/scan.h"
+
+class ListFile;
+
+// Counts the primes found and hands each one to the callback, if any.
+class PrimeTally {
+ public:
+  explicit PrimeTally(const PrimeCallback& found) : found_(found) {}
+  void take(int64_t prime) {
+    ++result_.count;
+    if (found_) found_(prime);
+  }
+  // Count-only mode: primes may be added in bulk, unseen.
+  bool counts_only() const { return !found_; }
+  void add_unseen(int64_t count) { result_.count += count; }
+  ScanResult result() const { return result_; }
+
+ private:
+  const PrimeCallback& found_;
+  ScanResult result_;
+};
+
+// Takes 2 and 3 when they lie in [lo, hi]; returns the first odd number from
+// 5 on that the range still holds, or 0 when it holds none.
+int64_t take_two_and_three(int64_t lo, int64_t hi, PrimeTally& tally);
+
+// Decides an odd n >= 5 with one walk, which may append primes and rewrite
+// the header (`header` then follows).
+bool is_prime_by_walk(ListFile& list, Header& header, int64_t n);
+
+// The largest number whose walk cannot extend a list that ends at `last`:
+// last^2 - 1, or 2^63 - 1 when last^2 does not fit. Below it, every walk
+// stops at a listed prime, and its verdict is plain primality.
+int64_t sieve_reach(int64_t last);
+
+// The top of the sieve window that starts at n (n <= hi, n <= sieve_reach):
+// no further than hi, than sieve_reach(last), or than one window's span.
+int64_t window_top(int64_t n, int64_t hi, int64_t last);
