@@ -85,8 +85,8 @@ for k in 100000 300000 1000000 3000000; do
   measure "" "$(input grow "2" "$k" "0" "0")" "$BIN"
   ours=$SECONDS_MEDIAN rss=$PEAK_KIB
   last=$(primesieve -n $((k + 2)) 2>/dev/null | awk '/Nth prime/ {print $3}')
-  measure "" "$EMPTY" primesieve -t1 -p "$last"
-  row "W1 grow $k primes" "$ours" "primesieve -p" "$SECONDS_MEDIAN" "$rss"
+  measure "" "$EMPTY" primesieve "$last" --print --threads=1
+  row "W1 grow $k primes" "$ours" "primesieve --print" "$SECONDS_MEDIAN" "$rss"
   echo "W1 $k $ours $SECONDS_MEDIAN" >> "$PLOT_DATA"
 done
 measure "" "$(input grow "2" "20000" "0" "0")" "$BIN"
@@ -117,13 +117,22 @@ ours=$SECONDS_MEDIAN rss=$PEAK_KIB
 measure "$GROWN" "$EMPTY" "$REF/memory_trial" "${NUMBERS[@]}"
 row "W2 factor, list long enough" "$ours" "in-memory trial division" "$SECONDS_MEDIAN" "$rss"
 
-# W3 count: main menu [3], count only over [1, N].
+# W3 count: main menu [3], count only over [1, N], from fresh files (the list
+# grows one prime at a time to the first prime above the root of N, with a
+# header rewrite after each, as the scan's walks do) and with a list already
+# long enough (pure sieving).
+COUNTED=$WORK/counted
+fresh "$COUNTED"
+(cd "$COUNTED" && printf '2\n=1300\n0\n0\n' | "$BIN" > /dev/null 2>&1 || true)
 for n in 1000000 10000000 100000000; do
-  measure "" "$(input count "3" "1" "$n" "1" "0")" "$BIN"
-  ours=$SECONDS_MEDIAN rss=$PEAK_KIB
-  measure "" "$EMPTY" primesieve -t1 -c 1 "$n"
-  row "W3 count up to $n" "$ours" "primesieve -c" "$SECONDS_MEDIAN" "$rss"
-  echo "W3 $n $ours $SECONDS_MEDIAN" >> "$PLOT_DATA"
+  count_in=$(input count "3" "1" "$n" "1" "0")
+  measure "" "$EMPTY" primesieve 1 "$n" --count --threads=1
+  peer=$SECONDS_MEDIAN
+  measure "" "$count_in" "$BIN"
+  row "W3 count up to $n, fresh files" "$SECONDS_MEDIAN" "primesieve --count" "$peer" "$PEAK_KIB"
+  measure "$COUNTED" "$count_in" "$BIN"
+  row "W3 count up to $n, list long enough" "$SECONDS_MEDIAN" "primesieve --count" "$peer" "$PEAK_KIB"
+  echo "W3 $n $SECONDS_MEDIAN $peer" >> "$PLOT_DATA"
 done
 
 # W4 concat: concatenation menu [2] count only over [1, 10^6], [3] over [1, 10^7].
@@ -138,8 +147,8 @@ if [ "${BENCH_SCALE:-0}" = 1 ]; then
   SCALE=$WORK/scale
   fresh "$SCALE"
   result=$(once "$SCALE" "$(input scale "2" "=150000000" "0" "0")" "$BIN")
-  measure "" "$EMPTY" primesieve -t1 -p 3121238909
-  row "W5 list of 150,000,000 primes" "${result% *}" "primesieve -p" "$SECONDS_MEDIAN" "${result#* }"
+  measure "" "$EMPTY" primesieve 3121238909 --print --threads=1
+  row "W5 list of 150,000,000 primes" "${result% *}" "primesieve --print" "$SECONDS_MEDIAN" "${result#* }"
   result=$(once "$SCALE" "$(input browse "2" "*" "1" "150000000" "0" "0" "0")" "$BIN")
   wc_time=$(once "$SCALE" "$EMPTY" wc -w liste1.txt)
   row "W5 browse rank 150,000,000" "${result% *}" "wc -w" "${wc_time% *}" "${result#* }"
@@ -158,11 +167,11 @@ set title 'W1: growing the list by K primes'
 set xlabel 'K primes'
 set ylabel 'seconds'
 plot '< grep ^W1 $PLOT_DATA' using 2:3 with linespoints title 'premiers', \
-     '' using 2:4 with linespoints title 'primesieve -t1 -p'
+     '' using 2:4 with linespoints title 'primesieve --print --threads=1'
 set title 'W3: counting the primes up to N'
 set xlabel 'N'
-plot '< grep ^W3 $PLOT_DATA' using 2:3 with linespoints title 'premiers', \
-     '' using 2:4 with linespoints title 'primesieve -t1 -c'
+plot '< grep ^W3 $PLOT_DATA' using 2:3 with linespoints title 'premiers (list long enough)', \
+     '' using 2:4 with linespoints title 'primesieve --count --threads=1'
 unset multiplot
 PLOT
 echo "Table: $TABLE; plot: $RESULTS/scaling.png"

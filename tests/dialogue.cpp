@@ -25,17 +25,6 @@ extern char** environ;
 namespace dialogue {
 namespace {
 
-// The environment of the program: ours, with the locale fixed to C.
-std::vector<std::string> program_environment() {
-  std::vector<std::string> env;
-  for (char** entry = environ; *entry != nullptr; ++entry) {
-    std::string_view text(*entry);
-    if (!text.starts_with("LC_") && !text.starts_with("LANG")) env.emplace_back(text);
-  }
-  env.emplace_back("LC_ALL=C");
-  return env;
-}
-
 [[noreturn]] void exec_program(int in, int out, int err, const std::vector<char*>& envp) {
   if (::dup2(in, 0) < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0) ::_exit(126);
   ::signal(SIGPIPE, SIG_DFL);
@@ -87,6 +76,16 @@ bool exchange(int in, int out, int err, const std::string& input, Outcome& outco
 }
 
 }  // namespace
+
+std::vector<std::string> program_environment() {
+  std::vector<std::string> env;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    std::string_view text(*entry);
+    if (!text.starts_with("LC_") && !text.starts_with("LANG")) env.emplace_back(text);
+  }
+  env.emplace_back("LC_ALL=C");
+  return env;
+}
 
 Outcome run(const Dialogue& dialogue) {
   static const bool pipes_safe = [] {

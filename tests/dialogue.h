@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace dialogue {
 
@@ -38,6 +39,9 @@ struct Outcome {
 };
 
 Outcome run(const Dialogue& dialogue);
+
+// The environment the program runs with: the test's own, the locale fixed to C.
+std::vector<std::string> program_environment();
 
 // Seeds both files with the primes up to `limit` (at least 3), as the
 // program itself writes them: for 5, "2 3 5 " and "3 5".

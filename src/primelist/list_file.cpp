@@ -7,9 +7,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
+#include <string>
 
+#include "primelist/agreement.h"
 #include "primelist/number_text.h"
+#include "primelist/repair.h"
 #include "primelist/suivant.h"
 #include "shell/exit.h"
 #include "shell/progress.h"
@@ -29,6 +31,17 @@ const char* const kDamaged =
     "Le fichier liste1.txt est endommage (il devrait contenir les nombres premiers "
     "consecutifs separes par des blancs) : supprimez liste1.txt ou NN1.txt pour "
     "recommencer la liste.";
+
+// Why a write failed, in the program's own words: the system's text would be
+// English, or accented French, in a sentence that must be neither.
+const char* write_failure_reason(int error) {
+  switch (error) {
+    case EFBIG: return "la taille permise pour un fichier est atteinte";
+    case ENOSPC: return "le disque est plein";
+    case EDQUOT: return "le quota de disque est atteint";
+    default: return "erreur du systeme de fichiers";
+  }
+}
 
 }  // namespace
 
@@ -64,6 +77,12 @@ void ListFile::show(const Buffer& buffer, int64_t offset) {
   cur_ = begin_ + (offset - buffer.start);
   lim_ = begin_ + buffer.len;
   base_ = buffer.start;
+}
+
+void ListFile::forget_read_bytes() {
+  prefix_.len = 0;
+  stream_.len = 0;
+  seek(0);
 }
 
 void ListFile::seek(int64_t offset) {
@@ -196,7 +215,7 @@ void ListFile::write_failed(int64_t written) {
   }
   appended_ = flushed_ = 0;
   std::string sentence = "Impossible d'ecrire dans le fichier liste1.txt (";
-  sentence += std::strerror(error);
+  sentence += write_failure_reason(error);
   sentence += ") : les nombres premiers deja ecrits restent comptes dans NN1.txt.";
   fatal(kExitFiles, sentence);
 }
@@ -221,14 +240,16 @@ void ListFile::lock() {
 Header ListFile::begin() {
   lock();
   g_active = this;
-  std::optional<Header> header = read_header();
+  appended_ = flushed_ = 0;
+  // A program killed outright while it extended the list leaves primes that
+  // the header does not count: they are counted now, or this program would
+  // append them a second time.
+  std::optional<Header> header = agreeing_header();
   if (!header) {
-    fatal(kExitFiles,
-          "Le fichier NN1.txt est illisible : supprimez liste1.txt ou NN1.txt pour recommencer "
-          "la liste.");
+    header = repair_list(*this);
+    forget_read_bytes();  // the repair may have cut off a number read here
   }
   header_ = *header;
-  appended_ = flushed_ = 0;
   progress::set_list(header_.count, header_.last);
   return header_;
 }

@@ -47,8 +47,9 @@ class ListFile : public PrimeStream {
   // Takes the exclusive lock on liste1.txt, saying once on standard error
   // that it waits when another program holds it.
   void lock();
-  // Takes the lock and reads the header afresh. A missing or unreadable
-  // header is a damaged-file error.
+  // Takes the lock and reads the header afresh. When it does not agree with
+  // the list (a program killed while it extended it), the list is repaired
+  // first (repair.h): damage that cannot be repaired ends the program.
   Header begin();
   // Flushes the appends and rewrites the header with `header`; the lock
   // stays held.
@@ -70,6 +71,8 @@ class ListFile : public PrimeStream {
     int64_t len = 0;
   };
   bool fill();
+  // Drops the bytes kept from earlier reads.
+  void forget_read_bytes();
   void show(const Buffer& buffer, int64_t offset);
   bool read_more_prefix();
   [[noreturn]] void damaged() const;

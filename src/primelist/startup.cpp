@@ -1,11 +1,10 @@
 // Start-up of the list files: the existence test and creation of both files,
-// then a check that the header agrees with the list which reads only a few
-// bytes at each end of the list, however long it is. Only when they disagree
-// is the list locked and read through by the repair (repair.h).
+// then the cheap check that the header agrees with the list (agreement.h).
+// Only when they disagree is the list locked and read through by the repair
+// (repair.h).
 #include "primelist/startup.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,16 +12,12 @@
 #include <string>
 #include <string_view>
 
+#include "primelist/agreement.h"
 #include "primelist/list_file.h"
-#include "primelist/number_text.h"
 #include "primelist/repair.h"
 #include "shell/exit.h"
 
 namespace {
-
-// The last number of a sound list lies in its last few bytes; a tail longer
-// than this that holds no whole number is left to the repair to judge.
-constexpr size_t kTailBytes = 4096;
 
 // Whether the file is there. Only a missing file makes start-up create the
 // list anew: a file that exists but cannot be opened may hold the user's
@@ -50,59 +45,6 @@ Header create_list_files() {
           "Impossible de creer les fichiers liste1.txt et NN1.txt dans le repertoire courant.");
   }
   return initial;
-}
-
-// Reads up to `size` bytes at `offset`; the text read, short at an error.
-std::string_view read_at(int fd, char* buf, size_t size, off_t offset) {
-  size_t len = 0;
-  while (len < size) {
-    ssize_t got = ::pread(fd, buf + len, size - len, offset + static_cast<off_t>(len));
-    if (got <= 0) break;
-    len += static_cast<size_t>(got);
-  }
-  return std::string_view(buf, len);
-}
-
-// The walk finds the third prime at byte 4, so the list must begin with
-// exactly "2", one white space, "3", one white space.
-bool begins_with_2_and_3(int fd) {
-  char buf[4];
-  std::string_view head = read_at(fd, buf, sizeof buf, 0);
-  return head.size() == 4 && head[0] == '2' && is_space(head[1]) && head[2] == '3' &&
-         is_space(head[3]);
-}
-
-// The last number of the list when it is whole and followed by white space.
-std::optional<int64_t> last_number(int fd) {
-  struct stat info;
-  if (::fstat(fd, &info) != 0) return std::nullopt;
-  size_t size = info.st_size < static_cast<off_t>(kTailBytes) ? static_cast<size_t>(info.st_size)
-                                                               : kTailBytes;
-  char buf[kTailBytes];
-  std::string_view tail = read_at(fd, buf, size, info.st_size - static_cast<off_t>(size));
-  if (tail.size() != size || size == 0 || !is_space(tail.back())) return std::nullopt;
-  size_t end = size;
-  while (end > 0 && is_space(tail[end - 1])) --end;
-  size_t start = end;
-  while (start > 0 && is_digit(tail[start - 1])) --start;
-  // Digits reaching the start of the tail may go on before it.
-  if (start == 0 || !is_space(tail[start - 1])) return std::nullopt;
-  int64_t value = 0;
-  size_t pos = start;
-  if (!parse_number(tail, pos, value)) return std::nullopt;
-  return value;
-}
-
-// The header when it agrees with both ends of the list.
-std::optional<Header> agreeing_header() {
-  std::optional<Header> header = read_header();
-  if (!header || header->count < 2) return std::nullopt;
-  int fd = ::open(kListPath, O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  bool agree = begins_with_2_and_3(fd) && last_number(fd) == header->last;
-  ::close(fd);
-  if (!agree) return std::nullopt;
-  return header;
 }
 
 }  // namespace

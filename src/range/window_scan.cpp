@@ -10,6 +10,7 @@
 #include "primelist/list_file.h"
 #include "primelist/sieve.h"
 #include "range/scan_parts.h"
+#include "shell/signals.h"
 
 namespace {
 
@@ -48,6 +49,9 @@ ScanResult scan_range(ListFile& list, Header& header, int64_t lo, int64_t hi,
   if (n == 0) return tally.result();
   SieveWindow window;
   for (;;) {
+    // A safe point per step: sieving reads its primes from memory and would
+    // otherwise never reach one for the whole scan.
+    signals::poll();
     int64_t top = n;  // the last number decided in this step
     if (n <= sieve_reach(header.last)) {
       top = window_top(n, hi, header.last);

@@ -135,6 +135,9 @@ bool read_line(std::string& line) {
     in_pos = in_len;
   }
   if (!line.empty() && line.back() == '\r') line.pop_back();
+  // The quiet time before a progress line starts when the line arrives: the
+  // time the user took to type it was no computation.
+  progress::activity();
   return true;
 }
 

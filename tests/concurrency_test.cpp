@@ -1,0 +1,175 @@
+// Several programs in one directory: each command extends the list under an
+// exclusive lock against the header as it stands once the lock is taken, so
+// the list ends up holding each prime once, in order, with a header that
+// agrees; a program that has to wait says so once on standard error.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "dialogue.h"
+#include "list_check.h"
+#include "listing_texts.h"
+#include "live_run.h"
+#include "temp_dir.h"
+
+namespace {
+
+using dialogue::main_menu;
+using live::milliseconds;
+using namespace listing;
+
+constexpr milliseconds kPatience{60000};
+
+// The listing entries "   [ rank : prime ] " of a premier dialogue, leaving
+// out the "[ count : last ] ." of its banner and of its prompts.
+std::vector<std::pair<int64_t, int64_t>> entries_in(const std::string& out) {
+  std::vector<std::pair<int64_t, int64_t>> entries;
+  for (size_t at = out.find("[ "); at != std::string::npos; at = out.find("[ ", at + 1)) {
+    size_t colon = out.find(" : ", at);
+    size_t close = out.find(" ] ", at);
+    if (colon == std::string::npos || close == std::string::npos || colon > close) continue;
+    if (out.compare(close, 4, " ] .") == 0) continue;
+    entries.emplace_back(std::strtoll(out.c_str() + at + 2, nullptr, 10),
+                         std::strtoll(out.c_str() + colon + 3, nullptr, 10));
+  }
+  return entries;
+}
+
+// Whether `err` is nothing but whole copies of the wait line.
+bool only_wait_lines(const std::string& err) {
+  for (size_t at = 0; at < err.size(); at += live::kLockWaitLine.size()) {
+    if (err.compare(at, live::kLockWaitLine.size(), live::kLockWaitLine) != 0) return false;
+  }
+  return true;
+}
+
+class Concurrency : public testing::Test {
+ protected:
+  ScopedTempDir dir_;
+};
+
+TEST_F(Concurrency, TwoProgramsExtendingTogetherListEachPrimeOnce) {
+  constexpr int kRounds = 3;
+  constexpr int kCommands = 10;  // per program and round
+  constexpr int64_t kPerCommand = 20000;
+  constexpr int64_t kSeeded = 100;
+  std::string input = "2\n";
+  for (int i = 0; i < kCommands; ++i) input += num(kPerCommand) + "\n";
+  input += "0\n0\n";
+  write_file("liste1.txt", list_text_up_to(nth_prime(kSeeded)));
+  write_file("NN1.txt", num(kSeeded) + " " + num(nth_prime(kSeeded)));
+
+  std::vector<std::pair<int64_t, int64_t>> shown;
+  size_t waits = 0;
+  for (int round = 0; round < kRounds; ++round) {
+    SCOPED_TRACE(round);
+    live::Run first({.input = input});
+    live::Run second({.input = input});
+    live::pump({&first, &second}, [] { return false; }, kPatience);
+    for (live::Run* run : {&first, &second}) {
+      live::Ending ending = run->finish(kPatience);
+      EXPECT_EQ(ending.status, 1);
+      EXPECT_TRUE(only_wait_lines(run->err())) << run->err();
+      waits += run->err().size() / live::kLockWaitLine.size();
+      for (auto entry : entries_in(run->out())) shown.push_back(entry);
+    }
+  }
+  // The programs did run at the same time: one of them had to wait.
+  EXPECT_GT(waits, 0u);
+  int64_t count = 0;
+  ASSERT_TRUE(list_check::consistent(read_file("liste1.txt"), read_file("NN1.txt"), &count));
+  EXPECT_EQ(count, kSeeded + 2 * kRounds * kCommands * kPerCommand);
+  // Every rank past the seeded list was listed once, by one program or the
+  // other, with its own prime (the list is checked above).
+  const std::vector<int64_t> primes = *list_check::numbers_of(*read_file("liste1.txt"));
+  std::vector<int> times_shown(static_cast<size_t>(count) + 1);
+  int64_t wrong = 0;
+  for (auto [rank, prime] : shown) {
+    if (rank <= kSeeded || rank > count || primes[rank - 1] != prime) {
+      ++wrong;
+    } else {
+      ++times_shown[rank];
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+  EXPECT_EQ(std::count(times_shown.begin() + kSeeded + 1, times_shown.end(), 1),
+            count - kSeeded);
+}
+
+TEST_F(Concurrency, TheProgramThatWaitsSaysSoOnceThenGoesOnFromTheOthersPrimes) {
+  // With standard error on a terminal the progress clock ticks during the
+  // wait as well: neither the ticks nor anything else may repeat the line.
+  for (bool terminal : {false, true}) {
+    SCOPED_TRACE(terminal ? "standard error on a terminal" : "standard error a pipe");
+    write_file("liste1.txt", list_text_up_to(17));
+    write_file("NN1.txt", "7 17");
+    // The test plays the other program: it holds the lock while it lists
+    // five more primes, as a command of that program would.
+    int other = ::open("liste1.txt", O_WRONLY | O_APPEND | O_CLOEXEC);
+    ASSERT_EQ(::flock(other, LOCK_EX), 0);
+    live::Run run({.input = "2\n5\n0\n0\n", .error_on_terminal = terminal});
+    ASSERT_TRUE(run.wait_until([&] { return run.err() == live::kLockWaitLine; }, kPatience));
+    const std::string more = "19 23 29 31 37 ";
+    ASSERT_EQ(::write(other, more.data(), more.size()), static_cast<ssize_t>(more.size()));
+    write_file("NN1.txt", "12 37");
+    // Long enough for several ticks of the clock.
+    std::this_thread::sleep_for(milliseconds(800));
+    EXPECT_EQ(run.out(), main_menu() + banner(7, 17) + ask(7, 17));
+    ::close(other);  // releases the lock
+    live::Ending ending = run.finish(kPatience);
+    EXPECT_EQ(ending.status, 1);
+    EXPECT_EQ(run.err(), live::kLockWaitLine);
+    EXPECT_EQ(run.out(), main_menu() + banner(7, 17) + ask(7, 17) + listing_header() +
+                             entries(13, 17) + ask(17, 59) + listing_header() + main_menu());
+    EXPECT_EQ(read_file("liste1.txt"), list_text_up_to(59));
+    EXPECT_EQ(read_file("NN1.txt"), "17 59");
+  }
+}
+
+// A program killed outright (SIGKILL, a power cut) leaves primes in the list
+// that its header does not count. Another program, already running, must not
+// append the same primes again after them when it next takes the lock.
+TEST_F(Concurrency, RegressionPrimesLeftUncountedByAKilledProgramWereListedTwice) {
+  write_file("liste1.txt", list_text_up_to(17));
+  write_file("NN1.txt", "7 17");
+  live::Run waiting({.input = "2\n", .input_stays_open = true});
+  ASSERT_TRUE(waiting.wait_for_out(main_menu() + banner(7, 17) + ask(7, 17), kPatience));
+  {
+    live::Run killed({.input = "2\n=30000000\n0\n0\n", .output_discarded = true});
+    ASSERT_TRUE(killed.wait_until(
+        [] { return list_check::list_size() > 300000; }, kPatience));
+    killed.send(SIGKILL);
+    ASSERT_EQ(killed.finish(kPatience).signal, SIGKILL);
+  }
+  ASSERT_EQ(read_file("NN1.txt"), "7 17");  // the primes appended are not counted
+  waiting.type("5\n0\n0\n");
+  live::Ending ending = waiting.finish(kPatience);
+  EXPECT_EQ(ending.status, 1);
+  int64_t count = 0;
+  ASSERT_TRUE(list_check::consistent(read_file("liste1.txt"), read_file("NN1.txt"), &count));
+  // The five primes listed are the five after the killed program's, which
+  // were counted first, and the user was told.
+  std::vector<std::pair<int64_t, int64_t>> shown = entries_in(waiting.out());
+  ASSERT_EQ(shown.size(), 5u);
+  EXPECT_EQ(shown.front().first, count - 4);
+  EXPECT_EQ(shown.back().first, count);
+  const std::vector<int64_t> primes = *list_check::numbers_of(*read_file("liste1.txt"));
+  const std::string kept = num(count - 5) + " " + num(primes[count - 6]);
+  EXPECT_TRUE(waiting.err().starts_with(
+      "Reparation apres un calcul interrompu : liste1.txt garde " + num(count - 5) +
+      " nombres premiers, jusqu'a " + num(primes[count - 6])))
+      << waiting.err();
+  EXPECT_TRUE(waiting.err().ends_with(", et NN1.txt a ete reecrit (" + kept + ").\n"))
+      << waiting.err();
+}
+
+}  // namespace

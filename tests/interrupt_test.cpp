@@ -1,0 +1,197 @@
+// SIGINT and SIGTERM on the real binary. During a computation the program
+// stops at its next safe point with every prime appended so far in the file
+// and counted by the header, so that the next start has nothing to repair;
+// while it waits (a prompt, another program's lock) it ends at once with the
+// files as they are. Either way the status is 128 + the signal.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "dialogue.h"
+#include "list_check.h"
+#include "listing_texts.h"
+#include "live_run.h"
+#include "temp_dir.h"
+
+namespace {
+
+using dialogue::main_menu;
+using live::milliseconds;
+using namespace listing;
+
+constexpr int kSignals[] = {SIGINT, SIGTERM};
+
+// Long enough for a program that ignored the signal to be caught still
+// running, short next to a computation that would run to its end.
+constexpr milliseconds kPromptly{5000};
+constexpr milliseconds kPatience{60000};
+
+// The listing entries of ranks `first` to `last`, with the break before every
+// rank 100m + 1.
+std::string entries_of(const std::vector<int64_t>& primes, int64_t first, int64_t last) {
+  std::string text;
+  for (int64_t rank = first; rank <= last; ++rank) {
+    if ((rank - 1) % 100 == 0) text += kHundredBreak;
+    text += "   [ " + num(rank) + " : " + num(primes[rank - 1]) + " ] ";
+  }
+  return text;
+}
+
+// The rank of the last entry "   [ rank : prime ] " at the end of `out`.
+int64_t last_rank_shown(const std::string& out) {
+  size_t open = out.rfind("[ ");
+  if (open == std::string::npos || !out.ends_with(" ] ")) return -1;
+  return std::stoll(out.substr(open + 2));
+}
+
+class Interruption : public testing::Test {
+ protected:
+  ScopedTempDir dir_;
+};
+
+// --- During a computation ----------------------------------------------------
+
+TEST_F(Interruption, ExtensionOfAFreshListStopsWithItsPrimesCounted) {
+  // [=K] prints nothing while it extends: its stdout is thrown away.
+  for (int signal_number : kSignals) {
+    SCOPED_TRACE(signal_number);
+    std::filesystem::remove("liste1.txt");
+    std::filesystem::remove("NN1.txt");
+    live::Run run({.input = "2\n=30000000\n0\n0\n", .output_discarded = true});
+    // Several buffers of appends have reached the file: the extension runs.
+    ASSERT_TRUE(run.wait_until([] { return list_check::list_size() > 300000; }, kPatience));
+    run.send(signal_number);
+    live::Ending ending = run.finish(kPromptly);
+    ASSERT_FALSE(ending.timed_out);
+    EXPECT_EQ(ending.status, 128 + signal_number);
+    EXPECT_EQ(run.err(), "");
+    int64_t count = 0;
+    EXPECT_TRUE(list_check::consistent(read_file("liste1.txt"), read_file("NN1.txt"), &count));
+    EXPECT_LT(count, 30000000);  // stopped on the way, not at the end
+    EXPECT_TRUE(list_check::quiet_restart());
+  }
+}
+
+TEST_F(Interruption, ListingStopsWithEveryPrimeShownCounted) {
+  // The listing writes to a pipe; a seeded list shows that the header is
+  // counted from where the command started.
+  const std::vector<int64_t> primes = list_check::primes_up_to(20000000);
+  for (int signal_number : kSignals) {
+    SCOPED_TRACE(signal_number);
+    write_file("liste1.txt", list_check::list_text(primes, 1000));
+    write_file("NN1.txt", "1000 " + num(primes[999]));
+    live::Run run({.input = "2\n1000000000\n0\n0\n"});
+    ASSERT_TRUE(run.wait_until([&] { return run.out().size() > 1000000; }, kPatience));
+    run.send(signal_number);
+    live::Ending ending = run.finish(kPromptly);
+    ASSERT_FALSE(ending.timed_out);
+    EXPECT_EQ(ending.status, 128 + signal_number);
+    EXPECT_EQ(run.err(), "");
+    int64_t count = 0;
+    ASSERT_TRUE(list_check::consistent(read_file("liste1.txt"), read_file("NN1.txt"), &count));
+    // The output stops after a whole entry, and every prime shown is counted.
+    int64_t shown = last_rank_shown(run.out());
+    ASSERT_GT(shown, 1000);
+    EXPECT_LE(shown, count);
+    ASSERT_LT(count, static_cast<int64_t>(primes.size()));
+    EXPECT_EQ(run.out(), main_menu() + banner(1000, primes[999]) + ask(1000, primes[999]) +
+                             listing_header() + entries_of(primes, 1001, shown));
+    EXPECT_TRUE(list_check::quiet_restart());
+  }
+}
+
+// A count between two bounds far beyond the list sieves window after window
+// with the primes that are already listed: it appends nothing, yet it is a
+// computation of minutes that must stop as soon as it is interrupted.
+TEST_F(Interruption, RegressionCountingBetweenBoundsIgnoredTheSignal) {
+  const std::vector<int64_t> primes = list_check::primes_up_to(1100000);
+  const std::string liste = list_check::list_text(primes, primes.size());
+  const std::string header = num(primes.size()) + " " + num(primes.back());
+  const std::string asked = main_menu() + " \n " + "\n \t Limite inferieure ? : " + " \n  " +
+                            "\n \t Limite superieure ? : " +
+                            "\n \n \t Afficher,  [1] L'effectif seulement / [0] Toute la liste : ? ";
+  for (int signal_number : kSignals) {
+    SCOPED_TRACE(signal_number);
+    write_file("liste1.txt", liste);
+    write_file("NN1.txt", header);
+    live::Run run({.input = "3\n1000000000000\n1100000000000\n1\n0\n0\n"});
+    ASSERT_TRUE(run.wait_for_out(asked, kPatience));
+    // Time to read the last answer and get into the count.
+    std::this_thread::sleep_for(milliseconds(300));
+    run.send(signal_number);
+    live::Ending ending = run.finish(kPromptly);
+    ASSERT_FALSE(ending.timed_out) << "the count went on after the signal";
+    EXPECT_EQ(ending.status, 128 + signal_number);
+    EXPECT_EQ(run.out(), asked);
+    EXPECT_EQ(run.err(), "");
+    EXPECT_EQ(read_file("liste1.txt"), liste);
+    EXPECT_EQ(read_file("NN1.txt"), header);
+  }
+}
+
+// --- While the program waits -------------------------------------------------
+
+TEST_F(Interruption, AtAPromptTheProgramEndsAtOnce) {
+  struct Case {
+    const char* what;
+    std::string input;     // typed; the input stays open after it
+    std::string shown;     // the program then waits after writing this
+    int64_t count_after;   // primes listed in both files meanwhile
+  };
+  const Case cases[] = {
+      {"main menu", "", main_menu(), 2},
+      {"premier, after a listing", "2\n5\n",
+       main_menu() + banner(2, 3) + fresh_prompt() + fresh_listing_header() + entries(3, 7) +
+           ask(7, 17),
+       7},
+  };
+  for (const Case& c : cases) {
+    for (int signal_number : kSignals) {
+      SCOPED_TRACE(std::string(c.what) + ", signal " + num(signal_number));
+      write_file("liste1.txt", dialogue::kInitialList);
+      write_file("NN1.txt", dialogue::kInitialHeader);
+      live::Run run({.input = c.input, .input_stays_open = true});
+      ASSERT_TRUE(run.wait_for_out(c.shown, kPatience));
+      run.send(signal_number);
+      live::Ending ending = run.finish(kPromptly);
+      ASSERT_FALSE(ending.timed_out);
+      EXPECT_EQ(ending.status, 128 + signal_number);
+      EXPECT_EQ(run.out(), c.shown);
+      EXPECT_EQ(run.err(), "");
+      EXPECT_EQ(read_file("liste1.txt"), list_text_up_to(nth_prime(c.count_after)));
+      EXPECT_EQ(read_file("NN1.txt"), num(c.count_after) + " " + num(nth_prime(c.count_after)));
+    }
+  }
+}
+
+TEST_F(Interruption, WaitingForAnotherProgramsLockTheProgramEndsAtOnce) {
+  for (int signal_number : kSignals) {
+    SCOPED_TRACE(signal_number);
+    write_file("liste1.txt", dialogue::kInitialList);
+    write_file("NN1.txt", dialogue::kInitialHeader);
+    // The test plays the other program: it holds the lock throughout.
+    int held = ::open("liste1.txt", O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    live::Run run({.input = "2\n5\n", .input_stays_open = true});
+    ASSERT_TRUE(run.wait_until([&] { return run.err() == live::kLockWaitLine; }, kPatience));
+    run.send(signal_number);
+    live::Ending ending = run.finish(kPromptly);
+    ::close(held);
+    ASSERT_FALSE(ending.timed_out);
+    EXPECT_EQ(ending.status, 128 + signal_number);
+    EXPECT_EQ(run.out(), main_menu() + banner(2, 3) + fresh_prompt());
+    EXPECT_EQ(run.err(), live::kLockWaitLine);
+    EXPECT_EQ(read_file("liste1.txt"), dialogue::kInitialList);
+    EXPECT_EQ(read_file("NN1.txt"), dialogue::kInitialHeader);
+  }
+}
+
+}  // namespace
