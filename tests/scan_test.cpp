@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "factor/isqrt.h"
+#include "primelist/isqrt.h"
 #include "primelist/list_file.h"
 #include "primelist/sieve.h"
 #include "primes_reference.h"

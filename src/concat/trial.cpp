@@ -2,7 +2,7 @@
 // 64 bits and with NTL beyond.
 #include "concat/trial.h"
 
-#include "factor/isqrt.h"
+#include "primelist/isqrt.h"
 
 TrialDivision::TrialDivision(const NTL::ZZ& n) : fits_(NTL::NumBits(n) <= 64) {
   if (fits_) {

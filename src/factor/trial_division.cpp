@@ -4,7 +4,7 @@
 // since only a division changes what remains.
 #include "factor/trial_division.h"
 
-#include "factor/isqrt.h"
+#include "primelist/isqrt.h"
 #include "primelist/walk.h"
 
 namespace {

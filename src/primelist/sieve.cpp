@@ -6,8 +6,8 @@
 
 #include <algorithm>
 #include <bit>
-#include <cmath>
 
+#include "primelist/isqrt.h"
 #include "primelist/sieve_presieve.h"
 
 // The crossing loops and the pre-sieve clear bits through a byte view of the
@@ -16,14 +16,6 @@
 static_assert(std::endian::native == std::endian::little);
 
 namespace {
-
-// Floor of the square root of n < 2^63, exact despite the rounding of double.
-uint64_t isqrt(uint64_t n) {
-  uint64_t r = uint64_t(std::sqrt(double(n)));
-  while (r * r > n) --r;
-  while ((r + 1) * (r + 1) <= n) ++r;
-  return r;
-}
 
 // The first multiple p * k of p to cross off in a window whose first odd
 // number is `base`: k odd, p * k >= base, and k >= p (below p * p every

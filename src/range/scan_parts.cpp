@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "factor/isqrt.h"
+#include "primelist/isqrt.h"
 #include "primelist/sieve.h"
 #include "primelist/walk.h"
 
