@@ -173,3 +173,23 @@ TEST_F(Concurrency, RegressionPrimesLeftUncountedByAKilledProgramWereListedTwice
 }
 
 }  // namespace
+
+// A program that found the header missing at its start creates both files
+// anew; when another program created them and began its list in the meantime
+// (it holds the lock while it extends), that list must not be wiped.
+TEST_F(Concurrency, RegressionCreationWipedTheListOfAProgramStartedAtTheSameMoment) {
+  write_file("liste1.txt", list_text_up_to(17));
+  // The test plays the first program, caught between creating liste1.txt
+  // and writing NN1.txt, with the lock held.
+  int other = ::open("liste1.txt", O_WRONLY | O_APPEND | O_CLOEXEC);
+  ASSERT_EQ(::flock(other, LOCK_EX), 0);
+  live::Run run({.input = "0\n"});
+  ASSERT_TRUE(run.wait_until([&] { return run.err() == live::kLockWaitLine; }, kPatience));
+  write_file("NN1.txt", "7 17");
+  ::close(other);  // releases the lock
+  live::Ending ending = run.finish(kPatience);
+  EXPECT_EQ(ending.status, 1);
+  EXPECT_EQ(run.out(), main_menu());
+  EXPECT_EQ(read_file("liste1.txt"), list_text_up_to(17));
+  EXPECT_EQ(read_file("NN1.txt"), "7 17");
+}

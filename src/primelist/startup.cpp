@@ -5,6 +5,7 @@
 #include "primelist/startup.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -33,24 +34,50 @@ bool exists(const char* path) {
                         " existe mais ne peut pas etre lu : verifiez ses droits d'acces.");
 }
 
-Header create_list_files() {
+bool is_empty(const char* path) {
+  struct stat info;
+  return ::stat(path, &info) != 0 || info.st_size == 0;
+}
+
+[[noreturn]] void cannot_create() {
+  fatal(kExitFiles,
+        "Impossible de creer les fichiers liste1.txt et NN1.txt dans le repertoire courant.");
+}
+
+// Creates both files anew, under the lock: a program started at the same
+// moment may have created them and begun to extend the list meanwhile, and
+// its primes must not be wiped. Returns nullopt when that happened.
+std::optional<Header> create_list_files(bool list_missing, bool header_missing) {
   static constexpr std::string_view kInitialList = "2 3 ";
   const Header initial{2, 3};
-  int fd = ::open(kListPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  int fd = ::open(kListPath, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) cannot_create();
+  ::close(fd);
+  ListFile list(ListFile::Mode::read_append);
+  list.lock();
+  if ((header_missing && exists(kHeaderPath)) || (list_missing && !is_empty(kListPath))) {
+    list.end();
+    return std::nullopt;
+  }
+  fd = ::open(kListPath, O_WRONLY | O_TRUNC | O_CLOEXEC);
   bool ok = fd >= 0 && ::write(fd, kInitialList.data(), kInitialList.size()) ==
                            static_cast<ssize_t>(kInitialList.size());
   if (fd >= 0) ok = ::close(fd) == 0 && ok;
-  if (!ok || !write_header(initial)) {
-    fatal(kExitFiles,
-          "Impossible de creer les fichiers liste1.txt et NN1.txt dans le repertoire courant.");
-  }
+  if (!ok || !write_header(initial)) cannot_create();
+  list.end();
   return initial;
 }
 
 }  // namespace
 
 Header prepare_list_files() {
-  if (!exists(kListPath) || !exists(kHeaderPath)) return create_list_files();
+  bool list_missing = !exists(kListPath);
+  bool header_missing = !exists(kHeaderPath);
+  if (list_missing || header_missing) {
+    if (std::optional<Header> created = create_list_files(list_missing, header_missing)) {
+      return *created;
+    }
+  }
   if (std::optional<Header> header = agreeing_header()) return *header;
   // Another program may be extending the list right now, and the list is
   // then normally ahead of its header: wait for it, then look again.
