@@ -1,25 +1,52 @@
-# The front door: `make run` starts the program, `make test` runs every test.
-# Both first install the Debian packages that are missing, then configure and
-# build the Release build in build/.
+# The front door: `make run` starts the program, `make test` runs every test,
+# `make fuzz` runs the fuzz targets for a bounded time. Each first installs the
+# Debian packages that are missing, then configures and builds what it needs:
+# the Release build in build/, the sanitized build in build-asan/ (make test
+# runs the tests in both) and the libFuzzer build in build-fuzz/.
 
 ROOT := $(patsubst %/,%,$(dir $(abspath $(lastword $(MAKEFILE_LIST)))))
 BUILD := $(ROOT)/build
-PACKAGES := g++ cmake make libntl-dev libgmp-dev libgtest-dev primesieve-bin
+ASAN_BUILD := $(ROOT)/build-asan
+FUZZ_BUILD := $(ROOT)/build-fuzz
+# How long make fuzz runs each target, in seconds.
+FUZZ_SECONDS ?= 60
+# clang with its runtimes builds the fuzz targets; llvm brings the symbolizer
+# that puts file and line into a fuzz target's reports.
+PACKAGES := g++ cmake make libntl-dev libgmp-dev libgtest-dev primesieve-bin \
+            clang libclang-rt-14-dev llvm
 SUDO := $(if $(filter 0,$(shell id -u)),,sudo)
+# A sanitizer report aborts the process, so that no exit status a test
+# expects from the program can hide it.
+SANITIZER_ENV := ASAN_OPTIONS=abort_on_error=1 \
+                 UBSAN_OPTIONS=abort_on_error=1:print_stacktrace=1
 
-.PHONY: run test build packages
+.PHONY: run test fuzz build asan packages
 
 # Starts the program in the current directory, where its list files live.
 # Status 1 is the program's normal end ([0] or end of input), not a failure.
 run: build
 	@$(BUILD)/premiers || [ $$? -eq 1 ]
 
-test: build
+test: build asan
 	ctest --test-dir $(BUILD) --output-on-failure -j2
+	$(SANITIZER_ENV) ctest --test-dir $(ASAN_BUILD) --output-on-failure -j2
+
+fuzz: packages
+	cmake -S $(ROOT) -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	      -DCMAKE_CXX_COMPILER=clang++ -DPREMIERS_FUZZ=ON \
+	      -DPREMIERS_FUZZ_SECONDS=$(FUZZ_SECONDS)
+	cmake --build $(FUZZ_BUILD) -j2
+	ctest --test-dir $(FUZZ_BUILD) -L fuzz --output-on-failure -j2
 
 build: packages
 	cmake -S $(ROOT) -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
 	cmake --build $(BUILD) -j2
+
+# AddressSanitizer and UndefinedBehaviorSanitizer, with line numbers in the
+# reports.
+asan: packages
+	cmake -S $(ROOT) -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPREMIERS_SANITIZE=ON
+	cmake --build $(ASAN_BUILD) -j2
 
 # apt-get runs only when a package is missing.
 packages:

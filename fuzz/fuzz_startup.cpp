@@ -1,0 +1,369 @@
+// libFuzzer target for the start-up check and repair of the list files. The
+// input builds a pair liste1.txt / NN1.txt: the first primes, then what an
+// interruption leaves (a cut, primes not yet counted) and what it cannot (a
+// changed digit, garbage), and a header right, wrong, random or missing.
+// Start-up runs in a forked child, since damage it cannot repair ends the
+// process; the parent then checks the files against the promise of startup.h,
+// reading them by its own means rather than the program's.
+#include <fuzzer/FuzzedDataProvider.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "child_coverage.h"
+#include "primelist/startup.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr size_t kMostPrimes = 3000;      // in the list before its mutations
+constexpr size_t kReferencePrimes = 4000;  // more than any list can hold
+constexpr unsigned kChildSeconds = 20;     // a start-up running longer hangs
+constexpr std::string_view kSpaces = " \n\t\r\v\f";
+
+struct Files {
+  std::optional<std::string> liste, header;
+  bool operator==(const Files&) const = default;
+};
+
+[[noreturn]] void fail(const char* what, const std::string& output) {
+  std::fprintf(stderr, "fuzz_startup: %s\n--- start-up said:\n%s---\n", what, output.c_str());
+  std::abort();
+}
+
+// The first primes, by a plain sieve of Eratosthenes.
+const std::vector<int64_t>& primes() {
+  static const std::vector<int64_t> table = [] {
+    std::vector<int64_t> found;
+    std::vector<bool> composite(40000);  // holds more than kReferencePrimes
+    for (size_t n = 2; found.size() < kReferencePrimes; ++n) {
+      if (composite[n]) continue;
+      found.push_back(static_cast<int64_t>(n));
+      for (size_t m = n * n; m < composite.size(); m += n) composite[m] = true;
+    }
+    return found;
+  }();
+  return table;
+}
+
+bool is_space(char c) { return kSpaces.find(c) != std::string_view::npos; }
+
+std::vector<std::string_view> words(std::string_view text) {
+  std::vector<std::string_view> found;
+  size_t pos = 0;
+  while ((pos = text.find_first_not_of(kSpaces, pos)) != std::string_view::npos) {
+    size_t end = std::min(text.find_first_of(kSpaces, pos), text.size());
+    found.push_back(text.substr(pos, end - pos));
+    pos = end;
+  }
+  return found;
+}
+
+// The value of a word of decimal digits, when it fits in 63 bits.
+std::optional<int64_t> value_of(std::string_view word) {
+  int64_t value = 0;
+  auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+  if (word.empty() || word[0] == '-' || error != std::errc() || end != word.data() + word.size()) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+// How many words at the start of `list` are the consecutive primes from 2.
+size_t prime_run(std::string_view list) {
+  std::vector<std::string_view> found = words(list);
+  size_t n = 0;
+  while (n < found.size() && n < primes().size() && value_of(found[n]) == primes()[n]) ++n;
+  return n;
+}
+
+// --- Building the damaged pair -------------------------------------------------
+
+std::string separator(FuzzedDataProvider& in, bool plain) {
+  if (plain) return " ";
+  std::string text;
+  for (int n = in.ConsumeIntegralInRange(1, 2); n > 0; --n) {
+    text += kSpaces[in.ConsumeIntegralInRange<size_t>(0, kSpaces.size() - 1)];
+  }
+  return text;
+}
+
+std::string first_primes(FuzzedDataProvider& in, size_t count, bool plain) {
+  std::string list;
+  for (size_t i = 0; i < count; ++i) list += std::to_string(primes()[i]) + separator(in, plain);
+  return list;
+}
+
+// One change to the list: what an interruption leaves, or damage.
+void mutate(FuzzedDataProvider& in, std::string& list, size_t count) {
+  size_t pos = in.ConsumeIntegralInRange<size_t>(0, list.size());
+  switch (in.ConsumeIntegralInRange(0, 5)) {
+    case 0:  // cut
+      list.resize(pos);
+      break;
+    case 1: {  // primes appended but not counted, the last one maybe cut
+      size_t end = count + in.ConsumeIntegralInRange<size_t>(1, 8);
+      for (size_t i = count; i < end; ++i) list += std::to_string(primes()[i]) + " ";
+      list.resize(list.size() - in.ConsumeIntegralInRange<size_t>(0, 2));
+      break;
+    }
+    case 2:  // a digit changed
+      if (pos < list.size()) list[pos] = static_cast<char>('0' + in.ConsumeIntegralInRange(0, 9));
+      break;
+    case 3:  // garbage inserted
+      list.insert(pos, in.ConsumeRandomLengthString(8));
+      break;
+    case 4:  // bytes removed
+      list.erase(pos, in.ConsumeIntegralInRange<size_t>(1, 6));
+      break;
+    default:  // one byte replaced by any byte
+      if (pos < list.size()) list[pos] = static_cast<char>(in.ConsumeIntegral<uint8_t>());
+      break;
+  }
+}
+
+std::optional<std::string> header_for(FuzzedDataProvider& in, size_t count) {
+  switch (in.ConsumeIntegralInRange(0, 4)) {
+    case 0: {  // the header of the list before its damage, or of a shorter one
+      size_t counted = in.ConsumeBool() ? count : in.ConsumeIntegralInRange<size_t>(0, count + 4);
+      std::string last = counted == 0 ? "0" : std::to_string(primes()[counted - 1]);
+      return std::to_string(counted) + separator(in, in.ConsumeBool()) + last;
+    }
+    case 1:  // one number only
+      return std::to_string(count);
+    case 2:  // two numbers of any size and sign
+      return std::to_string(in.ConsumeIntegral<int64_t>()) + " " +
+             std::to_string(in.ConsumeIntegral<int64_t>());
+    case 3:  // any bytes
+      return in.ConsumeRandomLengthString(40);
+    default:  // missing
+      return std::nullopt;
+  }
+}
+
+Files make_files(FuzzedDataProvider& in) {
+  size_t count = in.ConsumeIntegralInRange<size_t>(2, kMostPrimes);
+  std::string list = first_primes(in, count, in.ConsumeBool());
+  for (int n = in.ConsumeIntegralInRange(0, 3); n > 0; --n) mutate(in, list, count);
+  Files files{list, header_for(in, count)};
+  if (in.ConsumeIntegralInRange(0, 15) == 15) files.liste.reset();
+  return files;
+}
+
+// --- Running start-up and reading what it left ---------------------------------
+
+// The temporary directory where start-up runs, removed when the fuzzer ends
+// (a child leaves through _exit, which leaves it alone).
+class WorkDir {
+ public:
+  WorkDir() {
+    std::string pattern = (fs::temp_directory_path() / "premiers-fuzz-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) fail("no temporary directory", "");
+    path_ = pattern;
+  }
+  ~WorkDir() { fs::remove_all(path_); }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+const fs::path& work_dir() {
+  static const WorkDir dir;
+  return dir.path();
+}
+
+std::optional<std::string> read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void write_file(const fs::path& path, const std::optional<std::string>& content) {
+  if (content) std::ofstream(path, std::ios::binary) << *content;
+}
+
+Files files_now() {
+  return {read_file(work_dir() / "liste1.txt"), read_file(work_dir() / "NN1.txt")};
+}
+
+// What the child leaves for the parent, in memory shared by both; the
+// child's coverage counters follow it.
+struct Report {
+  bool returned;  // start-up returned `header`
+  Header header;
+};
+
+Report& report() {
+  static Report* shared = [] {
+    void* memory = ::mmap(nullptr, sizeof(Report) + child_coverage::size(),
+                          PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED) fail("no shared memory", "");
+    return static_cast<Report*>(memory);
+  }();
+  return *shared;
+}
+
+uint8_t* child_counters() { return reinterpret_cast<uint8_t*>(&report() + 1); }
+
+[[noreturn]] void end_child(int status) {
+  child_coverage::save(child_counters());
+  _exit(status);
+}
+
+// exit() is the program's own way out of start-up; the child ends with that
+// status at once, before libFuzzer's exit hook takes it for a crash.
+void keep_status(int status, void*) { end_child(status); }
+
+[[noreturn]] void child(int output) {
+  ::dup2(output, STDOUT_FILENO);
+  ::dup2(output, STDERR_FILENO);
+  ::signal(SIGALRM, SIG_DFL);
+  ::alarm(kChildSeconds);
+  ::on_exit(keep_status, nullptr);
+  if (::chdir(work_dir().c_str()) != 0) _exit(100);
+  report().header = prepare_list_files();
+  report().returned = true;
+  end_child(0);
+}
+
+struct Run {
+  int status = -1;               // exit status; -1 when a signal ended it
+  std::optional<Header> header;  // what start-up returned
+  std::string output;            // standard output and error together
+};
+
+Run start_up() {
+  std::memset(&report(), 0, sizeof(Report) + child_coverage::size());
+  int output[2];
+  if (::pipe(output) != 0) fail("no pipe", "");
+  pid_t pid = ::fork();
+  if (pid < 0) fail("no fork", "");
+  if (pid == 0) child(output[1]);
+  ::close(output[1]);
+  Run run;
+  char buf[4096];
+  for (ssize_t n; (n = ::read(output[0], buf, sizeof buf)) != 0;) {
+    if (n < 0 && errno != EINTR) fail("the child's output cannot be read", run.output);
+    if (n > 0) run.output.append(buf, static_cast<size_t>(n));
+  }
+  ::close(output[0]);
+  int wstatus = 0;
+  ::waitpid(pid, &wstatus, 0);
+  if (WIFEXITED(wstatus)) run.status = WEXITSTATUS(wstatus);
+  if (report().returned) run.header = report().header;
+  child_coverage::merge(child_counters());
+  return run;
+}
+
+// --- The promise of startup.h ----------------------------------------------------
+
+bool is_one_line(const std::string& text) {
+  if (text.empty() || text.back() != '\n') return false;
+  for (size_t i = 0; i + 1 < text.size(); ++i) {
+    if (text[i] < ' ' || text[i] > '~') return false;
+  }
+  return true;
+}
+
+std::optional<Header> header_of(const std::optional<std::string>& text) {
+  if (!text) return std::nullopt;
+  std::vector<std::string_view> found = words(*text);
+  if (found.size() != 2) return std::nullopt;
+  std::optional<int64_t> count = value_of(found[0]), last = value_of(found[1]);
+  if (!count || !last) return std::nullopt;
+  return Header{*count, *last};
+}
+
+// Untouched files are trusted when the header agrees with both ends of the
+// list: "2 3 " at its start and the header's last prime at its end. The
+// middle is left to the readers, which stop at damage when they reach it.
+void check_trusted(const Files& files, Header header, const Run& run) {
+  const std::string& list = *files.liste;
+  std::vector<std::string_view> found = words(list);
+  bool ends_agree = list.size() >= 4 && list[0] == '2' && is_space(list[1]) &&
+                    list[2] == '3' && is_space(list[3]) && is_space(list.back()) &&
+                    value_of(found.back()) == header.last;
+  if (!ends_agree || header.count < 2) fail("untouched files trusted, ends disagree", run.output);
+  if (header_of(files.header) != header) fail("header returned is not NN1.txt", run.output);
+  if (!run.output.empty()) fail("untouched files, yet something was said", run.output);
+}
+
+// A repaired list keeps its longest run of consecutive primes from the start,
+// cut or given one final blank, and the header counts exactly that run.
+void check_repaired(const Files& before, const Files& after, Header header, const Run& run) {
+  if (!after.liste || !after.header) fail("the repair removed a file", run.output);
+  const std::string& old_list = *before.liste;
+  const std::string& list = *after.liste;
+  bool kept_bytes = (list.size() < old_list.size() && old_list.starts_with(list)) ||
+                    list == old_list || list == old_list + " ";
+  if (!kept_bytes) fail("the repair changed more than the end of the list", run.output);
+  std::vector<std::string_view> found = words(list);
+  size_t run_length = prime_run(list);
+  if (run_length < 2 || run_length != found.size() || !is_space(list.back())) {
+    fail("the repaired list is not the first primes, each followed by white space", run.output);
+  }
+  if (run_length != prime_run(old_list)) fail("the repair lost primes", run.output);
+  if (header != Header{static_cast<int64_t>(run_length), primes()[run_length - 1]}) {
+    fail("the header returned does not count the repaired list", run.output);
+  }
+  if (header_of(after.header) != header) fail("NN1.txt is not the header returned", run.output);
+  if (!is_one_line(run.output)) fail("the repair is not told in one line", run.output);
+}
+
+void check(const Files& before, const Run& run) {
+  if (run.status != 2 && (run.status != 0 || !run.header)) {
+    fail("start-up ended otherwise than by status 0 or 2", run.output);
+  }
+  Files after = files_now();
+  size_t entries = static_cast<size_t>(std::distance(fs::directory_iterator(work_dir()), {}));
+  if (entries != static_cast<size_t>(after.liste.has_value() + after.header.has_value())) {
+    fail("start-up left a stray file", run.output);
+  }
+  if (run.status == 2) {
+    if (after != before) fail("status 2, yet the files were changed", run.output);
+    if (!is_one_line(run.output)) fail("status 2 without one line that says why", run.output);
+    return;
+  }
+  if (!before.liste || !before.header) {
+    if (after != Files{"2 3 ", "2 3"} || *run.header != Header{2, 3} || !run.output.empty()) {
+      fail("a missing file did not make both files anew", run.output);
+    }
+  } else if (after == before) {
+    check_trusted(after, *run.header, run);
+  } else {
+    check_repaired(before, after, *run.header, run);
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  FuzzedDataProvider in(data, size);
+  Files before = make_files(in);
+  fs::remove_all(work_dir());
+  fs::create_directory(work_dir());
+  write_file(work_dir() / "liste1.txt", before.liste);
+  write_file(work_dir() / "NN1.txt", before.header);
+  check(before, start_up());
+  return 0;
+}
