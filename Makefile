@@ -14,13 +14,15 @@ FUZZ_SECONDS ?= 60
 # that puts file and line into a fuzz target's reports.
 PACKAGES := g++ cmake make libntl-dev libgmp-dev libgtest-dev primesieve-bin \
             clang libclang-rt-14-dev llvm
+# The benchmarks also need gnuplot for the plot and GNU time for peak memory.
+BENCH_PACKAGES := gnuplot-nox time
 SUDO := $(if $(filter 0,$(shell id -u)),,sudo)
 # A sanitizer report aborts the process, so that no exit status a test
 # expects from the program can hide it.
 SANITIZER_ENV := ASAN_OPTIONS=abort_on_error=1 \
                  UBSAN_OPTIONS=abort_on_error=1:print_stacktrace=1
 
-.PHONY: run test fuzz build asan packages
+.PHONY: run test fuzz bench build asan packages
 
 # Starts the program in the current directory, where its list files live.
 # Status 1 is the program's normal end ([0] or end of input), not a failure.
@@ -37,6 +39,15 @@ fuzz: packages
 	      -DPREMIERS_FUZZ_SECONDS=$(FUZZ_SECONDS)
 	cmake --build $(FUZZ_BUILD) -j2
 	ctest --test-dir $(FUZZ_BUILD) -L fuzz --output-on-failure -j2
+
+# Times the workloads against their references and plots the scaling
+# (bench/run.sh; BENCH_SCALE=1 adds the 150-million-prime list).
+bench: build
+	@for p in $(BENCH_PACKAGES); do \
+	  dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -qx 'install ok installed' \
+	    || { $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y $$p || exit 1; }; \
+	done
+	$(ROOT)/bench/run.sh
 
 build: packages
 	cmake -S $(ROOT) -B $(BUILD) -DCMAKE_BUILD_TYPE=Release

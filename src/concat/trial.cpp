@@ -3,6 +3,7 @@
 #include "concat/trial.h"
 
 #include "primelist/isqrt.h"
+#include "primelist/remainder.h"
 
 TrialDivision::TrialDivision(const NTL::ZZ& n) : fits_(NTL::NumBits(n) <= 64) {
   if (fits_) {
@@ -19,11 +20,7 @@ Verdict TrialDivision::by(int64_t p) const {
   if (fits_) {
     uint64_t divisor = static_cast<uint64_t>(p);
     if (divisor > root64_) return Verdict::prime;
-    // Here p <= root64_, so p fits in 32 bits whenever n does.
-    bool divides = n64_ <= UINT32_MAX
-                       ? static_cast<uint32_t>(n64_) % static_cast<uint32_t>(divisor) == 0
-                       : n64_ % divisor == 0;
-    return divides ? Verdict::composite : Verdict::undecided;
+    return remainder(n64_, divisor) == 0 ? Verdict::composite : Verdict::undecided;
   }
   if (root_ < p) return Verdict::prime;
   return NTL::rem(n_, static_cast<long>(p)) == 0 ? Verdict::composite : Verdict::undecided;

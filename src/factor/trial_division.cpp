@@ -1,15 +1,14 @@
 // Trial division in two stages: NTL big integers while what remains needs
-// more than 64 bits, then unsigned machine arithmetic (32-bit division when
-// both operands fit). The square root is taken again only after a division,
-// since only a division changes what remains.
+// more than 64 bits, then unsigned machine arithmetic (32-bit divisions when
+// the divisor fits, primelist/remainder.h). The square root is taken again
+// only after a division, since only a division changes what remains.
 #include "factor/trial_division.h"
 
 #include "primelist/isqrt.h"
+#include "primelist/remainder.h"
 #include "primelist/walk.h"
 
 namespace {
-
-constexpr uint64_t kMax32 = UINT32_MAX;
 
 // Counts one more division by p; the entries stay in increasing order
 // because the divisors come in increasing order.
@@ -19,12 +18,6 @@ void add_factor(std::vector<PrimePower>& powers, int64_t p) {
   } else {
     powers.push_back({p, 1});
   }
-}
-
-// a mod b, by the cheaper 32-bit division when both fit in 32 bits.
-uint64_t remainder(uint64_t a, uint64_t b) {
-  if ((a | b) <= kMax32) return static_cast<uint32_t>(a) % static_cast<uint32_t>(b);
-  return a % b;
 }
 
 // Divides out every power of p from `rest`.

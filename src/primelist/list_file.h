@@ -71,6 +71,7 @@ class ListFile : public PrimeStream {
     int64_t len = 0;
   };
   bool fill();
+  bool next_in_buffer(int64_t& value);
   // Drops the bytes kept from earlier reads.
   void forget_read_bytes();
   void show(const Buffer& buffer, int64_t offset);

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "primelist/isqrt.h"
+#include "primelist/remainder.h"
 #include "primelist/sieve.h"
 #include "primelist/walk.h"
 
@@ -33,7 +34,7 @@ bool is_prime_by_walk(ListFile& list, Header& header, int64_t n) {
   int64_t p;
   do {
     p = walk.next();
-  } while (p <= root && n % p != 0);
+  } while (p <= root && remainder(static_cast<uint64_t>(n), static_cast<uint64_t>(p)) != 0);
   header = walk.end();
   return p > root;
 }
