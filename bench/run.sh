@@ -89,12 +89,14 @@ for k in 100000 300000 1000000 3000000; do
   row "W1 grow $k primes" "$ours" "primesieve --print" "$SECONDS_MEDIAN" "$rss"
   echo "W1 $k $ours $SECONDS_MEDIAN" >> "$PLOT_DATA"
 done
-measure "" "$(input grow "2" "20000" "0" "0")" "$BIN"
+# The literal extension (stream extraction, the list reread for every
+# candidate) takes minutes for a million primes: one run only.
+measure "" "$(input grow "2" "1000000" "0" "0")" "$BIN"
 ours=$SECONDS_MEDIAN rss=$PEAK_KIB
 REPS_SAVED=$REPS REPS=1
-measure "" "$EMPTY" sh -c "printf '2 3 ' > liste1.txt; printf '2 3' > NN1.txt; '$REF/literal_grow' 20000"
+measure "" "$EMPTY" sh -c "printf '2 3 ' > liste1.txt; printf '2 3' > NN1.txt; '$REF/literal_grow' 1000000"
 REPS=$REPS_SAVED
-row "W1 grow 20000 primes" "$ours" "literal extension" "$SECONDS_MEDIAN" "$rss"
+row "W1 grow 1000000 primes" "$ours" "literal extension" "$SECONDS_MEDIAN" "$rss"
 
 # W2 factor: twenty products of two primes between 10^6 and 10^7, 2^64 and a
 # prime near 10^13; from fresh files, then with the list long enough.
