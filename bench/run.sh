@@ -61,7 +61,7 @@ measure() {
 
 row() {  # row NAME OURS PEER_NAME PEER RSS_KIB
   local ratio
-  ratio=$(awk -v a="$2" -v b="$4" 'BEGIN {printf (b > 0 ? "%.2f" : "-"), a / b}')
+  ratio=$(awk -v a="$2" -v b="$4" 'BEGIN {printf (b > 0 ? "%.3g" : "-"), a / b}')
   printf '| %s | %.3f | %s | %.3f | %s | %.1f |\n' "$1" "$2" "$3" "$4" "$ratio" "$(awk -v k="$5" 'BEGIN {print k / 1024}')" | tee -a "$TABLE"
 }
 
