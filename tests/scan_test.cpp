@@ -50,6 +50,16 @@ TEST(Isqrt, IsTheLargestRootWhoseSquareDoesNotExceed) {
   }
 }
 
+TEST(Isqrt, MeetsItsDefinitionOnNumbersOfEverySize) {
+  std::mt19937_64 random(2026);
+  for (int i = 0; i < 200000; ++i) {
+    const uint64_t n = random() >> (random() % 64);
+    const uint64_t root = isqrt(n);
+    ASSERT_LE(u128(root) * root, n) << n;
+    ASSERT_GT(u128(root + 1) * (root + 1), n) << n;
+  }
+}
+
 TEST(Isqrt, ExactBelowAPrimeSquareWhereTheDoubleRootRoundsUp) {
   constexpr uint64_t p = 3037000493;
   ASSERT_TRUE(is_prime_reference(p));

@@ -4,10 +4,14 @@
 #include "concat/splits.h"
 
 #include <sstream>
+#include <string>
 
 namespace {
 
+// The decimal digits of n >= 0; the common case of a 64-bit number avoids
+// a string stream.
 std::string decimal(const NTL::ZZ& n) {
+  if (NTL::NumBits(n) <= 64) return std::to_string(NTL::to_ulong(n));
   std::ostringstream text;
   text << n;
   return text.str();
@@ -33,7 +37,9 @@ void SplitTable::build(const NTL::ZZ& n, const PieceTest& is_prime) {
     bool opened = false;
     value = 0;
     for (int u = 1; u <= n0_ - t + 1; ++u) {
-      value = value * 10 + (digits_[t + u - 2] - '0');
+      // In place: the pieces are tested by the million in a range search.
+      NTL::mul(value, value, 10);
+      NTL::add(value, value, digits_[t + u - 2] - '0');
       if (!is_prime(value)) continue;
       if (!opened) {
         ++rows;
