@@ -5,14 +5,14 @@
 # size for the growth and counting workloads.
 #   bench/run.sh            the standard workloads (a few minutes)
 #   BENCH_SCALE=1 bench/run.sh   adds the 150-million-prime list (1.6 GB, disk!)
-#   REPS=5 bench/run.sh     more repetitions per measure (default 3)
+#   REPS=11 bench/run.sh    more repetitions per measure (default 7)
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BIN=$ROOT/build/premiers
 REF=$ROOT/build/bench
 RESULTS=$ROOT/bench/results
-REPS=${REPS:-3}
+REPS=${REPS:-7}
 WORK=$(mktemp -d /tmp/premiers-bench-XXXXXX)
 trap 'rm -rf "$WORK"' EXIT
 mkdir -p "$REF" "$RESULTS"
@@ -59,6 +59,26 @@ measure() {
   PEAK_KIB=$peak
 }
 
+# pair TEMPLATE INPUT COMMAND PEER_TEMPLATE PEER_INPUT PEER_COMMAND: runs
+# premiers' command and its reference alternately, REPS times each, so that
+# both meet the same moments of a noisy machine; sets OURS_MEDIAN,
+# PEER_MEDIAN and PEAK_KIB (premiers' peak).
+pair() {
+  local ours="" peer="" peak=0 result
+  for _ in $(seq "$REPS"); do
+    fresh "$WORK/run" "$1"
+    result=$(once "$WORK/run" "$2" sh -c "exec $3")
+    ours="$ours ${result% *}"
+    [ "${result#* }" -gt "$peak" ] && peak=${result#* }
+    fresh "$WORK/run" "$4"
+    result=$(once "$WORK/run" "$5" sh -c "exec $6")
+    peer="$peer ${result% *}"
+  done
+  OURS_MEDIAN=$(median_of "${ours# }")
+  PEER_MEDIAN=$(median_of "${peer# }")
+  PEAK_KIB=$peak
+}
+
 row() {  # row NAME OURS PEER_NAME PEER RSS_KIB
   local ratio
   ratio=$(awk -v a="$2" -v b="$4" 'BEGIN {printf (b > 0 ? "%.3g" : "-"), a / b}')
@@ -82,12 +102,10 @@ EMPTY=$(input empty "")
 
 # W1 grow: main menu [2], command K, from fresh files.
 for k in 100000 300000 1000000 3000000; do
-  measure "" "$(input grow "2" "$k" "0" "0")" "$BIN"
-  ours=$SECONDS_MEDIAN rss=$PEAK_KIB
   last=$(primesieve -n $((k + 2)) 2>/dev/null | awk '/Nth prime/ {print $3}')
-  measure "" "$EMPTY" primesieve "$last" --print --threads=1
-  row "W1 grow $k primes" "$ours" "primesieve --print" "$SECONDS_MEDIAN" "$rss"
-  echo "W1 $k $ours $SECONDS_MEDIAN" >> "$PLOT_DATA"
+  pair "" "$(input grow "2" "$k" "0" "0")" "$BIN" "" "$EMPTY" "primesieve $last --print --threads=1"
+  row "W1 grow $k primes" "$OURS_MEDIAN" "primesieve --print" "$PEER_MEDIAN" "$PEAK_KIB"
+  echo "W1 $k $OURS_MEDIAN $PEER_MEDIAN" >> "$PLOT_DATA"
 done
 # The literal extension (stream extraction, the list reread for every
 # candidate) takes minutes for a million primes: one run only.
@@ -114,10 +132,8 @@ row "W2 factor, fresh files" "$SECONDS_MEDIAN" "-" 0 "$PEAK_KIB"
 GROWN=$WORK/grown
 fresh "$GROWN"
 (cd "$GROWN" && "$BIN" < "$FACTOR_IN" > /dev/null 2>&1 || true)
-measure "$GROWN" "$FACTOR_IN" "$BIN"
-ours=$SECONDS_MEDIAN rss=$PEAK_KIB
-measure "$GROWN" "$EMPTY" "$REF/memory_trial" "${NUMBERS[@]}"
-row "W2 factor, list long enough" "$ours" "in-memory trial division" "$SECONDS_MEDIAN" "$rss"
+pair "$GROWN" "$FACTOR_IN" "$BIN" "$GROWN" "$EMPTY" "$REF/memory_trial ${NUMBERS[*]}"
+row "W2 factor, list long enough" "$OURS_MEDIAN" "in-memory trial division" "$PEER_MEDIAN" "$PEAK_KIB"
 
 # W3 count: main menu [3], count only over [1, N], from fresh files (the list
 # grows one prime at a time to the first prime above the root of N, with a
@@ -128,13 +144,12 @@ fresh "$COUNTED"
 (cd "$COUNTED" && printf '2\n=1300\n0\n0\n' | "$BIN" > /dev/null 2>&1 || true)
 for n in 1000000 10000000 100000000; do
   count_in=$(input count "3" "1" "$n" "1" "0")
-  measure "" "$EMPTY" primesieve 1 "$n" --count --threads=1
-  peer=$SECONDS_MEDIAN
-  measure "" "$count_in" "$BIN"
-  row "W3 count up to $n, fresh files" "$SECONDS_MEDIAN" "primesieve --count" "$peer" "$PEAK_KIB"
-  measure "$COUNTED" "$count_in" "$BIN"
-  row "W3 count up to $n, list long enough" "$SECONDS_MEDIAN" "primesieve --count" "$peer" "$PEAK_KIB"
-  echo "W3 $n $SECONDS_MEDIAN $peer" >> "$PLOT_DATA"
+  peer="primesieve 1 $n --count --threads=1"
+  pair "" "$count_in" "$BIN" "" "$EMPTY" "$peer"
+  row "W3 count up to $n, fresh files" "$OURS_MEDIAN" "primesieve --count" "$PEER_MEDIAN" "$PEAK_KIB"
+  pair "$COUNTED" "$count_in" "$BIN" "" "$EMPTY" "$peer"
+  row "W3 count up to $n, list long enough" "$OURS_MEDIAN" "primesieve --count" "$PEER_MEDIAN" "$PEAK_KIB"
+  echo "W3 $n $OURS_MEDIAN $PEER_MEDIAN" >> "$PLOT_DATA"
 done
 
 # W4 concat: concatenation menu [2] count only over [1, 10^6], [3] over [1, 10^7].
