@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "primelist/sieve.h"
+#include "primes_reference.h"
 
 namespace {
 
@@ -55,38 +56,6 @@ bool is_prime_by_trial_division(uint64_t n) {
   for (uint64_t p : small_primes()) {
     if (p * p > n) break;
     if (n % p == 0) return false;
-  }
-  return true;
-}
-
-uint64_t mul_mod(uint64_t a, uint64_t b, uint64_t m) {
-  return uint64_t((unsigned __int128)a * b % m);
-}
-
-uint64_t pow_mod(uint64_t base, uint64_t exp, uint64_t m) {
-  uint64_t result = 1;
-  for (base %= m; exp > 0; exp /= 2, base = mul_mod(base, base, m))
-    if (exp % 2 == 1) result = mul_mod(result, base, m);
-  return result;
-}
-
-// Deterministic for every n < 2^64 with the twelve prime bases up to 37.
-bool is_prime_miller_rabin(uint64_t n) {
-  constexpr uint64_t kBases[] = {2, 3, 5, 7, 11, 13, 17, 19, 23, 29, 31, 37};
-  if (n < 2) return false;
-  for (uint64_t p : kBases)
-    if (n % p == 0) return n == p;
-  uint64_t d = n - 1;
-  int s = 0;
-  for (; d % 2 == 0; d /= 2) ++s;  // n - 1 = d * 2^s, d odd
-  for (uint64_t a : kBases) {
-    uint64_t x = pow_mod(a, d, n);
-    bool witness = x != 1 && x != n - 1;
-    for (int r = 1; witness && r < s; ++r) {
-      x = mul_mod(x, x, n);
-      witness = x != n - 1;
-    }
-    if (witness) return false;
   }
   return true;
 }
@@ -279,7 +248,7 @@ TEST(SieveWindow, WindowsNearOneTrillionMatchMillerRabin) {
   for (uint64_t lo : {uint64_t(999999990001), uint64_t(999966000289) - 3000,
                       (uint64_t(1) << 40) - 6001})
     EXPECT_EQ(sieve(window, lo, lo + 6000, small_primes()),
-              reference(lo, lo + 6000, is_prime_miller_rabin))
+              reference(lo, lo + 6000, is_prime_reference))
         << lo;
 }
 
@@ -292,10 +261,10 @@ class SieveNearTop : public ::testing::Test {
   static std::vector<uint64_t> sieving_primes() {
     std::vector<uint64_t> primes = primes_up_to(3000);
     for (uint64_t n = 20001; n < 20200; n += 2)
-      if (is_prime_miller_rabin(n)) primes.push_back(n);
+      if (is_prime_reference(n)) primes.push_back(n);
     // 3037000499 is the square root of 2^63 - 1, rounded down.
     for (uint64_t n = 3037000499 - 600; n < 3037000600; n += 2)
-      if (is_prime_miller_rabin(n)) primes.push_back(n);
+      if (is_prime_reference(n)) primes.push_back(n);
     return primes;
   }
 
@@ -342,7 +311,7 @@ TEST_F(SieveNearTop, SquaresOfTheLargestSievingPrimesAreCrossedOff) {
 TEST_F(SieveNearTop, KeepsEveryPrimeUpToTheLargestBelowTwoToThe63) {
   const uint64_t lo = kTop - 201, hi = kTop - 1;
   std::vector<uint64_t> kept = sieve(window_, lo, hi, primes_);
-  std::vector<uint64_t> primes = reference(lo, hi, is_prime_miller_rabin);
+  std::vector<uint64_t> primes = reference(lo, hi, is_prime_reference);
   ASSERT_FALSE(primes.empty());
   EXPECT_EQ(primes.back(), kTop - 25);  // the largest prime below 2^63
   EXPECT_TRUE(std::includes(kept.begin(), kept.end(), primes.begin(), primes.end()));
