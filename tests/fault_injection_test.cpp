@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
@@ -45,10 +46,12 @@ TEST(FaultInjection, KilledAtRandomMomentsTheListLosesNoCountedPrime) {
   const unsigned seed = std::random_device{}();
   SCOPED_TRACE("random seed " + std::to_string(seed));
   std::mt19937 random(seed);
-  std::uniform_int_distribution<int> delay(5, 100);  // milliseconds
+  std::uniform_int_distribution<int> delay(0, 100);  // milliseconds
 
   ScopedTempDir dir;
-  int64_t most_counted = 2;
+  // The highest count any header showed so far; 0 while no header has been
+  // written (the first kill may fall before start-up has created the files).
+  int64_t most_counted = 0;
   for (int kill = 0; kill < kKills; ++kill) {
     SCOPED_TRACE("kill " + std::to_string(kill + 1));
     live::Run run({.input = input, .output_discarded = true});
@@ -58,9 +61,14 @@ TEST(FaultInjection, KilledAtRandomMomentsTheListLosesNoCountedPrime) {
     // Killed, or done before the kill: anything else is a failure.
     ASSERT_TRUE(ending.signal == SIGKILL || ending.status == 1)
         << "status " << ending.status << ", standard error: " << run.err();
-    int64_t count = counted(read_file("NN1.txt"));
-    ASSERT_GE(count, 2) << "NN1.txt: " << read_file("NN1.txt").value_or("(missing)");
-    most_counted = std::max(most_counted, count);
+    // Once written, the header never goes missing, never becomes unreadable
+    // and never counts fewer primes than it did.
+    std::optional<std::string> header = read_file("NN1.txt");
+    if (!header && most_counted == 0) continue;
+    int64_t count = counted(header);
+    ASSERT_GE(count, std::max<int64_t>(most_counted, 2))
+        << "NN1.txt: " << header.value_or("(missing)");
+    most_counted = count;
   }
 
   // One run to its end: it may repair what the last kill left, then [0].
