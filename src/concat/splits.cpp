@@ -6,6 +6,8 @@
 #include <sstream>
 #include <string>
 
+#include "shell/signals.h"
+
 namespace {
 
 // The decimal digits of n >= 0; the common case of a 64-bit number avoids
@@ -37,6 +39,7 @@ void SplitTable::build(const NTL::ZZ& n, const PieceTest& is_prime) {
     bool opened = false;
     value = 0;
     for (int u = 1; u <= n0_ - t + 1; ++u) {
+      signals::poll();  // a number of many digits has very many pieces
       // In place: the pieces are tested by the million in a range search.
       NTL::mul(value, value, 10);
       NTL::add(value, value, digits_[t + u - 2] - '0');
@@ -84,6 +87,8 @@ int64_t SplitTable::enumerate(const SplitVisitor& visit) {
   colonne_[1] = 1;
   L_ = longueur(1, 1);
   while (k1_ > 0) {
+    // The splits of a long number are countless: the user may stop them.
+    signals::poll();
     if (L_ == n0_) {
       ++found;
       bool go_on = visit(*this);

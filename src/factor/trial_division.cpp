@@ -7,6 +7,7 @@
 #include "primelist/isqrt.h"
 #include "primelist/remainder.h"
 #include "primelist/walk.h"
+#include "shell/signals.h"
 
 namespace {
 
@@ -41,6 +42,8 @@ int64_t divide_big(NTL::ZZ& rest, Walk& walk, Factorisation& result) {
     }
     if (NTL::rem(rest, p) != 0) continue;
     do {
+      // A huge power of one prime takes as many long divisions.
+      signals::poll();
       NTL::div(rest, rest, p);
       add_factor(result.powers, p);
       if (NTL::NumBits(rest) <= 64) return p;

@@ -1,13 +1,112 @@
-// Reading and atomic rewriting of the list header NN1.txt.
+// Reading and rewriting of the list header NN1.txt: a unique temporary file
+// renamed over it, or an overwrite in place when no temporary can be made.
 #include "primelist/header.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <string>
 
 #include "primelist/number_text.h"
+
+namespace {
+
+// Writes all of `text` at offset 0; false at an error (errno set).
+bool write_at_start(int fd, std::string_view text) {
+  size_t done = 0;
+  while (done < text.size()) {
+    ssize_t got = ::pwrite(fd, text.data() + done, text.size() - done, static_cast<off_t>(done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      if (got == 0) errno = EIO;
+      return false;
+    }
+    done += static_cast<size_t>(got);
+  }
+  return true;
+}
+
+// Six letters or digits that no other program is likely to pick at once.
+std::string unique_suffix() {
+  static const char kAlphabet[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  static unsigned counter = 0;
+  unsigned char noise[6];
+  if (::getrandom(noise, sizeof noise, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof noise)) {
+    timespec t;
+    ::clock_gettime(CLOCK_REALTIME, &t);
+    uint64_t mix = static_cast<uint64_t>(t.tv_nsec) ^ (static_cast<uint64_t>(::getpid()) << 20) ^
+                   (++counter * 0x9E3779B97F4A7C15u);
+    for (unsigned char& c : noise) c = static_cast<unsigned char>(mix >>= 8);
+  }
+  std::string suffix = "-";
+  for (unsigned char c : noise) suffix += kAlphabet[c % (sizeof kAlphabet - 1)];
+  return suffix;
+}
+
+// Creates a new temporary header, never through a link; -1 at a failure.
+int create_temporary(std::string& path) {
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    path = std::string(kTemporaryPrefix) + unique_suffix();
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
+// The atomic way: a temporary file renamed over NN1.txt.
+int replace_header(std::string_view text) {
+  std::string path;
+  int fd = create_temporary(path);
+  if (fd < 0) return errno;
+  bool ok = write_at_start(fd, text);
+  int error = ok ? 0 : errno;
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    error = errno;
+  }
+  if (ok && std::rename(path.c_str(), kHeaderPath) == 0) return 0;
+  if (ok) error = errno;
+  ::unlink(path.c_str());
+  return error;
+}
+
+// NN1.txt opened for writing in place, when it is a regular file and not a
+// link; -1 otherwise (errno set).
+int open_in_place() {
+  int fd = ::open(kHeaderPath, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat info;
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    errno = EISDIR;
+    return -1;
+  }
+  return fd;
+}
+
+// The fallback: the new text over the old one, then the old one's excess
+// cut off. The count only grows, so the cut is rarely needed.
+int overwrite_header(std::string_view text) {
+  int fd = open_in_place();
+  if (fd < 0) return errno;
+  bool ok = write_at_start(fd, text) && ::ftruncate(fd, static_cast<off_t>(text.size())) == 0;
+  int error = ok ? 0 : errno;
+  if (::close(fd) != 0 && ok) error = errno;
+  return error;
+}
+
+bool is_directory(const char* path) {
+  struct stat info;
+  return ::lstat(path, &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+}  // namespace
 
 std::optional<Header> parse_header(std::string_view text) {
   size_t pos = 0;
@@ -21,7 +120,7 @@ std::optional<Header> parse_header(std::string_view text) {
 }
 
 std::optional<Header> read_header() {
-  int fd = ::open(kHeaderPath, O_RDONLY | O_CLOEXEC);
+  int fd = ::open(kHeaderPath, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
   // A sound header is two numbers of at most 19 digits; anything much longer
   // is garbage and need not be read whole.
@@ -37,14 +136,39 @@ std::optional<Header> read_header() {
   return parse_header(std::string_view(buf, static_cast<size_t>(len)));
 }
 
-bool write_header(Header header) {
-  static constexpr const char* kTemporary = "NN1.txt.tmp";
+int write_header(Header header) {
   std::string text = format_number(header.count) + ' ' + format_number(header.last);
-  int fd = ::open(kTemporary, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return false;
-  bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-  ok = (::close(fd) == 0) && ok;
-  if (ok && std::rename(kTemporary, kHeaderPath) == 0) return true;
-  ::unlink(kTemporary);
-  return false;
+  if (is_directory(kHeaderPath)) return EISDIR;
+  int error = replace_header(text);
+  if (error == 0) return 0;
+  return overwrite_header(text) == 0 ? 0 : error;
+}
+
+int header_write_check() {
+  if (is_directory(kHeaderPath)) return EISDIR;
+  int fd = open_in_place();
+  if (fd >= 0) {
+    ::close(fd);
+    return 0;
+  }
+  std::string path;
+  fd = create_temporary(path);
+  if (fd < 0) return errno;
+  ::close(fd);
+  ::unlink(path.c_str());
+  return 0;
+}
+
+void remove_leftover_temporaries() {
+  DIR* dir = ::opendir(".");
+  if (dir == nullptr) return;
+  while (const dirent* entry = ::readdir(dir)) {
+    std::string_view name = entry->d_name;
+    bool ours = name == kTemporaryPrefix ||
+                (name.size() == kTemporaryPrefix.size() + 7 && name.starts_with(kTemporaryPrefix) &&
+                 name[kTemporaryPrefix.size()] == '-');
+    // unlink removes a link itself, never what it points to.
+    if (ours) ::unlinkat(::dirfd(dir), entry->d_name, 0);
+  }
+  ::closedir(dir);
 }

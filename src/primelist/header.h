@@ -1,5 +1,6 @@
 // The list header NN1.txt: the number of listed primes and the last one,
-// written "count last" with one blank and no line end.
+// written "count last" with one blank and no line end, and the temporary
+// files its rewrite goes through.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +15,8 @@ struct Header {
 
 inline constexpr const char* kListPath = "liste1.txt";
 inline constexpr const char* kHeaderPath = "NN1.txt";
+// Every temporary header starts with this; a unique suffix follows.
+inline constexpr std::string_view kTemporaryPrefix = "NN1.txt.tmp";
 
 // Parses "count last": two positive decimal integers below 2^63 separated by
 // white space, with nothing but white space around them.
@@ -22,6 +25,21 @@ std::optional<Header> parse_header(std::string_view text);
 // Reads NN1.txt; nullopt when it is missing, empty or unreadable.
 std::optional<Header> read_header();
 
-// Rewrites NN1.txt atomically (a temporary file beside it renamed over it).
-// Returns false when the write failed; NN1.txt is then left as it was.
-bool write_header(Header header);
+// Rewrites NN1.txt. Normally atomically: a new temporary file with a unique
+// name beside it (never following a link planted there), renamed over it, so
+// that a link named NN1.txt is replaced, not followed. When no temporary can
+// be made (a full disk, a directory closed to writing), NN1.txt is
+// overwritten in place: it is a few bytes in a block it already has.
+// Returns 0, or the errno of the failure; NN1.txt then holds what it held.
+int write_header(Header header);
+
+// Whether write_header can succeed, without changing anything: 0, or the
+// errno that stops it (EISDIR when NN1.txt is a directory). Checked before a
+// unit of work appends its first prime, so that a header it could not write
+// never leaves the list ahead of it.
+int header_write_check();
+
+// Removes the temporary headers that a program killed while it wrote one
+// left behind. Only safe while holding the list's lock, under which every
+// header is written.
+void remove_leftover_temporaries();

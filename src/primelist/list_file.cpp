@@ -6,15 +6,18 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cstring>
 #include <string>
 
 #include "primelist/agreement.h"
+#include "primelist/file_error.h"
 #include "primelist/number_text.h"
 #include "primelist/repair.h"
 #include "primelist/suivant.h"
+#include "shell/console.h"
 #include "shell/exit.h"
 #include "shell/progress.h"
 #include "shell/signals.h"
@@ -33,17 +36,6 @@ const char* const kDamaged =
     "Le fichier liste1.txt est endommage (il devrait contenir les nombres premiers "
     "consecutifs separes par des blancs) : supprimez liste1.txt ou NN1.txt pour "
     "recommencer la liste.";
-
-// Why a write failed, in the program's own words: the system's text would be
-// English, or accented French, in a sentence that must be neither.
-const char* write_failure_reason(int error) {
-  switch (error) {
-    case EFBIG: return "la taille permise pour un fichier est atteinte";
-    case ENOSPC: return "le disque est plein";
-    case EDQUOT: return "le quota de disque est atteint";
-    default: return "erreur du systeme de fichiers";
-  }
-}
 
 // Reads the digits that start the eight bytes at `text` (at most eight) and
 // appends them to `number`; returns how many there were. Eight bytes are
@@ -121,11 +113,19 @@ void ListFile::seek(int64_t offset) {
 }
 
 bool ListFile::read_more_prefix() {
-  ssize_t got = ::pread(fd_, prefix_.data.get() + prefix_.len,
-                        static_cast<size_t>(kPrefixBytes - prefix_.len), prefix_.len);
+  int64_t size = kPrefixBytes - prefix_.len;
+  if (limit_ >= 0) size = std::min(size, limit_ - prefix_.len);
+  if (size <= 0) return false;
+  ssize_t got = ::pread(fd_, prefix_.data.get() + prefix_.len, static_cast<size_t>(size),
+                        prefix_.len);
   if (got <= 0) return false;
   prefix_.len += got;
   return true;
+}
+
+void ListFile::stop_at(int64_t end) {
+  limit_ = end;
+  forget_read_bytes();
 }
 
 // Shows the bytes that follow the read point; false at the end of the file.
@@ -139,7 +139,9 @@ bool ListFile::fill() {
       return true;
     }
     if (prefix_.len == kPrefixBytes) {
-      ssize_t got = ::pread(fd_, stream_.data.get(), kStreamBytes, pos);
+      int64_t size = kStreamBytes;
+      if (limit_ >= 0) size = std::min(size, limit_ - pos);
+      ssize_t got = size > 0 ? ::pread(fd_, stream_.data.get(), static_cast<size_t>(size), pos) : 0;
       if (got > 0) {
         stream_.start = pos;
         stream_.len = got;
@@ -207,6 +209,7 @@ void ListFile::damaged() const { fatal(kExitFiles, kDamaged); }
 // --- Appending -------------------------------------------------------------
 
 void ListFile::append(int64_t prime) {
+  if (!header_checked_) check_header_writable();
   if (pending_len_ > kPendingBytes - 24) flush();
   pending_len_ += write_decimal(static_cast<uint64_t>(prime), pending_.get() + pending_len_);
   pending_[pending_len_++] = ' ';
@@ -227,6 +230,15 @@ void ListFile::flush() {
   pending_len_ = 0;
   flushed_ = appended_;
   last_flushed_ = last_appended_;
+}
+
+// A unit of work that could not count its primes in NN1.txt must not append
+// any: it stops before its first append, both files as they were.
+void ListFile::check_header_writable() {
+  if (int error = header_write_check()) {
+    fatal(kExitFiles, header_unwritable(error));
+  }
+  header_checked_ = true;
 }
 
 // Counts the primes whose bytes all reached the file, cuts off a partly
@@ -256,13 +268,16 @@ void ListFile::write_failed(int64_t written) {
     }
   }
   pending_len_ = 0;
+  int header_error = 0;
   if (g_active == this && flushed_ > 0) {
-    write_header({header_.count + flushed_, last_flushed_});
+    header_error = write_header({header_.count + flushed_, last_flushed_});
   }
   appended_ = flushed_ = 0;
   std::string sentence = "Impossible d'ecrire dans le fichier liste1.txt (";
-  sentence += write_failure_reason(error);
-  sentence += ") : les nombres premiers deja ecrits restent comptes dans NN1.txt.";
+  sentence += file_error_reason(error);
+  sentence += header_error == 0
+                  ? ") : les nombres premiers deja ecrits restent comptes dans NN1.txt."
+                  : ") ; " + primes_left_uncounted(header_error);
   fatal(kExitFiles, sentence);
 }
 
@@ -273,8 +288,15 @@ void ListFile::lock() {
     static const char kWait[] =
         "Un autre programme calcule dans cette liste de nombres premiers : attente de la fin "
         "de son calcul.\n";
-    if (::write(STDERR_FILENO, kWait, sizeof kWait - 1) < 0) {
-      // Nothing more can be said when standard error is closed.
+    // One request of the user may take the lock several times (a start-up
+    // that creates the files, then repairs them; a search that tests many
+    // numbers): the user is told once, until the next line of input.
+    static uint64_t told_at_line = UINT64_MAX;
+    if (told_at_line != console::lines_read()) {
+      told_at_line = console::lines_read();
+      if (::write(STDERR_FILENO, kWait, sizeof kWait - 1) < 0) {
+        // Nothing more can be said when standard error is closed.
+      }
     }
     signals::Waiting waiting;
     while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
@@ -287,6 +309,7 @@ Header ListFile::begin() {
   lock();
   g_active = this;
   appended_ = flushed_ = 0;
+  header_checked_ = false;
   // A program killed outright while it extended the list leaves primes that
   // the header does not count: they are counted now, or this program would
   // append them a second time.
@@ -302,11 +325,14 @@ Header ListFile::begin() {
 
 void ListFile::commit(Header header) {
   flush();
-  if (!write_header(header)) {
-    fatal(kExitFiles, "Impossible d'ecrire le fichier NN1.txt.");
+  if (int error = write_header(header)) {
+    bool appended = appended_ > 0;
+    appended_ = flushed_ = 0;  // nothing the way out could count better
+    fatal(kExitFiles, appended ? primes_left_uncounted(error) : header_unwritable(error));
   }
   header_ = header;
   appended_ = flushed_ = 0;
+  header_checked_ = false;
 }
 
 void ListFile::end() {
@@ -321,7 +347,11 @@ void ListFile::save_active() {
   saving = true;
   ListFile& list = *g_active;
   list.flush();
-  if (list.appended_ > 0) {
-    write_header({list.header_.count + list.appended_, list.last_appended_});
+  if (list.appended_ == 0) return;
+  if (int error = write_header({list.header_.count + list.appended_, list.last_appended_})) {
+    std::string sentence = primes_left_uncounted(error) + "\n";
+    if (::write(STDERR_FILENO, sentence.data(), sentence.size()) < 0) {
+      // Nothing more can be said when standard error is closed.
+    }
   }
 }

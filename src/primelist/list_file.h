@@ -32,12 +32,18 @@ class ListFile : public PrimeStream {
   // Like next(), for places where the header promises that a prime follows:
   // the end of the file is a damaged-file error too.
   int64_t next_listed();
+  // Makes the reader take `end` for the end of the file (the repair stops
+  // before what a crash left at its end); -1 lifts the limit.
+  void stop_at(int64_t end);
   // Byte offset of the read point: just past the last digit of the number
   // read last, or the end of what could be read once next() returned false.
   int64_t tell() const { return base_ + (cur_ - begin_); }
 
   // --- Appending ---------------------------------------------------------
-  // Appends the prime and one blank at the end of the file (buffered).
+  // Appends the prime and one blank at the end of the file (buffered). The
+  // first append of a unit of work first makes sure that the header can be
+  // written, and ends the program (status 2) with both files as they were
+  // when it cannot.
   void append(int64_t prime);
   // Makes every append reach the file. A failed write ends the program
   // (status 2) with a header that counts only the primes that reached it.
@@ -77,6 +83,7 @@ class ListFile : public PrimeStream {
   void show(const Buffer& buffer, int64_t offset);
   bool read_more_prefix();
   [[noreturn]] void damaged() const;
+  void check_header_writable();
   void write_failed(int64_t written);
 
   int fd_ = -1;
@@ -91,6 +98,8 @@ class ListFile : public PrimeStream {
   const char* cur_ = nullptr;
   const char* lim_ = nullptr;
   int64_t base_ = 0;
+  // Where the reader takes the file to end; -1: at its real end.
+  int64_t limit_ = -1;
   // Appends not yet written.
   std::unique_ptr<char[]> pending_;
   int64_t pending_len_ = 0;
@@ -101,5 +110,7 @@ class ListFile : public PrimeStream {
   int64_t last_appended_ = 0;
   int64_t flushed_ = 0;
   int64_t last_flushed_ = 0;
+  // Whether this unit of work made sure that the header can be written.
+  bool header_checked_ = false;
   std::unique_ptr<ExtensionWindow> extension_;
 };

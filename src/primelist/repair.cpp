@@ -7,8 +7,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstring>
+#include <memory>
 #include <string>
+#include <string_view>
 
+#include "primelist/file_error.h"
 #include "primelist/list_file.h"
 #include "primelist/number_text.h"
 #include "primelist/suivant.h"
@@ -35,6 +40,8 @@ struct Scan {
   int64_t kept_end = 0;     // offset just past the digits of the last kept one
   int64_t file_end = 0;     // offset where the reading stopped
   int64_t cut_off = -1;     // the final number to cut off, or -1
+  int64_t crash_tail = 0;   // bytes from file_end on that only a crash leaves
+  bool restart = false;     // the list is to be written anew as "2 3 "
 };
 
 [[noreturn]] void unrepairable(const std::string& what) {
@@ -54,6 +61,45 @@ struct Scan {
                format_number(expected));
 }
 
+// Whether `size` bytes are all what a crash leaves after the first NUL byte:
+// NUL bytes, digits of appends that reached the disk, white space.
+bool crash_leftovers(const char* bytes, size_t size) {
+  for (size_t i = 0; i < size; ++i) {
+    if (bytes[i] != '\0' && !is_digit(bytes[i]) && !is_space(bytes[i])) return false;
+  }
+  return true;
+}
+
+// Where the readable list ends: at its first NUL byte, or at its end. A power
+// cut can leave NUL bytes where appended data never reached the disk, with
+// the data of later appends after them; anything else after a NUL byte is
+// damage.
+int64_t readable_end(int64_t size) {
+  int fd = ::open(kListPath, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) unrepairable("ne peut pas etre lu");
+  constexpr int64_t kChunk = 1 << 16;
+  std::unique_ptr<char[]> chunk(new char[kChunk]);
+  int64_t first_nul = -1;
+  bool sound = true;
+  for (int64_t offset = 0; offset < size && sound;) {
+    ssize_t got = ::pread(fd, chunk.get(), static_cast<size_t>(std::min(kChunk, size - offset)),
+                          offset);
+    if (got <= 0) break;
+    const char* start = chunk.get();
+    if (first_nul < 0) {
+      start = static_cast<const char*>(std::memchr(chunk.get(), '\0', static_cast<size_t>(got)));
+      if (start != nullptr) first_nul = offset + (start - chunk.get());
+    }
+    if (start != nullptr) {
+      sound = crash_leftovers(start, static_cast<size_t>(chunk.get() + got - start));
+    }
+    offset += got;
+  }
+  ::close(fd);
+  if (!sound) unrepairable("contient autre chose que des nombres apres des octets nuls");
+  return first_nul < 0 ? size : first_nul;
+}
+
 // A wrong number, read last and ending at `end`, may only be cut off when it
 // is the final number of the list and no white space follows it.
 void judge_wrong_number(ListFile& list, Scan& scan, int64_t value, int64_t end,
@@ -65,11 +111,29 @@ void judge_wrong_number(ListFile& list, Scan& scan, int64_t value, int64_t end,
   scan.cut_off = value;
 }
 
+// The list holds no complete prime beyond 2 and 3, reads as the start of
+// "2 3 " and ends in what a crash leaves: a power cut just after the list was
+// created.
+bool initial_list_cut(const Scan& scan) {
+  if (scan.kept.count >= 2 || scan.file_end > 3 || scan.crash_tail == 0) return false;
+  char buf[4] = {};
+  int fd = ::open(kListPath, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  ssize_t got = ::pread(fd, buf, static_cast<size_t>(scan.file_end), 0);
+  ::close(fd);
+  return got == scan.file_end && std::string_view(buf, static_cast<size_t>(got)) ==
+                                     std::string_view("2 3 ").substr(0, static_cast<size_t>(got));
+}
+
 Scan scan_list(ListFile& list) {
   Scan scan;
+  struct stat info;
+  if (::stat(kListPath, &info) != 0) unrepairable("ne peut pas etre lu");
+  int64_t readable = readable_end(info.st_size);
+  scan.crash_tail = info.st_size - readable;
   VerifiedPrimes verified;
   ExtensionWindow window;
-  list.seek(0);
+  list.stop_at(readable);
   int64_t value = 0;
   while (list.next(value)) {
     int64_t end = list.tell();
@@ -91,22 +155,32 @@ Scan scan_list(ListFile& list) {
     verified.extend_to(end);
   }
   scan.file_end = list.tell();
-  if (scan.kept.count < 2) unrepairable("ne commence pas par les nombres premiers 2 et 3");
-  struct stat info;
-  if (::stat(kListPath, &info) != 0 || info.st_size != scan.file_end) {
-    unrepairable("ne peut pas etre lu en entier");
+  list.stop_at(-1);
+  if (scan.file_end != readable) unrepairable("ne peut pas etre lu en entier");
+  if (initial_list_cut(scan)) {
+    scan = {.kept = {2, 3}, .kept_end = 3, .file_end = 4, .crash_tail = scan.crash_tail,
+            .restart = true};
+  } else if (scan.kept.count < 2) {
+    unrepairable("ne commence pas par les nombres premiers 2 et 3");
   }
   return scan;
 }
 
-// Cuts off the final number, or gives the final prime its blank. The kept
-// bytes stay as they are.
-bool mend_list(const Scan& scan) {
-  if (scan.cut_off >= 0) return ::truncate(kListPath, scan.kept_end + 1) == 0;
+bool append_text(std::string_view text) {
   int fd = ::open(kListPath, O_WRONLY | O_APPEND | O_CLOEXEC);
   if (fd < 0) return false;
-  bool ok = ::write(fd, " ", 1) == 1;
+  bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
   return ::close(fd) == 0 && ok;
+}
+
+// Cuts off what follows the blank after the last kept number, or, when that
+// number has no blank, what follows its digits and adds the blank. The kept
+// bytes stay as they are.
+bool mend_list(const Scan& scan, bool needs_blank) {
+  if (scan.restart) return ::truncate(kListPath, 0) == 0 && append_text("2 3 ");
+  int64_t keep = needs_blank ? scan.kept_end : scan.kept_end + 1;
+  if (::truncate(kListPath, keep) != 0) return false;
+  return !needs_blank || append_text(" ");
 }
 
 void tell_user(std::string sentence) {
@@ -121,17 +195,27 @@ void tell_user(std::string sentence) {
 Header repair_list(ListFile& list) {
   Scan scan = scan_list(list);
   bool needs_blank = scan.cut_off < 0 && scan.kept_end == scan.file_end;
-  if ((scan.cut_off >= 0 || needs_blank) && !mend_list(scan)) {
+  bool header_rewritten = read_header() != scan.kept;
+  bool list_mended = scan.cut_off >= 0 || needs_blank || scan.crash_tail > 0 || scan.restart;
+  if (header_rewritten || list_mended) {
+    // Nothing is changed unless the header can be made to count the result.
+    if (int error = header_write_check()) fatal(kExitFiles, header_unwritable(error));
+  }
+  if (list_mended && !mend_list(scan, needs_blank)) {
     fatal(kExitFiles, "Impossible de reparer le fichier liste1.txt.");
   }
-  bool header_rewritten = read_header() != scan.kept;
-  if (header_rewritten && !write_header(scan.kept)) {
-    fatal(kExitFiles, "Impossible d'ecrire le fichier NN1.txt.");
+  if (header_rewritten) {
+    if (int error = write_header(scan.kept)) fatal(kExitFiles, header_unwritable(error));
   }
-  if (scan.cut_off < 0 && !needs_blank && !header_rewritten) return scan.kept;
+  if (!list_mended && !header_rewritten) return scan.kept;
   std::string sentence = "Reparation apres un calcul interrompu : liste1.txt garde " +
                          format_number(scan.kept.count) + " nombres premiers, jusqu'a " +
                          format_number(scan.kept.last);
+  if (scan.restart) sentence += ", ses premiers octets \"2 3 \" ont ete recrits";
+  if (scan.crash_tail > 0) {
+    sentence += ", sa fin illisible (" + format_number(scan.crash_tail) +
+                " octets, comme en laisse une coupure de courant) a ete retiree";
+  }
   if (scan.cut_off >= 0) {
     sentence += ", le nombre incomplet " + format_number(scan.cut_off) + " a ete retire de sa fin";
   }

@@ -5,6 +5,7 @@
 #include "primelist/startup.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -63,14 +64,24 @@ std::optional<Header> create_list_files(bool list_missing, bool header_missing) 
   bool ok = fd >= 0 && ::write(fd, kInitialList.data(), kInitialList.size()) ==
                            static_cast<ssize_t>(kInitialList.size());
   if (fd >= 0) ok = ::close(fd) == 0 && ok;
-  if (!ok || !write_header(initial)) cannot_create();
+  if (!ok || write_header(initial) != 0) cannot_create();
   list.end();
   return initial;
 }
 
-}  // namespace
+// Removes the temporary headers that killed programs left, when no other
+// program holds the lock (every header is written under it); otherwise a
+// later start removes them.
+void remove_temporaries_when_free() {
+  int fd = ::open(kListPath, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return;
+  if (::flock(fd, LOCK_EX | LOCK_NB) == 0) remove_leftover_temporaries();
+  ::close(fd);
+}
 
-Header prepare_list_files() {
+// Creates the files when either is missing, and returns their header once
+// they agree.
+Header agreeing_list_files() {
   bool list_missing = !exists(kListPath);
   bool header_missing = !exists(kHeaderPath);
   if (list_missing || header_missing) {
@@ -87,4 +98,12 @@ Header prepare_list_files() {
   Header result = header ? *header : repair_list(list);
   list.end();
   return result;
+}
+
+}  // namespace
+
+Header prepare_list_files() {
+  Header header = agreeing_list_files();
+  remove_temporaries_when_free();
+  return header;
 }

@@ -31,6 +31,7 @@ bool redirected = false;
 const char* in_data = in_buf;  // unread input is in_data[in_pos, in_len)
 size_t in_pos = 0;
 size_t in_len = 0;
+uint64_t lines_returned = 0;
 
 void write_all(const char* data, size_t size) {
   if (captured != nullptr) {
@@ -40,6 +41,9 @@ void write_all(const char* data, size_t size) {
   while (size > 0) {
     ssize_t n = ::write(STDOUT_FILENO, data, size);
     if (n < 0 && errno == EINTR) continue;
+    // Nobody reads the output any more (a pipe into `head` that has ended):
+    // the program ends as a SIGPIPE would end it, its list saved.
+    if (n < 0 && errno == EPIPE) signals::raise(SIGPIPE);
     if (n <= 0) return;  // standard output is gone: nobody is left to read it
     data += n;
     size -= static_cast<size_t>(n);
@@ -135,11 +139,14 @@ bool read_line(std::string& line) {
     in_pos = in_len;
   }
   if (!line.empty() && line.back() == '\r') line.pop_back();
+  ++lines_returned;
   // The quiet time before a progress line starts when the line arrives: the
   // time the user took to type it was no computation.
   progress::activity();
   return true;
 }
+
+uint64_t lines_read() { return lines_returned; }
 
 void redirect(std::string_view input, std::string* output) {
   out().flush();

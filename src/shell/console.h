@@ -38,6 +38,9 @@ void discard_typeahead();
 // first. Returns false at end of input.
 bool read_line(std::string& line);
 
+// How many lines read_line has returned so far.
+uint64_t lines_read();
+
 // Tests: read lines from `input` and append everything written to `*output`
 // instead of the standard streams; nullptr output restores the standard ones.
 void redirect(std::string_view input, std::string* output);

@@ -19,9 +19,16 @@ volatile std::sig_atomic_t g_waiting = 0;
 
 constexpr int kTickMicroseconds = 250000;
 
+// The signals whose default action ends the process, but for the faults
+// (SIGSEGV, SIGBUS, ...) that only a bug raises, SIGKILL that nothing can
+// catch, and SIGALRM, which drives the progress clock; the real-time signals
+// are added in install().
+constexpr int kInterruptions[] = {SIGHUP,    SIGINT,  SIGQUIT, SIGUSR1, SIGUSR2, SIGTERM,
+                                  SIGSTKFLT, SIGXCPU, SIGVTALRM, SIGPROF, SIGIO,  SIGPWR};
+
 extern "C" void on_interrupt(int signal_number) {
   if (g_waiting) _exit(128 + signal_number);
-  g_signal = signal_number;
+  if (g_signal == 0) g_signal = signal_number;
   g_pending = 1;
 }
 
@@ -41,10 +48,17 @@ void set_handler(int signal_number, void (*handler)(int)) {
 }  // namespace
 
 void install() {
-  set_handler(SIGINT, on_interrupt);
-  set_handler(SIGTERM, on_interrupt);
+  for (int signal_number : kInterruptions) set_handler(signal_number, on_interrupt);
+  for (int signal_number = SIGRTMIN; signal_number <= SIGRTMAX; ++signal_number) {
+    set_handler(signal_number, on_interrupt);
+  }
+  // A write beyond the file size limit or into a closed pipe fails instead,
+  // so that the failure is handled where it happens.
   std::signal(SIGXFSZ, SIG_IGN);
-  if (progress::enabled()) {
+  std::signal(SIGPIPE, SIG_IGN);
+  if (!progress::enabled()) {
+    set_handler(SIGALRM, on_interrupt);
+  } else {
     set_handler(SIGALRM, on_tick);
     itimerval clock = {{0, kTickMicroseconds}, {0, kTickMicroseconds}};
     setitimer(ITIMER_REAL, &clock, nullptr);
@@ -58,6 +72,11 @@ void handle_pending() {
     g_tick = 0;
     progress::tick();
   }
+}
+
+void raise(int signal_number) {
+  if (g_signal == 0) g_signal = signal_number;
+  g_pending = 1;
 }
 
 Waiting::Waiting() {

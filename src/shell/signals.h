@@ -1,8 +1,11 @@
-// Interruption (SIGINT, SIGTERM) and the progress clock (SIGALRM). Handlers
-// only raise flags; long computations call poll() at safe points, where an
-// interruption ends the program with the list saved and counted. While the
-// program waits at a prompt or for the lock, nothing is pending, so a signal
-// ends it at once.
+// Interruption and the progress clock (SIGALRM). Every signal that would end
+// the program (SIGINT, SIGTERM, SIGHUP when the terminal closes, SIGQUIT,
+// SIGUSR1, ...) is an interruption; SIGPIPE is ignored, and a write to a
+// closed standard output raises it instead. Handlers only raise flags; long
+// computations call poll() at safe points, where an interruption ends the
+// program with the list saved and counted (status 128 + the signal). While
+// the program waits at a prompt or for the lock, nothing is pending, so a
+// signal ends it at once.
 #pragma once
 
 #include <csignal>
@@ -18,6 +21,9 @@ void install();
 extern volatile std::sig_atomic_t g_pending;
 
 void handle_pending();
+
+// Takes `signal_number` as if it had arrived (the first one is kept).
+void raise(int signal_number);
 
 // Called by long computations at safe points: cheap when nothing waits.
 inline void poll() {

@@ -1,0 +1,48 @@
+// The French clauses and sentences for failed operations on the list files.
+#include "primelist/file_error.h"
+
+#include <cerrno>
+
+namespace {
+
+// What the user can do about a header that cannot be written.
+const char* header_advice(int error) {
+  switch (error) {
+    case EISDIR:
+      return "remplacez le repertoire NN1.txt par un fichier vide de ce nom, que le programme "
+             "refera a partir de la liste";
+    case ENOSPC:
+    case EDQUOT: return "liberez de la place sur le disque, puis relancez le programme";
+    default:
+      return "rendez NN1.txt ou le repertoire courant accessible en ecriture, puis relancez le "
+             "programme";
+  }
+}
+
+}  // namespace
+
+const char* file_error_reason(int error) {
+  switch (error) {
+    case EFBIG: return "la taille permise pour un fichier est atteinte";
+    case ENOSPC: return "le disque est plein";
+    case EDQUOT: return "le quota de disque est atteint";
+    case EACCES:
+    case EPERM: return "acces refuse";
+    case EROFS: return "le systeme de fichiers est en lecture seule";
+    case EISDIR: return "c'est un repertoire";
+    case ELOOP: return "c'est un lien symbolique";
+    case EIO: return "erreur d'entree-sortie du disque";
+    default: return "erreur du systeme de fichiers";
+  }
+}
+
+std::string header_unwritable(int error) {
+  return std::string("Impossible d'ecrire le fichier NN1.txt (") + file_error_reason(error) +
+         ") : rien n'a ete ajoute a liste1.txt ; " + header_advice(error) + ".";
+}
+
+std::string primes_left_uncounted(int error) {
+  return std::string("NN1.txt n'a pas pu etre mis a jour (") + file_error_reason(error) +
+         ") : les nombres premiers ajoutes a liste1.txt y restent et seront comptes au "
+         "prochain demarrage.";
+}

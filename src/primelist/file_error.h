@@ -1,0 +1,16 @@
+// Sentences about list file operations that failed, in the program's own
+// words: the system's text would be English, or accented French, in
+// sentences that must be neither. Each says what happened and what to do.
+#pragma once
+
+#include <string>
+
+// A short French clause for an errno value ("le disque est plein").
+const char* file_error_reason(int error);
+
+// NN1.txt cannot be written (`error`), and nothing was added to the list.
+std::string header_unwritable(int error);
+
+// NN1.txt could not be rewritten (`error`) after primes were added to the
+// list: they stay there and the next start counts them.
+std::string primes_left_uncounted(int error);
