@@ -49,16 +49,25 @@ void make_terminal(int& master, int& slave) {
   ::fcntl(slave, F_SETFD, FD_CLOEXEC);
 }
 
-[[noreturn]] void exec_program(int in, int out, int err, int64_t file_size_limit,
+[[noreturn]] void exec_program(int in, int out, int err, const Options& options,
                                const std::vector<char*>& envp) {
   if (::dup2(in, 0) < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0) ::_exit(126);
+  for (int fd : options.closed_streams) ::close(fd);
+  const int64_t file_size_limit = options.file_size_limit;
   ::signal(SIGPIPE, SIG_DFL);
   if (file_size_limit >= 0) {
     rlimit limit = {static_cast<rlim_t>(file_size_limit), static_cast<rlim_t>(file_size_limit)};
     if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(125);
   }
-  char* argv[] = {const_cast<char*>(PREMIERS_BIN), nullptr};
-  ::execve(PREMIERS_BIN, argv, envp.data());
+  std::vector<char*> argv;
+  for (const std::string& word : options.command_prefix) argv.push_back(const_cast<char*>(word.c_str()));
+  argv.push_back(const_cast<char*>(PREMIERS_BIN));
+  argv.push_back(nullptr);
+  if (options.command_prefix.empty()) {
+    ::execve(PREMIERS_BIN, argv.data(), envp.data());
+  } else {
+    ::execvpe(argv[0], argv.data(), envp.data());
+  }
   ::_exit(127);
 }
 
@@ -85,7 +94,7 @@ Run::Run(const Options& options) {
   }
   pid_ = ::fork();
   if (pid_ < 0) throw std::runtime_error("fork failed");
-  if (pid_ == 0) exec_program(in[0], out[1], err[1], options.file_size_limit, envp);
+  if (pid_ == 0) exec_program(in[0], out[1], err[1], options, envp);
   ::close(in[0]);
   ::close(out[1]);
   ::close(err[1]);
@@ -170,6 +179,8 @@ void Run::type(const std::string& text) {
 }
 
 void Run::send(int signal_number) { ::kill(pid_, signal_number); }
+
+void Run::close_output() { close_open(out_fd_); }
 
 Ending Run::finish(milliseconds timeout) {
   close_open(in_fd_);

@@ -29,6 +29,11 @@ struct Options {
   bool output_discarded = false;  // standard output goes to /dev/null
   bool error_on_terminal = false; // standard error is a pseudo-terminal
   int64_t file_size_limit = -1;   // RLIMIT_FSIZE of the program, in bytes
+  std::vector<int> closed_streams{};  // standard descriptors closed in the program
+  // A command that runs the program: its words, then the program's path as
+  // the last argument (for example a change of user, or a shell script that
+  // mounts a small file system first). Signals then reach that command.
+  std::vector<std::string> command_prefix{};
 };
 
 // How a run ended.
@@ -57,6 +62,8 @@ class Run {
   // Types more input (the run was started with input_stays_open).
   void type(const std::string& text);
   void send(int signal_number);
+  // Stops reading standard output, as `premiers | head` does when head ends.
+  void close_output();
   // Collects the rest of the output and reaps the program; kills it at the
   // deadline.
   Ending finish(milliseconds timeout);

@@ -158,6 +158,51 @@ TEST(StartUp, RepairsWhatAnInterruptionLeaves) {
   }
 }
 
+// A power cut leaves NUL bytes where appended data never reached the disk,
+// possibly followed by the data of later appends, and a header renamed into
+// place before the list data it counts. Every complete number verified before
+// the first NUL byte is kept; the rest is cut off and the sentence says how
+// many bytes went.
+TEST(StartUp, RepairsWhatAPowerCutLeaves) {
+  using namespace std::string_literals;
+  const std::string to11 = list_text_up_to(11);
+  const std::string long_list = list_text_up_to(1299709);  // 100,000 primes
+  struct Case {
+    const char* what;
+    Files before, after;
+    Header header;
+    int64_t bytes_removed;
+  };
+  const Case cases[] = {
+      {"NUL bytes after the last blank", {to11 + "\0\0\0\0"s, "5 11"}, {to11, "5 11"}, {5, 11}, 4},
+      {"a number cut by NUL bytes", {"2 3 5 7 1\0\0"s, "4 7"}, {"2 3 5 7 ", "4 7"}, {4, 7}, 2},
+      {"a prime whose blank became a NUL byte",
+       {"2 3 5 7 11\0\0\0"s, "4 7"}, {to11, "5 11"}, {5, 11}, 3},
+      {"later appends after the NUL bytes",
+       {"2 3 5 7 \0\0\0\0 13 17 "s, "7 17"}, {"2 3 5 7 ", "4 7"}, {4, 7}, 11},
+      {"header renamed before the data", {"2 3 5 7 \0\0\0\0\0\0"s, "6 13"}, {"2 3 5 7 ", "4 7"}, {4, 7}, 6},
+      {"header whose data never came", {to11 + "\0\0"s, "\0\0\0\0"s}, {to11, "5 11"}, {5, 11}, 2},
+      {"a list created just before the cut", {"\0\0\0\0"s, "2 3"}, {"2 3 ", "2 3"}, {2, 3}, 4},
+      {"a long list", {long_list + std::string(4096, '\0'), "99 523"},
+       {long_list, "100000 1299709"}, {100000, 1299709}, 4096},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScopedTempDir dir;
+    seed(c.before);
+    std::string out, err;
+    EXPECT_EQ(start_up(out, err), c.header);
+    Files after = files_now();
+    EXPECT_EQ(after.liste, c.after.liste);
+    EXPECT_EQ(after.header, c.after.header);
+    EXPECT_EQ(out, "");
+    EXPECT_TRUE(is_one_ascii_line(err)) << err;
+    EXPECT_NE(err.find("sa fin illisible (" + std::to_string(c.bytes_removed) + " octets"),
+              std::string::npos)
+        << err;
+  }
+}
+
 // A long list checks the sieve behind the repair over many windows: every
 // prime is kept, a cut-off prime and a stale header are mended.
 TEST(StartUp, RepairsAListOfAHundredThousandPrimes) {
@@ -227,6 +272,11 @@ TEST(StartUpDialogue, DamageStopsWithStatus2AndTouchesNeitherFile) {
       {"wrong number deep in a long list, header behind", deep, "2 3"},
       {"number beyond 63 bits", "2 3 5 7 99999999999999999999 ", "4 7"},
       {"zero", "2 3 5 7 0 ", "4 7"},
+      // A power cut leaves NUL bytes at the end, never before a wrong number
+      // or after anything but digits and white space.
+      {"wrong number before NUL bytes", std::string("2 3 5 9 11 \0\0", 14), "4 7"},
+      {"letter after NUL bytes", std::string("2 3 5 7 \0\0x\0", 12), "4 7"},
+      {"letter before NUL bytes", std::string("2 3 5 7 x\0\0", 11), "4 7"},
   };
   for (const DamageCase& c : cases) {
     SCOPED_TRACE(c.what);

@@ -46,6 +46,9 @@ std::optional<int64_t> last_number(int fd) {
   char buf[kTailBytes];
   std::string_view tail = read_at(fd, buf, size, info.st_size - static_cast<off_t>(size));
   if (tail.size() != size || size == 0 || !is_space(tail.back())) return std::nullopt;
+  // NUL bytes are what a power cut leaves where data never reached the disk,
+  // also before appends that did: the repair cuts them off.
+  if (tail.find('\0') != std::string_view::npos) return std::nullopt;
   size_t end = size;
   while (end > 0 && is_space(tail[end - 1])) --end;
   size_t start = end;

@@ -10,6 +10,7 @@
 
 // The header, when the list begins with "2 3 " (one white space after each)
 // and its last number, whole and followed by white space, is the header's
-// last prime; nullopt when the header is missing or unreadable or they
+// last prime, with no NUL byte (a power cut's leftover) in the last few
+// kilobytes; nullopt when the header is missing or unreadable or they
 // disagree. The repair (repair.h) is what makes them agree again.
 std::optional<Header> agreeing_header();
