@@ -1,8 +1,11 @@
-// SIGINT and SIGTERM on the real binary. During a computation the program
-// stops at its next safe point with every prime appended so far in the file
-// and counted by the header, so that the next start has nothing to repair;
-// while it waits (a prompt, another program's lock) it ends at once with the
-// files as they are. Either way the status is 128 + the signal.
+// Signals on the real binary: SIGINT, SIGTERM, SIGHUP (the terminal closed),
+// SIGQUIT and SIGUSR1, and a standard output whose reader went away (SIGPIPE).
+// During a computation the program stops at its next safe point with every
+// prime appended so far in the file and counted by the header, so that the
+// next start has nothing to repair; while it waits (a prompt, another
+// program's lock) it ends at once with the files as they are. Either way the
+// status is 128 + the signal. Loops whose length depends on the input stop
+// as promptly as the others.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -11,6 +14,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -27,7 +31,7 @@ using dialogue::main_menu;
 using live::milliseconds;
 using namespace listing;
 
-constexpr int kSignals[] = {SIGINT, SIGTERM};
+constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1};
 
 // Long enough for a program that ignored the signal to be caught still
 // running, short next to a computation that would run to its end.
@@ -134,6 +138,62 @@ TEST_F(Interruption, RegressionCountingBetweenBoundsIgnoredTheSignal) {
     EXPECT_EQ(run.err(), "");
     EXPECT_EQ(read_file("liste1.txt"), liste);
     EXPECT_EQ(read_file("NN1.txt"), header);
+  }
+}
+
+// `premiers | head`: once head has ended, the next write to standard output
+// fails, and the program ends as SIGPIPE would end it, its list counted.
+TEST_F(Interruption, ListingIntoAPipeThatClosesStopsWithItsPrimesCounted) {
+  const std::vector<int64_t> primes = list_check::primes_up_to(20000000);
+  write_file("liste1.txt", list_check::list_text(primes, 1000));
+  write_file("NN1.txt", "1000 " + num(primes[999]));
+  live::Run run({.input = "2\n1000000000\n0\n0\n"});
+  ASSERT_TRUE(run.wait_until([&] { return run.out().size() > 1000000; }, kPatience));
+  run.close_output();
+  live::Ending ending = run.finish(kPromptly);
+  ASSERT_FALSE(ending.timed_out);
+  EXPECT_EQ(ending.status, 128 + SIGPIPE);
+  EXPECT_EQ(run.err(), "");
+  int64_t count = 0;
+  ASSERT_TRUE(list_check::consistent(read_file("liste1.txt"), read_file("NN1.txt"), &count));
+  EXPECT_GE(count, last_rank_shown(run.out()));
+  EXPECT_LT(count, static_cast<int64_t>(primes.size()));
+  EXPECT_TRUE(list_check::quiet_restart());
+}
+
+// Work whose length grows with the input: the division of a huge power by
+// the same prime again and again, and the countless splits of a number whose
+// digits pair up into primes in two ways each ("23" is 2 and 3, or 23).
+TEST_F(Interruption, RegressionLoopsOverTheInputIgnoredTheSignal) {
+  struct Case {
+    const char* what;
+    std::string input;
+    // True once the program is in the long work.
+    std::function<bool(const live::Run&)> busy;
+  };
+  const std::string huge = "1\n1" + std::string(600000, '0') + "\n";
+  // 514,400,346 splits; every piece of more than 12 digits has a factor
+  // below 10^6, so the pieces are tested quickly and the splits take long.
+  std::string pairs;
+  for (int i = 0; i < 25; ++i) pairs += "23";
+  const Case cases[] = {
+      {"factorising 10^600000", huge + "0\n0\n",
+       [&](const live::Run& run) { return run.bytes_read() >= static_cast<int64_t>(huge.size()); }},
+      {"splits of 2323...23", "4\n1\n" + pairs + "\n0\n0\n0\n",
+       [](const live::Run& run) { return run.out().size() > 1000000; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    write_file("liste1.txt", dialogue::kInitialList);
+    write_file("NN1.txt", dialogue::kInitialHeader);
+    live::Run run({.input = c.input});
+    ASSERT_TRUE(run.wait_until([&] { return c.busy(run); }, kPatience));
+    run.send(SIGINT);
+    live::Ending ending = run.finish(kPromptly);
+    ASSERT_FALSE(ending.timed_out) << "the work went on after the signal";
+    EXPECT_EQ(ending.status, 128 + SIGINT);
+    EXPECT_EQ(run.err(), "");
+    EXPECT_TRUE(list_check::consistent(read_file("liste1.txt"), read_file("NN1.txt")));
   }
 }
 

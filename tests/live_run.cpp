@@ -172,6 +172,16 @@ bool Run::asleep() const {
   return static_cast<bool>(stat >> pid >> name >> state) && state == "S";
 }
 
+int64_t Run::bytes_read() const {
+  std::ifstream io("/proc/" + std::to_string(pid_) + "/io");
+  std::string key;
+  int64_t value = 0;
+  while (io >> key >> value) {
+    if (key == "rchar:") return value;
+  }
+  return -1;
+}
+
 void Run::type(const std::string& text) {
   if (::write(in_fd_, text.data(), text.size()) != static_cast<ssize_t>(text.size())) {
     throw std::runtime_error("input not written");

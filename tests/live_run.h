@@ -59,6 +59,9 @@ class Run {
   // True when the program sleeps (at a prompt: it has asked and waits for
   // the line), as /proc tells.
   bool asleep() const;
+  // How many bytes the program has read so far (rchar of /proc/<pid>/io);
+  // the input it was given is consumed once this reaches its size.
+  int64_t bytes_read() const;
   // Types more input (the run was started with input_stays_open).
   void type(const std::string& text);
   void send(int signal_number);
