@@ -1,0 +1,104 @@
+// The sentence a program writes when another one holds the list's lock: said
+// once per wait, where a wait is all the time one request of the user (one
+// line of input) is held up, however many times its work takes the lock. A
+// forked child plays the waiting program with the list code itself; the test
+// holds the lock each time the child takes it, so that every take waits.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <string>
+
+#include "live_run.h"
+#include "primelist/list_file.h"
+#include "shell/console.h"
+#include "temp_dir.h"
+
+namespace {
+
+// True when the process is blocked in flock(), as /proc tells.
+bool blocked_on_lock(pid_t pid) {
+  std::ifstream syscall("/proc/" + std::to_string(pid) + "/syscall");
+  long number = -1;
+  return static_cast<bool>(syscall >> number) && number == SYS_flock;
+}
+
+// Writes or reads one byte of a handshake.
+void signal_to(int fd) { ASSERT_EQ(::write(fd, "x", 1), 1); }
+void await(int fd) {
+  char byte;
+  ASSERT_EQ(::read(fd, &byte, 1), 1);
+}
+
+// The child: takes the lock `takes` times, releasing it in between, and
+// reads a line of input before each take after the first when
+// `line_between`. It waits for `go` before each take and reports on `done`
+// after each release.
+[[noreturn]] void child_takes(int takes, bool line_between, int go, int done) {
+  std::string out;
+  console::redirect("line\nline\nline\n", &out);
+  ListFile list(ListFile::Mode::read_only);
+  for (int take = 0; take < takes; ++take) {
+    char byte;
+    if (::read(go, &byte, 1) != 1) ::_exit(3);
+    std::string line;
+    if (take > 0 && line_between) console::read_line(line);
+    list.lock();
+    list.end();
+    if (::write(done, "x", 1) != 1) ::_exit(4);
+  }
+  ::_exit(0);
+}
+
+// Runs the child with the lock held by this test at each of its takes, so
+// that every take waits. Returns what the child wrote on standard error.
+std::string told_while_waiting(int takes, bool line_between) {
+  ScopedTempDir dir;
+  write_file("liste1.txt", "2 3 ");
+  write_file("NN1.txt", "2 3");
+  int held = ::open("liste1.txt", O_RDONLY | O_CLOEXEC);
+  EXPECT_EQ(::flock(held, LOCK_EX), 0);
+  int err[2], go[2], done[2];
+  EXPECT_EQ(::pipe(err), 0);
+  EXPECT_EQ(::pipe(go), 0);
+  EXPECT_EQ(::pipe(done), 0);
+  pid_t child = ::fork();
+  if (child == 0) {
+    ::dup2(err[1], STDERR_FILENO);
+    child_takes(takes, line_between, go[0], done[1]);
+  }
+  ::close(err[1]);
+  for (int take = 0; take < takes; ++take) {
+    signal_to(go[1]);
+    while (!blocked_on_lock(child)) ::usleep(1000);
+    ::flock(held, LOCK_UN);
+    await(done[0]);
+    ::flock(held, LOCK_EX);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  EXPECT_EQ(status, 0);
+  std::string said;
+  char buf[4096];
+  for (ssize_t n; (n = ::read(err[0], buf, sizeof buf)) > 0;) {
+    said.append(buf, static_cast<size_t>(n));
+  }
+  for (int fd : {err[0], go[0], go[1], done[0], done[1], held}) ::close(fd);
+  return said;
+}
+
+TEST(LockWait, OneRequestHeldUpSeveralTimesIsToldOnce) {
+  EXPECT_EQ(told_while_waiting(3, false), live::kLockWaitLine);
+}
+
+TEST(LockWait, EachRequestThatWaitsIsToldAgain) {
+  EXPECT_EQ(told_while_waiting(3, true),
+            live::kLockWaitLine + live::kLockWaitLine + live::kLockWaitLine);
+}
+
+}  // namespace
