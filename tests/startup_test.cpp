@@ -290,6 +290,29 @@ TEST(StartUpDialogue, DamageStopsWithStatus2AndTouchesNeitherFile) {
   }
 }
 
+// Start-up looks for NUL bytes only near the end of a list whose header
+// agrees with it. A reader that meets them deeper repairs the list as
+// start-up would, instead of advising to delete it.
+TEST(StartUpDialogue, RegressionNulBytesDeepInTheListAdvisedDeletingIt) {
+  std::string liste = list_text_up_to(104729);  // 10,000 primes
+  constexpr size_t kHole = 20000;
+  liste.replace(kHole, 100, std::string(100, '\0'));
+  const int64_t kept = std::count(liste.begin(), liste.begin() + kHole, ' ');
+  const int64_t last = std::stoll(liste.substr(liste.rfind(' ', kHole - 2) + 1));
+  // The product of the two largest listed primes: its walk reads them all.
+  dialogue::Outcome run = dialogue::run(
+      {.input = "1\n10967535067\n0\n0\n", .liste = liste, .header = "10000 104729"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err.find("supprimez"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("garde " + std::to_string(kept) + " nombres premiers, jusqu'a " +
+                         std::to_string(last)),
+            std::string::npos)
+      << run.err;
+  EXPECT_TRUE(run.err.ends_with("vient d'etre repare : relancez le programme.\n")) << run.err;
+  EXPECT_EQ(run.liste, list_text_up_to(last));
+  EXPECT_EQ(run.header, std::to_string(kept) + " " + std::to_string(last));
+}
+
 TEST(StartUpDialogue, FilesThatCannotBeCreatedStopWithStatus2) {
   // A directory named liste1.txt opens for reading but cannot be written.
   dialogue::Outcome run = dialogue::run(

@@ -204,7 +204,24 @@ int64_t ListFile::next_listed() {
   return value;
 }
 
-void ListFile::damaged() const { fatal(kExitFiles, kDamaged); }
+void ListFile::damaged() {
+  if (cur_ < lim_ && *cur_ == '\0') repair_after_power_cut();
+  fatal(kExitFiles, kDamaged);
+}
+
+// NUL bytes are what a power cut leaves where data never reached the disk;
+// start-up looks for them only near the end of the list. The repair that
+// start-up would make is made now, and the program ends: what it was doing
+// read a list that changes under it.
+void ListFile::repair_after_power_cut() {
+  pending_len_ = 0;  // appends after NUL bytes would be cut off anyway
+  appended_ = flushed_ = 0;
+  if (!locked_) lock();
+  repair_list(*this);
+  fatal(kExitFiles,
+        "Le fichier liste1.txt contenait des octets nuls, comme en laisse une coupure de "
+        "courant, et vient d'etre repare : relancez le programme.");
+}
 
 // --- Appending -------------------------------------------------------------
 

@@ -27,7 +27,8 @@ class ListFile : public PrimeStream {
   void seek(int64_t offset);
   // Reads the next number. False at the end of the file; anything but
   // numbers below 2^63 separated by white space is a damaged-file error
-  // (status 2). Appended primes are seen as soon as the reader reaches them.
+  // (status 2); NUL bytes, a power cut's leftover, are repaired first.
+  // Appended primes are seen as soon as the reader reaches them.
   bool next(int64_t& value) override;
   // Like next(), for places where the header promises that a prime follows:
   // the end of the file is a damaged-file error too.
@@ -82,7 +83,8 @@ class ListFile : public PrimeStream {
   void forget_read_bytes();
   void show(const Buffer& buffer, int64_t offset);
   bool read_more_prefix();
-  [[noreturn]] void damaged() const;
+  [[noreturn]] void damaged();
+  [[noreturn]] void repair_after_power_cut();
   void check_header_writable();
   void write_failed(int64_t written);
 
