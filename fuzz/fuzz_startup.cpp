@@ -1,7 +1,8 @@
 // libFuzzer target for the start-up check and repair of the list files. The
 // input builds a pair liste1.txt / NN1.txt: the first primes, then what an
-// interruption leaves (a cut, primes not yet counted) and what it cannot (a
-// changed digit, garbage), and a header right, wrong, random or missing.
+// interruption or a power cut leaves (a cut, primes not yet counted, NUL
+// bytes at the end) and what it cannot (a changed digit, garbage), and a
+// header right, wrong, random or missing.
 // Start-up runs in a forked child, since damage it cannot repair ends the
 // process; the parent then checks the files against the promise of startup.h,
 // reading them by its own means rather than the program's.
@@ -114,7 +115,7 @@ std::string first_primes(FuzzedDataProvider& in, size_t count, bool plain) {
 // One change to the list: what an interruption leaves, or damage.
 void mutate(FuzzedDataProvider& in, std::string& list, size_t count) {
   size_t pos = in.ConsumeIntegralInRange<size_t>(0, list.size());
-  switch (in.ConsumeIntegralInRange(0, 5)) {
+  switch (in.ConsumeIntegralInRange(0, 6)) {
     case 0:  // cut
       list.resize(pos);
       break;
@@ -133,9 +134,15 @@ void mutate(FuzzedDataProvider& in, std::string& list, size_t count) {
     case 4:  // bytes removed
       list.erase(pos, in.ConsumeIntegralInRange<size_t>(1, 6));
       break;
-    default:  // one byte replaced by any byte
+    case 5:  // one byte replaced by any byte
       if (pos < list.size()) list[pos] = static_cast<char>(in.ConsumeIntegral<uint8_t>());
       break;
+    default: {  // a power cut: NUL bytes where data never reached the disk,
+                // maybe followed by the data of later appends
+      list.replace(pos, list.size() - pos, in.ConsumeIntegralInRange<size_t>(1, 8), '\0');
+      if (in.ConsumeBool()) list += std::to_string(primes()[count]) + " ";
+      break;
+    }
   }
 }
 
@@ -308,21 +315,38 @@ void check_trusted(const Files& files, Header header, const Run& run) {
   if (!run.output.empty()) fail("untouched files, yet something was said", run.output);
 }
 
-// A repaired list keeps its longest run of consecutive primes from the start,
-// cut or given one final blank, and the header counts exactly that run.
+// What a power cut leaves from the first NUL byte on is not part of the list.
+std::string_view before_nul(std::string_view list) { return list.substr(0, list.find('\0')); }
+
+// Whether the repair changed the list only at its end: cut, given a final
+// blank, or, when a power cut left NUL bytes in a list holding nothing more
+// than the start of "2 3 ", written anew as "2 3 ".
+bool only_end_changed(const std::string& old_list, const std::string& list) {
+  std::string_view readable = before_nul(old_list);
+  if (list.size() < old_list.size() && old_list.starts_with(list)) return true;
+  if (list == std::string(readable) + " ") return true;
+  bool nul = readable.size() < old_list.size();
+  return nul && list == "2 3 " && std::string_view("2 3 ").starts_with(readable);
+}
+
+// A repaired list keeps its longest run of consecutive primes from the start
+// (before any NUL byte), cut or given one final blank, and the header counts
+// exactly that run.
 void check_repaired(const Files& before, const Files& after, Header header, const Run& run) {
   if (!after.liste || !after.header) fail("the repair removed a file", run.output);
   const std::string& old_list = *before.liste;
   const std::string& list = *after.liste;
-  bool kept_bytes = (list.size() < old_list.size() && old_list.starts_with(list)) ||
-                    list == old_list || list == old_list + " ";
-  if (!kept_bytes) fail("the repair changed more than the end of the list", run.output);
+  if (list != old_list && !only_end_changed(old_list, list)) {
+    fail("the repair changed more than the end of the list", run.output);
+  }
   std::vector<std::string_view> found = words(list);
   size_t run_length = prime_run(list);
   if (run_length < 2 || run_length != found.size() || !is_space(list.back())) {
     fail("the repaired list is not the first primes, each followed by white space", run.output);
   }
-  if (run_length != prime_run(old_list)) fail("the repair lost primes", run.output);
+  size_t old_run = prime_run(before_nul(old_list));
+  if (list == "2 3 " && old_run < 2) old_run = 2;  // written anew after a power cut
+  if (run_length != old_run) fail("the repair lost primes", run.output);
   if (header != Header{static_cast<int64_t>(run_length), primes()[run_length - 1]}) {
     fail("the header returned does not count the repaired list", run.output);
   }
