@@ -12,7 +12,7 @@ FUZZ_BUILD := $(ROOT)/build-fuzz
 FUZZ_SECONDS ?= 60
 # clang with its runtimes builds the fuzz targets; llvm brings the symbolizer
 # that puts file and line into a fuzz target's reports.
-PACKAGES := g++ cmake make libntl-dev libgmp-dev libgtest-dev primesieve-bin \
+PACKAGES := g++ cmake make libntl-dev libgmp-dev libgtest-dev primesieve-bin strace \
             clang libclang-rt-14-dev llvm
 # The benchmarks also need gnuplot for the plot and GNU time for peak memory.
 BENCH_PACKAGES := gnuplot-nox time
