@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -113,6 +114,7 @@ TEST(HeaderWrite, ProtectedHeaderStopsTheRunBeforeItAppends) {
   struct Case {
     const char* what;
     const char* liste;
+    std::optional<std::string> header;
     const char* input;
     std::string out;  // what the program writes before it stops
     std::string sentence;
@@ -122,20 +124,22 @@ TEST(HeaderWrite, ProtectedHeaderStopsTheRunBeforeItAppends) {
       "liste1.txt ; rendez NN1.txt ou le repertoire courant accessible en ecriture, puis "
       "relancez le programme.\n";
   const Case cases[] = {
-      {"a listing", "2 3 5 7 ", "2\n5\n0\n0\n",
+      {"a listing", "2 3 5 7 ", "4 7", "2\n5\n0\n0\n",
        main_menu() + banner(4, 7) + ask(4, 7) + listing_header(), protected_sentence},
-      {"a factorisation", "2 3 5 7 ", "1\n143\n0\n0\n",
+      {"a factorisation", "2 3 5 7 ", "4 7", "1\n143\n0\n0\n",
        main_menu() + "\n" + std::string(107, '_') +
            " \n \n \t *****  DECOMPOSITION D'UN ENTIER N EN FACTEURS PREMIERS.  ***** " +
            " \n \n \n \t N ? : ",
        protected_sentence},
-      {"a repair at start-up", "2 3 5 7 11 13 ", "0\n", "", protected_sentence},
+      {"a repair at start-up", "2 3 5 7 11 13 ", "4 7", "0\n", "", protected_sentence},
+      // A missing header makes both files anew: not when it cannot be made.
+      {"both files made anew", "2 3 5 7 ", std::nullopt, "0\n", "", protected_sentence},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ScopedTempDir dir;
     write_file("liste1.txt", c.liste);
-    write_file("NN1.txt", "4 7");
+    if (c.header) write_file("NN1.txt", *c.header);
     ::chmod("liste1.txt", 0666);
     ::chmod("NN1.txt", 0444);
     ::chmod(".", 0555);
@@ -146,7 +150,7 @@ TEST(HeaderWrite, ProtectedHeaderStopsTheRunBeforeItAppends) {
     EXPECT_EQ(run.out(), c.out);
     EXPECT_EQ(run.err(), c.sentence);
     EXPECT_EQ(read_file("liste1.txt"), c.liste);
-    EXPECT_EQ(read_file("NN1.txt"), "4 7");
+    EXPECT_EQ(read_file("NN1.txt"), c.header);
   }
 }
 

@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "primelist/agreement.h"
+#include "primelist/file_error.h"
 #include "primelist/list_file.h"
 #include "primelist/repair.h"
 #include "shell/exit.h"
@@ -60,6 +61,9 @@ std::optional<Header> create_list_files(bool list_missing, bool header_missing) 
     list.end();
     return std::nullopt;
   }
+  // A header that cannot be written stops the creation before the list is
+  // touched.
+  if (int error = header_write_check()) fatal(kExitFiles, header_unwritable(error));
   fd = ::open(kListPath, O_WRONLY | O_TRUNC | O_CLOEXEC);
   bool ok = fd >= 0 && ::write(fd, kInitialList.data(), kInitialList.size()) ==
                            static_cast<ssize_t>(kInitialList.size());
