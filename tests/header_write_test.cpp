@@ -188,29 +188,39 @@ TEST(HeaderWrite, DirectoryClosedToWritingRewritesTheHeaderInPlace) {
 
 // --- A full disk ---------------------------------------------------------------
 
-// Runs the program on a small file system of its own (tmpfs, in a mount
-// namespace of its own), holding copies of the list files, and copies them
-// back, with the names of what else is left there in "left.txt".
-std::vector<std::string> on_small_disk(const std::string& mount_options) {
+// What a run on a small disk left: how it ended and what it said.
+struct SmallDiskRun {
+  live::Ending ending;
+  std::string err;
+  bool disk_made = false;  // the small disk was mounted and the files copied back
+};
+
+// Runs `input` from a fresh list on a small file system of its own (tmpfs,
+// in a mount namespace of its own), and copies the list files back here.
+SmallDiskRun run_on_small_disk(const std::string& input, const std::string& mount_options) {
+  fs::create_directory("disk");
+  write_file("liste1.txt", "2 3 ");
+  write_file("NN1.txt", "2 3");
   std::string script =
       "mount -t tmpfs -o " + mount_options + " tmpfs disk && cp liste1.txt NN1.txt disk/ && "
       "cd disk && \"$0\"; status=$?; cp liste1.txt NN1.txt .. && ls -A > ../left.txt; "
       "exit $status";
-  return {"unshare", "--user", "--map-root-user", "--mount", "sh", "-c", script};
+  live::Run run({.input = input,
+                 .output_discarded = true,
+                 .command_prefix = {"unshare", "--user", "--map-root-user", "--mount", "sh", "-c",
+                                    script}});
+  SmallDiskRun result{run.finish(kPatience), run.err()};
+  // Nothing but the two list files is left there: no temporary header.
+  result.disk_made = read_file("left.txt") == "NN1.txt\nliste1.txt\n";
+  return result;
 }
 
 TEST(HeaderWrite, FullDiskLeavesAHeaderThatCountsEveryPrimeWritten) {
   ScopedTempDir dir;
-  fs::create_directory("disk");
-  write_file("liste1.txt", "2 3 ");
-  write_file("NN1.txt", "2 3");
-  live::Run run({.input = "2\n=1000000\n0\n0\n",
-                 .output_discarded = true,
-                 .command_prefix = on_small_disk("size=256k")});
-  live::Ending ending = run.finish(kPatience);
-  ASSERT_EQ(read_file("left.txt"), "NN1.txt\nliste1.txt\n") << "the small disk was not made";
-  EXPECT_EQ(ending.status, 2);
-  EXPECT_EQ(run.err(),
+  SmallDiskRun run = run_on_small_disk("2\n=1000000\n0\n0\n", "size=256k");
+  ASSERT_TRUE(run.disk_made);
+  EXPECT_EQ(run.ending.status, 2);
+  EXPECT_EQ(run.err,
             "Impossible d'ecrire dans le fichier liste1.txt (le disque est plein) : les nombres "
             "premiers deja ecrits restent comptes dans NN1.txt.\n");
   int64_t count = 0;
@@ -222,16 +232,10 @@ TEST(HeaderWrite, FullDiskLeavesAHeaderThatCountsEveryPrimeWritten) {
 TEST(HeaderWrite, NoRoomForATemporaryHeaderRewritesItInPlace) {
   // Three inodes: the directory and the two list files; no temporary fits.
   ScopedTempDir dir;
-  fs::create_directory("disk");
-  write_file("liste1.txt", "2 3 ");
-  write_file("NN1.txt", "2 3");
-  live::Run run({.input = "2\n=1000\n=5000\n0\n0\n",
-                 .output_discarded = true,
-                 .command_prefix = on_small_disk("size=1m,nr_inodes=3")});
-  live::Ending ending = run.finish(kPatience);
-  ASSERT_EQ(read_file("left.txt"), "NN1.txt\nliste1.txt\n") << "the small disk was not made";
-  EXPECT_EQ(ending.status, 1) << run.err();
-  EXPECT_EQ(run.err(), "");
+  SmallDiskRun run = run_on_small_disk("2\n=1000\n=5000\n0\n0\n", "size=1m,nr_inodes=3");
+  ASSERT_TRUE(run.disk_made);
+  EXPECT_EQ(run.ending.status, 1) << run.err;
+  EXPECT_EQ(run.err, "");
   EXPECT_EQ(read_file("liste1.txt"), list_text_up_to(nth_prime(5000)));
   EXPECT_EQ(read_file("NN1.txt"), "5000 " + num(nth_prime(5000)));
 }

@@ -56,6 +56,20 @@ int64_t last_rank_shown(const std::string& out) {
   return std::stoll(out.substr(open + 2));
 }
 
+// The program ends within kPromptly, with status 128 + the signal, having
+// written `err` on standard error.
+testing::AssertionResult stopped_by(live::Run& run, int signal_number,
+                                    const std::string& err = "") {
+  live::Ending ending = run.finish(kPromptly);
+  if (ending.timed_out) return testing::AssertionFailure() << "it went on after the signal";
+  if (ending.status != 128 + signal_number) {
+    return testing::AssertionFailure() << "status " << ending.status << ", signal "
+                                       << ending.signal;
+  }
+  if (run.err() != err) return testing::AssertionFailure() << "standard error: " << run.err();
+  return testing::AssertionSuccess();
+}
+
 class Interruption : public testing::Test {
  protected:
   ScopedTempDir dir_;
@@ -73,10 +87,7 @@ TEST_F(Interruption, ExtensionOfAFreshListStopsWithItsPrimesCounted) {
     // Several buffers of appends have reached the file: the extension runs.
     ASSERT_TRUE(run.wait_until([] { return list_check::list_size() > 300000; }, kPatience));
     run.send(signal_number);
-    live::Ending ending = run.finish(kPromptly);
-    ASSERT_FALSE(ending.timed_out);
-    EXPECT_EQ(ending.status, 128 + signal_number);
-    EXPECT_EQ(run.err(), "");
+    ASSERT_TRUE(stopped_by(run, signal_number));
     int64_t count = 0;
     EXPECT_TRUE(list_check::consistent(read_file("liste1.txt"), read_file("NN1.txt"), &count));
     EXPECT_LT(count, 30000000);  // stopped on the way, not at the end
@@ -95,10 +106,7 @@ TEST_F(Interruption, ListingStopsWithEveryPrimeShownCounted) {
     live::Run run({.input = "2\n1000000000\n0\n0\n"});
     ASSERT_TRUE(run.wait_until([&] { return run.out().size() > 1000000; }, kPatience));
     run.send(signal_number);
-    live::Ending ending = run.finish(kPromptly);
-    ASSERT_FALSE(ending.timed_out);
-    EXPECT_EQ(ending.status, 128 + signal_number);
-    EXPECT_EQ(run.err(), "");
+    ASSERT_TRUE(stopped_by(run, signal_number));
     int64_t count = 0;
     ASSERT_TRUE(list_check::consistent(read_file("liste1.txt"), read_file("NN1.txt"), &count));
     // The output stops after a whole entry, and every prime shown is counted.
@@ -131,11 +139,8 @@ TEST_F(Interruption, RegressionCountingBetweenBoundsIgnoredTheSignal) {
     // Time to read the last answer and get into the count.
     std::this_thread::sleep_for(milliseconds(300));
     run.send(signal_number);
-    live::Ending ending = run.finish(kPromptly);
-    ASSERT_FALSE(ending.timed_out) << "the count went on after the signal";
-    EXPECT_EQ(ending.status, 128 + signal_number);
+    ASSERT_TRUE(stopped_by(run, signal_number));
     EXPECT_EQ(run.out(), asked);
-    EXPECT_EQ(run.err(), "");
     EXPECT_EQ(read_file("liste1.txt"), liste);
     EXPECT_EQ(read_file("NN1.txt"), header);
   }
@@ -150,10 +155,7 @@ TEST_F(Interruption, ListingIntoAPipeThatClosesStopsWithItsPrimesCounted) {
   live::Run run({.input = "2\n1000000000\n0\n0\n"});
   ASSERT_TRUE(run.wait_until([&] { return run.out().size() > 1000000; }, kPatience));
   run.close_output();
-  live::Ending ending = run.finish(kPromptly);
-  ASSERT_FALSE(ending.timed_out);
-  EXPECT_EQ(ending.status, 128 + SIGPIPE);
-  EXPECT_EQ(run.err(), "");
+  ASSERT_TRUE(stopped_by(run, SIGPIPE));
   int64_t count = 0;
   ASSERT_TRUE(list_check::consistent(read_file("liste1.txt"), read_file("NN1.txt"), &count));
   EXPECT_GE(count, last_rank_shown(run.out()));
@@ -189,10 +191,7 @@ TEST_F(Interruption, RegressionLoopsOverTheInputIgnoredTheSignal) {
     live::Run run({.input = c.input});
     ASSERT_TRUE(run.wait_until([&] { return c.busy(run); }, kPatience));
     run.send(SIGINT);
-    live::Ending ending = run.finish(kPromptly);
-    ASSERT_FALSE(ending.timed_out) << "the work went on after the signal";
-    EXPECT_EQ(ending.status, 128 + SIGINT);
-    EXPECT_EQ(run.err(), "");
+    ASSERT_TRUE(stopped_by(run, SIGINT));
     EXPECT_TRUE(list_check::consistent(read_file("liste1.txt"), read_file("NN1.txt")));
   }
 }
@@ -221,11 +220,8 @@ TEST_F(Interruption, AtAPromptTheProgramEndsAtOnce) {
       live::Run run({.input = c.input, .input_stays_open = true});
       ASSERT_TRUE(run.wait_for_out(c.shown, kPatience));
       run.send(signal_number);
-      live::Ending ending = run.finish(kPromptly);
-      ASSERT_FALSE(ending.timed_out);
-      EXPECT_EQ(ending.status, 128 + signal_number);
+      ASSERT_TRUE(stopped_by(run, signal_number));
       EXPECT_EQ(run.out(), c.shown);
-      EXPECT_EQ(run.err(), "");
       EXPECT_EQ(read_file("liste1.txt"), list_text_up_to(nth_prime(c.count_after)));
       EXPECT_EQ(read_file("NN1.txt"), num(c.count_after) + " " + num(nth_prime(c.count_after)));
     }
@@ -243,12 +239,9 @@ TEST_F(Interruption, WaitingForAnotherProgramsLockTheProgramEndsAtOnce) {
     live::Run run({.input = "2\n5\n", .input_stays_open = true});
     ASSERT_TRUE(run.wait_until([&] { return run.err() == live::kLockWaitLine; }, kPatience));
     run.send(signal_number);
-    live::Ending ending = run.finish(kPromptly);
+    EXPECT_TRUE(stopped_by(run, signal_number, live::kLockWaitLine));
     ::close(held);
-    ASSERT_FALSE(ending.timed_out);
-    EXPECT_EQ(ending.status, 128 + signal_number);
     EXPECT_EQ(run.out(), main_menu() + banner(2, 3) + fresh_prompt());
-    EXPECT_EQ(run.err(), live::kLockWaitLine);
     EXPECT_EQ(read_file("liste1.txt"), dialogue::kInitialList);
     EXPECT_EQ(read_file("NN1.txt"), dialogue::kInitialHeader);
   }

@@ -116,8 +116,28 @@ struct RepairCase {
   const char* what;
   Files before;
   Files after;
-  Header header;  // what start-up returns
+  Header header;        // what start-up returns
+  std::string told{};   // more that the sentence must say
 };
+
+// Start-up repairs the files of `c` into its expected files, and tells in
+// one sentence what is kept.
+void expect_repair(const RepairCase& c) {
+  SCOPED_TRACE(c.what);
+  ScopedTempDir dir;
+  seed(c.before);
+  std::string out, err;
+  EXPECT_EQ(start_up(out, err), c.header);
+  Files after = files_now();
+  EXPECT_EQ(after.liste, c.after.liste);
+  EXPECT_EQ(after.header, c.after.header);
+  EXPECT_EQ(out, "");
+  EXPECT_TRUE(is_one_ascii_line(err)) << err;
+  std::string kept = std::to_string(c.header.count) + " nombres premiers, jusqu'a " +
+                     std::to_string(c.header.last);
+  EXPECT_NE(err.find(kept), std::string::npos) << err;
+  EXPECT_NE(err.find(c.told), std::string::npos) << err;
+}
 
 TEST(StartUp, RepairsWhatAnInterruptionLeaves) {
   const std::string to29 = list_text_up_to(29);
@@ -140,22 +160,7 @@ TEST(StartUp, RepairsWhatAnInterruptionLeaves) {
       {"header counting 0 primes", {"2 3 5 7 ", "0 3"}, {"2 3 5 7 ", "4 7"}, {4, 7}},
       {"header counting 1 prime", {"2 3 ", "1 3"}, {"2 3 ", "2 3"}, {2, 3}},
   };
-  for (const RepairCase& c : cases) {
-    SCOPED_TRACE(c.what);
-    ScopedTempDir dir;
-    seed(c.before);
-    std::string out, err;
-    EXPECT_EQ(start_up(out, err), c.header);
-    Files after = files_now();
-    EXPECT_EQ(after.liste, c.after.liste);
-    EXPECT_EQ(after.header, c.after.header);
-    EXPECT_EQ(out, "");
-    EXPECT_TRUE(is_one_ascii_line(err)) << err;
-    // The sentence tells what is kept.
-    std::string kept = std::to_string(c.header.count) + " nombres premiers, jusqu'a " +
-                       std::to_string(c.header.last);
-    EXPECT_NE(err.find(kept), std::string::npos) << err;
-  }
+  for (const RepairCase& c : cases) expect_repair(c);
 }
 
 // A power cut leaves NUL bytes where appended data never reached the disk,
@@ -167,40 +172,26 @@ TEST(StartUp, RepairsWhatAPowerCutLeaves) {
   using namespace std::string_literals;
   const std::string to11 = list_text_up_to(11);
   const std::string long_list = list_text_up_to(1299709);  // 100,000 primes
-  struct Case {
-    const char* what;
-    Files before, after;
-    Header header;
-    int64_t bytes_removed;
-  };
-  const Case cases[] = {
-      {"NUL bytes after the last blank", {to11 + "\0\0\0\0"s, "5 11"}, {to11, "5 11"}, {5, 11}, 4},
-      {"a number cut by NUL bytes", {"2 3 5 7 1\0\0"s, "4 7"}, {"2 3 5 7 ", "4 7"}, {4, 7}, 2},
-      {"a prime whose blank became a NUL byte",
-       {"2 3 5 7 11\0\0\0"s, "4 7"}, {to11, "5 11"}, {5, 11}, 3},
-      {"later appends after the NUL bytes",
-       {"2 3 5 7 \0\0\0\0 13 17 "s, "7 17"}, {"2 3 5 7 ", "4 7"}, {4, 7}, 11},
-      {"header renamed before the data", {"2 3 5 7 \0\0\0\0\0\0"s, "6 13"}, {"2 3 5 7 ", "4 7"}, {4, 7}, 6},
-      {"header whose data never came", {to11 + "\0\0"s, "\0\0\0\0"s}, {to11, "5 11"}, {5, 11}, 2},
-      {"a list created just before the cut", {"\0\0\0\0"s, "2 3"}, {"2 3 ", "2 3"}, {2, 3}, 4},
+  const std::string cut = "sa fin illisible (";
+  const RepairCase cases[] = {
+      {"NUL bytes after the last blank", {to11 + "\0\0\0\0"s, "5 11"}, {to11, "5 11"}, {5, 11},
+       cut + "4 octets"},
+      {"a number cut by NUL bytes", {"2 3 5 7 1\0\0"s, "4 7"}, {"2 3 5 7 ", "4 7"}, {4, 7},
+       cut + "2 octets"},
+      {"a prime whose blank became a NUL byte", {"2 3 5 7 11\0\0\0"s, "4 7"}, {to11, "5 11"},
+       {5, 11}, cut + "3 octets"},
+      {"later appends after the NUL bytes", {"2 3 5 7 \0\0\0\0 13 17 "s, "7 17"},
+       {"2 3 5 7 ", "4 7"}, {4, 7}, cut + "11 octets"},
+      {"header renamed before the data", {"2 3 5 7 \0\0\0\0\0\0"s, "6 13"}, {"2 3 5 7 ", "4 7"},
+       {4, 7}, cut + "6 octets"},
+      {"header whose data never came", {to11 + "\0\0"s, "\0\0\0\0"s}, {to11, "5 11"}, {5, 11},
+       cut + "2 octets"},
+      {"a list created just before the cut", {"\0\0\0\0"s, "2 3"}, {"2 3 ", "2 3"}, {2, 3},
+       cut + "4 octets"},
       {"a long list", {long_list + std::string(4096, '\0'), "99 523"},
-       {long_list, "100000 1299709"}, {100000, 1299709}, 4096},
+       {long_list, "100000 1299709"}, {100000, 1299709}, cut + "4096 octets"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    ScopedTempDir dir;
-    seed(c.before);
-    std::string out, err;
-    EXPECT_EQ(start_up(out, err), c.header);
-    Files after = files_now();
-    EXPECT_EQ(after.liste, c.after.liste);
-    EXPECT_EQ(after.header, c.after.header);
-    EXPECT_EQ(out, "");
-    EXPECT_TRUE(is_one_ascii_line(err)) << err;
-    EXPECT_NE(err.find("sa fin illisible (" + std::to_string(c.bytes_removed) + " octets"),
-              std::string::npos)
-        << err;
-  }
+  for (const RepairCase& c : cases) expect_repair(c);
 }
 
 // A long list checks the sieve behind the repair over many windows: every
