@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "child_coverage.h"
+#include "base/program_end.h"
 #include "primelist/startup.h"
 
 namespace {
@@ -237,18 +238,20 @@ uint8_t* child_counters() { return reinterpret_cast<uint8_t*>(&report() + 1); }
   _exit(status);
 }
 
-// exit() is the program's own way out of start-up; the child ends with that
-// status at once, before libFuzzer's exit hook takes it for a crash.
-void keep_status(int status, void*) { end_child(status); }
-
 [[noreturn]] void child(int output) {
   ::dup2(output, STDOUT_FILENO);
   ::dup2(output, STDERR_FILENO);
   ::signal(SIGALRM, SIG_DFL);
   ::alarm(kChildSeconds);
-  ::on_exit(keep_status, nullptr);
   if (::chdir(work_dir().c_str()) != 0) _exit(100);
-  report().header = prepare_list_files();
+  try {
+    report().header = prepare_list_files();
+  } catch (const ProgramEnd& end) {
+    // The program's own way out of start-up: its sentence, then its status.
+    std::string line = end.sentence + "\n";
+    if (::write(STDERR_FILENO, line.data(), line.size()) < 0) _exit(101);
+    end_child(end.status);
+  }
   report().returned = true;
   end_child(0);
 }

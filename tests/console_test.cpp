@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/console.h"
+#include "base/console.h"
 
 namespace {
 

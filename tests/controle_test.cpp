@@ -7,9 +7,9 @@
 #include <sstream>
 #include <string>
 
-#include "shell/console.h"
-#include "shell/controle.h"
-#include "shell/globals.h"
+#include "base/console.h"
+#include "base/controle.h"
+#include "base/globals.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 
 #include "live_run.h"
 #include "primelist/list_file.h"
-#include "shell/console.h"
+#include "base/console.h"
 #include "temp_dir.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "concat/prem.h"
 #include "primelist/list_file.h"
 #include "primes_reference.h"
-#include "shell/globals.h"
+#include "base/globals.h"
 #include "temp_dir.h"
 
 namespace {

@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "base/program_end.h"
 #include "dialogue.h"
 #include "primelist/list_file.h"
 #include "primelist/startup.h"
@@ -49,6 +50,20 @@ Header start_up(std::string& out, std::string& err) {
   out = testing::internal::GetCapturedStdout();
   err = testing::internal::GetCapturedStderr();
   return header;
+}
+
+// Runs a start-up that must end the program: the end it raised, and what it
+// wrote on standard error meanwhile; nullopt when start-up returned.
+std::optional<ProgramEnd> start_up_ending(std::string& err) {
+  testing::internal::CaptureStderr();
+  std::optional<ProgramEnd> ending;
+  try {
+    prepare_list_files();
+  } catch (ProgramEnd& end) {
+    ending = end;
+  }
+  err = testing::internal::GetCapturedStderr();
+  return ending;
 }
 
 // --- Creation and agreement ------------------------------------------------------
@@ -247,7 +262,7 @@ struct DamageCase {
   std::string liste, header;
 };
 
-TEST(StartUpDialogue, DamageStopsWithStatus2AndTouchesNeitherFile) {
+TEST(StartUp, DamageEndsWithStatus2AndTouchesNeitherFile) {
   std::string deep = list_text_up_to(1000);
   deep.replace(deep.find(" 409 "), 5, " 403 ");  // 403 = 13 x 31
   const DamageCase cases[] = {
@@ -271,13 +286,19 @@ TEST(StartUpDialogue, DamageStopsWithStatus2AndTouchesNeitherFile) {
   };
   for (const DamageCase& c : cases) {
     SCOPED_TRACE(c.what);
-    dialogue::Outcome run = dialogue::run({.input = "0\n", .liste = c.liste, .header = c.header});
-    EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.out, "");
-    EXPECT_TRUE(is_one_ascii_line(run.err)) << run.err;
-    EXPECT_NE(run.err.find("supprimez liste1.txt ou NN1.txt"), std::string::npos) << run.err;
-    EXPECT_EQ(run.liste, c.liste);
-    EXPECT_EQ(run.header, c.header);
+    ScopedTempDir dir;
+    seed({c.liste, c.header});
+    std::string err;
+    std::optional<ProgramEnd> ending = start_up_ending(err);
+    ASSERT_TRUE(ending.has_value());
+    EXPECT_EQ(ending->status, 2);
+    EXPECT_EQ(err, "");
+    EXPECT_TRUE(is_one_ascii_line(ending->sentence + "\n")) << ending->sentence;
+    EXPECT_NE(ending->sentence.find("supprimez liste1.txt ou NN1.txt"), std::string::npos)
+        << ending->sentence;
+    Files after = files_now();
+    EXPECT_EQ(after.liste, c.liste);
+    EXPECT_EQ(after.header, c.header);
   }
 }
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "base/program_end.h"
 #include "primelist/list_file.h"
 #include "primelist/suivant.h"
 #include "primelist/walk.h"
@@ -158,6 +159,31 @@ TEST(Walk, ReadsListsLaidOutWithLineFeedsAndTabs) {
   list.end();
   EXPECT_EQ(got, (std::vector<int64_t>{2, 3, 5, 7, 11}));
   EXPECT_EQ(*read_file("liste1.txt"), "2\n3\n5\t7\n11 ");
+}
+
+// The next prime after 2^63 - 1 would not fit: the step ends the program
+// with status 3, a value the test catches, and appends nothing.
+TEST(Suivant, BeyondTheLargest64BitValueEndsWithStatus3) {
+  using Step = void (*)(ListFile&, int64_t&, int64_t&);
+  for (Step step : {Step{suivant}, Step{suivant_reference}}) {
+    ScopedTempDir dir;
+    seed("2 3 5 7 ", "4 7");
+    ListFile list(ListFile::Mode::read_append);
+    int64_t last = INT64_MAX;
+    int64_t counter = 4;
+    try {
+      step(list, last, counter);
+      ADD_FAILURE() << "the step went beyond 2^63 - 1";
+    } catch (const ProgramEnd& end) {
+      EXPECT_EQ(end.status, 3);
+      EXPECT_EQ(end.sentence,
+                "Le nombre premier suivant depasse 2^63 - 1, la limite de ce programme : le "
+                "calcul s'arrete ici, la liste est conservee.");
+    }
+    EXPECT_EQ(counter, 4);
+    list.flush();
+    EXPECT_EQ(*read_file("liste1.txt"), "2 3 5 7 ");
+  }
 }
 
 }  // namespace

@@ -7,9 +7,9 @@
 
 #include "concat/concat_n.h"
 #include "concat/n_concat.h"
-#include "shell/console.h"
-#include "shell/controle.h"
-#include "shell/globals.h"
+#include "base/console.h"
+#include "base/controle.h"
+#include "base/globals.h"
 
 namespace {
 

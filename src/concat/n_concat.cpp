@@ -8,9 +8,9 @@
 
 #include "concat/prem.h"
 #include "concat/splits.h"
-#include "shell/console.h"
-#include "shell/controle.h"
-#include "shell/globals.h"
+#include "base/console.h"
+#include "base/controle.h"
+#include "base/globals.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "concat/trial.h"
 #include "primelist/walk.h"
-#include "shell/globals.h"
+#include "base/globals.h"
 
 namespace {
 

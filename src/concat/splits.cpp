@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "shell/signals.h"
+#include "base/signals.h"
 
 namespace {
 

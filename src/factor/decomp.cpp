@@ -9,9 +9,9 @@
 #include "factor/trial_division.h"
 #include "primelist/list_file.h"
 #include "primelist/walk.h"
-#include "shell/console.h"
-#include "shell/controle.h"
-#include "shell/globals.h"
+#include "base/console.h"
+#include "base/controle.h"
+#include "base/globals.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "primelist/isqrt.h"
 #include "primelist/remainder.h"
 #include "primelist/walk.h"
-#include "shell/signals.h"
+#include "base/signals.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include <string_view>
 
-#include "primelist/number_text.h"
+#include "base/number_text.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <cstdio>
 #include <string>
 
-#include "primelist/number_text.h"
+#include "base/number_text.h"
 
 namespace {
 

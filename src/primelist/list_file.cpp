@@ -14,13 +14,13 @@
 
 #include "primelist/agreement.h"
 #include "primelist/file_error.h"
-#include "primelist/number_text.h"
+#include "base/number_text.h"
 #include "primelist/repair.h"
 #include "primelist/suivant.h"
-#include "shell/console.h"
-#include "shell/exit.h"
-#include "shell/progress.h"
-#include "shell/signals.h"
+#include "base/console.h"
+#include "base/program_end.h"
+#include "base/progress.h"
+#include "base/signals.h"
 
 namespace {
 
@@ -29,8 +29,6 @@ namespace {
 constexpr int64_t kPrefixBytes = 1 << 20;
 constexpr int64_t kStreamBytes = 1 << 18;
 constexpr int64_t kPendingBytes = 1 << 16;
-
-ListFile* g_active = nullptr;  // the list locked by the running operation
 
 const char* const kDamaged =
     "Le fichier liste1.txt est endommage (il devrait contenir les nombres premiers "
@@ -65,7 +63,7 @@ ListFile::ListFile(Mode mode) {
   int flags = mode == Mode::read_append ? (O_RDWR | O_APPEND) : O_RDONLY;
   fd_ = ::open(kListPath, flags | O_CLOEXEC);
   if (fd_ < 0) {
-    fatal(kExitFiles, mode == Mode::read_append
+    end_program(kExitFiles, mode == Mode::read_append
                           ? "Impossible d'ouvrir le fichier liste1.txt en lecture et en ecriture."
                           : "Impossible d'ouvrir le fichier liste1.txt en lecture.");
   }
@@ -76,8 +74,18 @@ ListFile::ListFile(Mode mode) {
 }
 
 ListFile::~ListFile() {
-  if (g_active == this) end();
-  flush();
+  // Every way out passes here, the program's end included: the appends reach
+  // the file, then the header counts them, then the lock is released.
+  try {
+    if (active_) {
+      save();
+    } else {
+      flush();
+    }
+  } catch (ProgramEnd& end) {
+    defer_end(std::move(end));  // a write that failed on the way out
+  }
+  if (locked_) ::flock(fd_, LOCK_UN);
   ::close(fd_);
 }
 
@@ -206,7 +214,7 @@ int64_t ListFile::next_listed() {
 
 void ListFile::damaged() {
   if (cur_ < lim_ && *cur_ == '\0') repair_after_power_cut();
-  fatal(kExitFiles, kDamaged);
+  end_program(kExitFiles, kDamaged);
 }
 
 // NUL bytes are what a power cut leaves where data never reached the disk;
@@ -218,7 +226,7 @@ void ListFile::repair_after_power_cut() {
   appended_ = flushed_ = 0;
   if (!locked_) lock();
   repair_list(*this);
-  fatal(kExitFiles,
+  end_program(kExitFiles,
         "Le fichier liste1.txt contenait des octets nuls, comme en laisse une coupure de "
         "courant, et vient d'etre repare : relancez le programme.");
 }
@@ -253,7 +261,7 @@ void ListFile::flush() {
 // any: it stops before its first append, both files as they were.
 void ListFile::check_header_writable() {
   if (int error = header_write_check()) {
-    fatal(kExitFiles, header_unwritable(error));
+    end_program(kExitFiles, header_unwritable(error));
   }
   header_checked_ = true;
 }
@@ -286,7 +294,7 @@ void ListFile::write_failed(int64_t written) {
   }
   pending_len_ = 0;
   int header_error = 0;
-  if (g_active == this && flushed_ > 0) {
+  if (active_ && flushed_ > 0) {
     header_error = write_header({header_.count + flushed_, last_flushed_});
   }
   appended_ = flushed_ = 0;
@@ -295,7 +303,7 @@ void ListFile::write_failed(int64_t written) {
   sentence += header_error == 0
                   ? ") : les nombres premiers deja ecrits restent comptes dans NN1.txt."
                   : ") ; " + primes_left_uncounted(header_error);
-  fatal(kExitFiles, sentence);
+  end_program(kExitFiles, sentence);
 }
 
 // --- Bookkeeping -----------------------------------------------------------
@@ -324,7 +332,7 @@ void ListFile::lock() {
 
 Header ListFile::begin() {
   lock();
-  g_active = this;
+  active_ = true;
   appended_ = flushed_ = 0;
   header_checked_ = false;
   // A program killed outright while it extended the list leaves primes that
@@ -345,7 +353,7 @@ void ListFile::commit(Header header) {
   if (int error = write_header(header)) {
     bool appended = appended_ > 0;
     appended_ = flushed_ = 0;  // nothing the way out could count better
-    fatal(kExitFiles, appended ? primes_left_uncounted(error) : header_unwritable(error));
+    end_program(kExitFiles, appended ? primes_left_uncounted(error) : header_unwritable(error));
   }
   header_ = header;
   appended_ = flushed_ = 0;
@@ -355,20 +363,17 @@ void ListFile::commit(Header header) {
 void ListFile::end() {
   if (locked_) ::flock(fd_, LOCK_UN);
   locked_ = false;
-  if (g_active == this) g_active = nullptr;
+  active_ = false;
 }
 
-void ListFile::save_active() {
-  static bool saving = false;
-  if (g_active == nullptr || saving) return;
-  saving = true;
-  ListFile& list = *g_active;
-  list.flush();
-  if (list.appended_ == 0) return;
-  if (int error = write_header({list.header_.count + list.appended_, list.last_appended_})) {
+void ListFile::save() {
+  flush();
+  if (appended_ == 0) return;
+  if (int error = write_header({header_.count + appended_, last_appended_})) {
     std::string sentence = primes_left_uncounted(error) + "\n";
     if (::write(STDERR_FILENO, sentence.data(), sentence.size()) < 0) {
       // Nothing more can be said when standard error is closed.
     }
   }
+  appended_ = flushed_ = 0;
 }

@@ -18,6 +18,9 @@ class ListFile : public PrimeStream {
   // Opens liste1.txt, read point at offset 0; when it cannot be opened the
   // program says so and ends with status 2.
   explicit ListFile(Mode mode);
+  // Saves what the unit of work appended (a program that ends while it
+  // works): the appends reach the file, the header is rewritten to count
+  // exactly those that reached it, and only then is the lock released.
   ~ListFile() override;
   ListFile(const ListFile&) = delete;
   ListFile& operator=(const ListFile&) = delete;
@@ -63,10 +66,6 @@ class ListFile : public PrimeStream {
   void commit(Header header);
   // Releases the lock.
   void end();
-  // Every way out of the program calls this: the appends of the locked list
-  // reach the file and, when primes were appended since the last commit,
-  // the header is rewritten to count exactly those that reached it.
-  static void save_active();
 
   // Primes that suivant found ahead of the end of the list.
   ExtensionWindow& extension();
@@ -86,10 +85,12 @@ class ListFile : public PrimeStream {
   [[noreturn]] void damaged();
   [[noreturn]] void repair_after_power_cut();
   void check_header_writable();
+  void save();
   void write_failed(int64_t written);
 
   int fd_ = -1;
   bool locked_ = false;
+  bool active_ = false;  // between begin() and end(): the header is this unit's
   // The first bytes of the file, kept across rewinds, and a streaming
   // buffer for what lies beyond.
   Buffer prefix_;

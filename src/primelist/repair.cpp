@@ -15,9 +15,9 @@
 
 #include "primelist/file_error.h"
 #include "primelist/list_file.h"
-#include "primelist/number_text.h"
+#include "base/number_text.h"
 #include "primelist/suivant.h"
-#include "shell/exit.h"
+#include "base/program_end.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ struct Scan {
 };
 
 [[noreturn]] void unrepairable(const std::string& what) {
-  fatal(kExitFiles, "Le fichier liste1.txt " + what +
+  end_program(kExitFiles, "Le fichier liste1.txt " + what +
                         " : il ne peut pas etre repare sans risque ; supprimez liste1.txt ou "
                         "NN1.txt pour recommencer la liste a partir de 2 et 3, en perdant les "
                         "nombres premiers deja calcules.");
@@ -199,13 +199,13 @@ Header repair_list(ListFile& list) {
   bool list_mended = scan.cut_off >= 0 || needs_blank || scan.crash_tail > 0 || scan.restart;
   if (header_rewritten || list_mended) {
     // Nothing is changed unless the header can be made to count the result.
-    if (int error = header_write_check()) fatal(kExitFiles, header_unwritable(error));
+    if (int error = header_write_check()) end_program(kExitFiles, header_unwritable(error));
   }
   if (list_mended && !mend_list(scan, needs_blank)) {
-    fatal(kExitFiles, "Impossible de reparer le fichier liste1.txt.");
+    end_program(kExitFiles, "Impossible de reparer le fichier liste1.txt.");
   }
   if (header_rewritten) {
-    if (int error = write_header(scan.kept)) fatal(kExitFiles, header_unwritable(error));
+    if (int error = write_header(scan.kept)) end_program(kExitFiles, header_unwritable(error));
   }
   if (!list_mended && !header_rewritten) return scan.kept;
   std::string sentence = "Reparation apres un calcul interrompu : liste1.txt garde " +

@@ -18,7 +18,7 @@
 #include "primelist/file_error.h"
 #include "primelist/list_file.h"
 #include "primelist/repair.h"
-#include "shell/exit.h"
+#include "base/program_end.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ bool exists(const char* path) {
     return true;
   }
   if (errno == ENOENT) return false;
-  fatal(kExitFiles, std::string("Le fichier ") + path +
+  end_program(kExitFiles, std::string("Le fichier ") + path +
                         " existe mais ne peut pas etre lu : verifiez ses droits d'acces.");
 }
 
@@ -42,7 +42,7 @@ bool is_empty(const char* path) {
 }
 
 [[noreturn]] void cannot_create() {
-  fatal(kExitFiles,
+  end_program(kExitFiles,
         "Impossible de creer les fichiers liste1.txt et NN1.txt dans le repertoire courant.");
 }
 
@@ -63,7 +63,7 @@ std::optional<Header> create_list_files(bool list_missing, bool header_missing) 
   }
   // A header that cannot be written stops the creation before the list is
   // touched.
-  if (int error = header_write_check()) fatal(kExitFiles, header_unwritable(error));
+  if (int error = header_write_check()) end_program(kExitFiles, header_unwritable(error));
   fd = ::open(kListPath, O_WRONLY | O_TRUNC | O_CLOEXEC);
   bool ok = fd >= 0 && ::write(fd, kInitialList.data(), kInitialList.size()) ==
                            static_cast<ssize_t>(kInitialList.size());

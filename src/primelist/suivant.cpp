@@ -3,15 +3,15 @@
 #include "primelist/suivant.h"
 
 #include "primelist/list_file.h"
-#include "shell/exit.h"
-#include "shell/signals.h"
+#include "base/program_end.h"
+#include "base/signals.h"
 
 namespace {
 
 constexpr uint64_t kLargest = INT64_MAX;  // 2^63 - 1
 
 [[noreturn]] void beyond_limit() {
-  fatal(kExitLimit,
+  end_program(kExitLimit,
         "Le nombre premier suivant depasse 2^63 - 1, la limite de ce programme : le calcul "
         "s'arrete ici, la liste est conservee.");
 }

@@ -3,8 +3,8 @@
 
 #include "primelist/list_file.h"
 #include "primelist/suivant.h"
-#include "shell/exit.h"
-#include "shell/signals.h"
+#include "base/program_end.h"
+#include "base/signals.h"
 
 Walk::Walk(ListFile& list, Header header)
     : list_(list), header_(header), np1_(header.count), cursor_(header.last) {
@@ -20,7 +20,7 @@ int64_t Walk::next() {
     cursor_ = list_.next_listed();
   } else {
     if (k_ == header_.count + 1 && cursor_ != header_.last) {
-      fatal(kExitFiles,
+      end_program(kExitFiles,
             "Le fichier liste1.txt ne se termine pas par le dernier nombre premier indique "
             "dans NN1.txt : supprimez liste1.txt ou NN1.txt pour recommencer la liste.");
     }

@@ -8,9 +8,9 @@
 
 #include "primelist/list_file.h"
 #include "range/scan.h"
-#include "shell/console.h"
-#include "shell/controle.h"
-#include "shell/globals.h"
+#include "base/console.h"
+#include "base/controle.h"
+#include "base/globals.h"
 
 namespace {
 

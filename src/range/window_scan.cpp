@@ -10,7 +10,7 @@
 #include "primelist/list_file.h"
 #include "primelist/sieve.h"
 #include "range/scan_parts.h"
-#include "shell/signals.h"
+#include "base/signals.h"
 
 namespace {
 

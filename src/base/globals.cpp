@@ -1,5 +1,5 @@
 // Storage of the program-wide values declared in globals.h.
-#include "shell/globals.h"
+#include "base/globals.h"
 
 int64_t np = 0;
 int64_t Npremnp = 0;

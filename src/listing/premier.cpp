@@ -5,20 +5,20 @@
 //   K    list the K primes after the last one      =K   show the prime of rank K
 //   -K   list the primes up to the value K         =-K  show the largest prime <= K
 //   *    browse the recorded primes (affiche)      0    end ("=0": end silently)
-#include "primelist/premier.h"
+#include "listing/premier.h"
 
 #include <cstdint>
 #include <cstring>
 #include <optional>
 
-#include "primelist/affiche.h"
+#include "listing/affiche.h"
 #include "primelist/header.h"
 #include "primelist/list_file.h"
-#include "primelist/premier_texts.h"
-#include "primelist/ranked_entry.h"
+#include "listing/premier_texts.h"
+#include "listing/ranked_entry.h"
 #include "primelist/suivant.h"
-#include "shell/controle.h"
-#include "shell/globals.h"
+#include "base/controle.h"
+#include "base/globals.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // The texts of premier, quoted exactly as the program has always printed them.
-#include "primelist/premier_texts.h"
+#include "listing/premier_texts.h"
 
 #include <string>
 
-#include "primelist/ranked_entry.h"
-#include "shell/console.h"
+#include "listing/ranked_entry.h"
+#include "base/console.h"
 
 void print_banner(int64_t count, int64_t last) {
   console::out()

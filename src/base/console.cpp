@@ -2,7 +2,7 @@
 // reader over file descriptor 0 with its own buffer. Neither grows with the
 // amount of text, except the line being read. While a test has redirected
 // them, output goes to a string and lines come from a string.
-#include "shell/console.h"
+#include "base/console.h"
 
 #include <termios.h>
 #include <unistd.h>
@@ -11,9 +11,9 @@
 #include <cstring>
 #include <sstream>
 
-#include "primelist/number_text.h"
-#include "shell/progress.h"
-#include "shell/signals.h"
+#include "base/number_text.h"
+#include "base/progress.h"
+#include "base/signals.h"
 
 namespace console {
 namespace {

@@ -4,11 +4,11 @@
 // first rank and its length: nothing grows with the length of a run.
 #include <cstdint>
 
-#include "primelist/browse_ask.h"
-#include "primelist/browse_queries.h"
-#include "primelist/ranked_entry.h"
-#include "primelist/ranked_reader.h"
-#include "shell/console.h"
+#include "listing/browse_ask.h"
+#include "listing/browse_queries.h"
+#include "listing/ranked_entry.h"
+#include "listing/ranked_reader.h"
+#include "base/console.h"
 
 namespace {
 

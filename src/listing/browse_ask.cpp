@@ -1,11 +1,11 @@
 // Reading the limits of the browse queries.
-#include "primelist/browse_ask.h"
+#include "listing/browse_ask.h"
 
 #include <cstring>
 
-#include "shell/console.h"
-#include "shell/controle.h"
-#include "shell/globals.h"
+#include "base/console.h"
+#include "base/controle.h"
+#include "base/globals.h"
 
 int64_t ask_within(const char* prompt, int64_t least, int64_t most) {
   for (;;) {

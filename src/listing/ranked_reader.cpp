@@ -1,5 +1,5 @@
 // Sequential reading of the recorded primes with their ranks.
-#include "primelist/ranked_reader.h"
+#include "listing/ranked_reader.h"
 
 #include "primelist/list_file.h"
 

@@ -1,16 +1,16 @@
 // The input reader and its rules: one-character choices, unsigned numbers of
 // 64 bits or of any size, and the signed number of the listing with its "="
 // prefix and "*" command. Values that do not fit in 64 bits are refused.
-#include "shell/controle.h"
+#include "base/controle.h"
 
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "primelist/number_text.h"
-#include "shell/console.h"
-#include "shell/exit.h"
-#include "shell/globals.h"
+#include "base/number_text.h"
+#include "base/console.h"
+#include "base/program_end.h"
+#include "base/globals.h"
 
 namespace {
 
@@ -133,7 +133,7 @@ int controle(int mode, const char* prompt) {
   voir = 0;
   for (;;) {
     console::out() << prompt;
-    if (!console::read_line(entree)) quit_program(kExitQuit);
+    if (!console::read_line(entree)) end_program(kExitQuit);
     if (mode == 7 && listing_command(entree)) return 0;
     if (!entree.empty() && accept(mode, entree)) return 0;
   }

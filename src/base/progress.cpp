@@ -1,6 +1,6 @@
 // The progress line on standard error, drawn with a carriage return and
 // erased with the terminal's erase-line sequence.
-#include "shell/progress.h"
+#include "base/progress.h"
 
 #include <time.h>
 #include <unistd.h>

@@ -7,21 +7,21 @@
 //  2) Include that header below and put `name` in kOperations, in the order
 //     of the choices.
 //  3) Add its line to the menu text in show_menu() and widen the range of
-//     choices that controle mode 6 accepts (shell/controle.cpp).
-#include "shell/menu.h"
+//     choices that controle mode 6 accepts (base/controle.cpp).
+#include "app/menu.h"
 
 #include <cstring>
 #include <string>
 
 #include "concat/concat.h"
 #include "factor/decomp.h"
-#include "primelist/premier.h"
+#include "listing/premier.h"
 #include "range/liste.h"
-#include "shell/console.h"
-#include "shell/controle.h"
-#include "shell/exit.h"
-#include "shell/explanation.h"
-#include "shell/globals.h"
+#include "base/console.h"
+#include "base/controle.h"
+#include "base/program_end.h"
+#include "app/explanation.h"
+#include "base/globals.h"
 
 namespace {
 
@@ -63,7 +63,7 @@ void run_main_menu() {
     std::strcpy(message, kChoicePrompt);
     controle(6, message);
     int choix = valeur2;
-    if (choix == 0) quit_program(kExitQuit);
+    if (choix == 0) end_program(kExitQuit);
     kOperations[choix - 1]();
   }
 }

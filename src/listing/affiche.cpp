@@ -1,15 +1,15 @@
 // The menu loop of affiche: the menu, the choice, and the query it runs. The
 // list is read through one read-only stream held for the whole sub-menu; each
 // query starts again from the beginning of the file.
-#include "primelist/affiche.h"
+#include "listing/affiche.h"
 
 #include <cstring>
 
-#include "primelist/browse_menu.h"
-#include "primelist/browse_queries.h"
+#include "listing/browse_menu.h"
+#include "listing/browse_queries.h"
 #include "primelist/list_file.h"
-#include "shell/controle.h"
-#include "shell/globals.h"
+#include "base/controle.h"
+#include "base/globals.h"
 
 namespace {
 

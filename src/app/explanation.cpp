@@ -1,9 +1,9 @@
 // The explanation text of main menu [5]: what the program computes, the two
 // list files and how to recover them, and the other features. Kept apart
 // from the menu because it is long and changes on its own.
-#include "shell/explanation.h"
+#include "app/explanation.h"
 
-#include "shell/console.h"
+#include "base/console.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The printed forms of a prime with its rank.
-#include "primelist/ranked_entry.h"
+#include "listing/ranked_entry.h"
 
-#include "shell/console.h"
+#include "base/console.h"
 
 void print_entry(int64_t rank, int64_t prime) {
   console::out() << "   [ " << rank << " : " << prime << " ] ";

@@ -1,6 +1,6 @@
 // Closed standard descriptors reopened on /dev/null, in order, so that each
 // open() takes the lowest free number: the one that was closed.
-#include "shell/standard_streams.h"
+#include "app/standard_streams.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,11 +1,11 @@
 // Signal handlers and the safe points where their flags are acted upon.
-#include "shell/signals.h"
+#include "base/signals.h"
 
 #include <sys/time.h>
 #include <unistd.h>
 
-#include "shell/exit.h"
-#include "shell/progress.h"
+#include "base/program_end.h"
+#include "base/progress.h"
 
 namespace signals {
 
@@ -67,7 +67,7 @@ void install() {
 
 void handle_pending() {
   g_pending = 0;
-  if (g_signal) quit_program(128 + g_signal);
+  if (g_signal) end_program(128 + g_signal);
   if (g_tick) {
     g_tick = 0;
     progress::tick();
@@ -81,7 +81,7 @@ void raise(int signal_number) {
 
 Waiting::Waiting() {
   g_waiting = 1;
-  if (g_signal) quit_program(128 + g_signal);
+  if (g_signal) end_program(128 + g_signal);
 }
 
 Waiting::~Waiting() { g_waiting = 0; }
