@@ -1,6 +1,7 @@
 // The cheap agreement check of the list files: the first four bytes and the
 // last few kilobytes of the list against the header, so that start-up and
 // every unit of work can trust a long list without reading it through.
+#include "primelist/file_system.h"
 #include "primelist/agreement.h"
 
 #include <fcntl.h>
@@ -66,7 +67,7 @@ std::optional<int64_t> last_number(int fd) {
 std::optional<Header> agreeing_header() {
   std::optional<Header> header = read_header();
   if (!header || header->count < 2) return std::nullopt;
-  int fd = ::open(kListPath, O_RDONLY | O_CLOEXEC);
+  int fd = list_fs::open(kListPath, O_RDONLY | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
   bool agree = begins_with_2_and_3(fd) && last_number(fd) == header->last;
   ::close(fd);

@@ -1,5 +1,6 @@
 // Reading and rewriting of the list header NN1.txt: a unique temporary file
 // renamed over it, or an overwrite in place when no temporary can be made.
+#include "primelist/file_system.h"
 #include "primelist/header.h"
 
 #include <dirent.h>
@@ -53,7 +54,7 @@ std::string unique_suffix() {
 int create_temporary(std::string& path) {
   for (int attempt = 0; attempt < 16; ++attempt) {
     path = std::string(kTemporaryPrefix) + unique_suffix();
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    int fd = list_fs::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   return -1;
@@ -70,16 +71,16 @@ int replace_header(std::string_view text) {
     ok = false;
     error = errno;
   }
-  if (ok && std::rename(path.c_str(), kHeaderPath) == 0) return 0;
+  if (ok && list_fs::rename(path.c_str(), kHeaderPath)) return 0;
   if (ok) error = errno;
-  ::unlink(path.c_str());
+  list_fs::unlink(path.c_str());
   return error;
 }
 
 // NN1.txt opened for writing in place, when it is a regular file and not a
 // link; -1 otherwise (errno set).
 int open_in_place() {
-  int fd = ::open(kHeaderPath, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  int fd = list_fs::open(kHeaderPath, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return -1;
   struct stat info;
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
@@ -103,7 +104,7 @@ int overwrite_header(std::string_view text) {
 
 bool is_directory(const char* path) {
   struct stat info;
-  return ::lstat(path, &info) == 0 && S_ISDIR(info.st_mode);
+  return list_fs::stat(path, info, false) && S_ISDIR(info.st_mode);
 }
 
 }  // namespace
@@ -120,7 +121,7 @@ std::optional<Header> parse_header(std::string_view text) {
 }
 
 std::optional<Header> read_header() {
-  int fd = ::open(kHeaderPath, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  int fd = list_fs::open(kHeaderPath, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
   // A sound header is two numbers of at most 19 digits; anything much longer
   // is garbage and need not be read whole.
@@ -155,13 +156,17 @@ int header_write_check() {
   fd = create_temporary(path);
   if (fd < 0) return errno;
   ::close(fd);
-  ::unlink(path.c_str());
+  list_fs::unlink(path.c_str());
   return 0;
 }
 
 void remove_leftover_temporaries() {
-  DIR* dir = ::opendir(".");
-  if (dir == nullptr) return;
+  int fd = list_fs::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  DIR* dir = fd < 0 ? nullptr : ::fdopendir(fd);
+  if (dir == nullptr) {
+    if (fd >= 0) ::close(fd);
+    return;
+  }
   while (const dirent* entry = ::readdir(dir)) {
     std::string_view name = entry->d_name;
     bool ours = name == kTemporaryPrefix ||

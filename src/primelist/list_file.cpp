@@ -1,5 +1,6 @@
 // Buffered reading, appending and locking of liste1.txt, and the header
 // bookkeeping that lets every way out leave the two files in agreement.
+#include "primelist/file_system.h"
 #include "primelist/list_file.h"
 
 #include <fcntl.h>
@@ -61,7 +62,7 @@ int parse_eight_digits(const char* text, uint64_t& number) {
 
 ListFile::ListFile(Mode mode) {
   int flags = mode == Mode::read_append ? (O_RDWR | O_APPEND) : O_RDONLY;
-  fd_ = ::open(kListPath, flags | O_CLOEXEC);
+  fd_ = list_fs::open(kListPath, flags | O_CLOEXEC);
   if (fd_ < 0) {
     end_program(kExitFiles, mode == Mode::read_append
                           ? "Impossible d'ouvrir le fichier liste1.txt en lecture et en ecriture."
@@ -247,7 +248,7 @@ void ListFile::append(int64_t prime) {
 void ListFile::flush() {
   int64_t written = 0;
   while (written < pending_len_) {
-    ssize_t got = ::write(fd_, pending_.get() + written, static_cast<size_t>(pending_len_ - written));
+    ssize_t got = list_fs::write(fd_, pending_.get() + written, static_cast<size_t>(pending_len_ - written));
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) write_failed(written);
     written += got;

@@ -1,6 +1,7 @@
 // The repair of the list files: one sequential pass over the list that checks
 // every number against the prime that the sieve finds after the one before,
 // then the smallest change to both files that makes them agree again.
+#include "primelist/file_system.h"
 #include "primelist/repair.h"
 
 #include <fcntl.h>
@@ -75,7 +76,7 @@ bool crash_leftovers(const char* bytes, size_t size) {
 // the data of later appends after them; anything else after a NUL byte is
 // damage.
 int64_t readable_end(int64_t size) {
-  int fd = ::open(kListPath, O_RDONLY | O_CLOEXEC);
+  int fd = list_fs::open(kListPath, O_RDONLY | O_CLOEXEC);
   if (fd < 0) unrepairable("ne peut pas etre lu");
   constexpr int64_t kChunk = 1 << 16;
   std::unique_ptr<char[]> chunk(new char[kChunk]);
@@ -117,7 +118,7 @@ void judge_wrong_number(ListFile& list, Scan& scan, int64_t value, int64_t end,
 bool initial_list_cut(const Scan& scan) {
   if (scan.kept.count >= 2 || scan.file_end > 3 || scan.crash_tail == 0) return false;
   char buf[4] = {};
-  int fd = ::open(kListPath, O_RDONLY | O_CLOEXEC);
+  int fd = list_fs::open(kListPath, O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
   ssize_t got = ::pread(fd, buf, static_cast<size_t>(scan.file_end), 0);
   ::close(fd);
@@ -128,7 +129,7 @@ bool initial_list_cut(const Scan& scan) {
 Scan scan_list(ListFile& list) {
   Scan scan;
   struct stat info;
-  if (::stat(kListPath, &info) != 0) unrepairable("ne peut pas etre lu");
+  if (!list_fs::stat(kListPath, info)) unrepairable("ne peut pas etre lu");
   int64_t readable = readable_end(info.st_size);
   scan.crash_tail = info.st_size - readable;
   VerifiedPrimes verified;
@@ -167,7 +168,7 @@ Scan scan_list(ListFile& list) {
 }
 
 bool append_text(std::string_view text) {
-  int fd = ::open(kListPath, O_WRONLY | O_APPEND | O_CLOEXEC);
+  int fd = list_fs::open(kListPath, O_WRONLY | O_APPEND | O_CLOEXEC);
   if (fd < 0) return false;
   bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
   return ::close(fd) == 0 && ok;
@@ -177,9 +178,9 @@ bool append_text(std::string_view text) {
 // number has no blank, what follows its digits and adds the blank. The kept
 // bytes stay as they are.
 bool mend_list(const Scan& scan, bool needs_blank) {
-  if (scan.restart) return ::truncate(kListPath, 0) == 0 && append_text("2 3 ");
+  if (scan.restart) return list_fs::truncate(kListPath, 0) && append_text("2 3 ");
   int64_t keep = needs_blank ? scan.kept_end : scan.kept_end + 1;
-  if (::truncate(kListPath, keep) != 0) return false;
+  if (!list_fs::truncate(kListPath, keep)) return false;
   return !needs_blank || append_text(" ");
 }
 

@@ -2,6 +2,7 @@
 // then the cheap check that the header agrees with the list (agreement.h).
 // Only when they disagree is the list locked and read through by the repair
 // (repair.h).
+#include "primelist/file_system.h"
 #include "primelist/startup.h"
 
 #include <fcntl.h>
@@ -26,7 +27,7 @@ namespace {
 // list anew: a file that exists but cannot be opened may hold the user's
 // primes, so it is reported instead of overwritten.
 bool exists(const char* path) {
-  int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+  int fd = list_fs::open(path, O_RDONLY | O_CLOEXEC);
   if (fd >= 0) {
     ::close(fd);
     return true;
@@ -38,7 +39,7 @@ bool exists(const char* path) {
 
 bool is_empty(const char* path) {
   struct stat info;
-  return ::stat(path, &info) != 0 || info.st_size == 0;
+  return !list_fs::stat(path, info) || info.st_size == 0;
 }
 
 [[noreturn]] void cannot_create() {
@@ -52,7 +53,7 @@ bool is_empty(const char* path) {
 std::optional<Header> create_list_files(bool list_missing, bool header_missing) {
   static constexpr std::string_view kInitialList = "2 3 ";
   const Header initial{2, 3};
-  int fd = ::open(kListPath, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+  int fd = list_fs::open(kListPath, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
   if (fd < 0) cannot_create();
   ::close(fd);
   ListFile list(ListFile::Mode::read_append);
@@ -64,7 +65,7 @@ std::optional<Header> create_list_files(bool list_missing, bool header_missing) 
   // A header that cannot be written stops the creation before the list is
   // touched.
   if (int error = header_write_check()) end_program(kExitFiles, header_unwritable(error));
-  fd = ::open(kListPath, O_WRONLY | O_TRUNC | O_CLOEXEC);
+  fd = list_fs::open(kListPath, O_WRONLY | O_TRUNC | O_CLOEXEC);
   bool ok = fd >= 0 && ::write(fd, kInitialList.data(), kInitialList.size()) ==
                            static_cast<ssize_t>(kInitialList.size());
   if (fd >= 0) ok = ::close(fd) == 0 && ok;
@@ -77,7 +78,7 @@ std::optional<Header> create_list_files(bool list_missing, bool header_missing) 
 // program holds the lock (every header is written under it); otherwise a
 // later start removes them.
 void remove_temporaries_when_free() {
-  int fd = ::open(kListPath, O_RDONLY | O_CLOEXEC);
+  int fd = list_fs::open(kListPath, O_RDONLY | O_CLOEXEC);
   if (fd < 0) return;
   if (::flock(fd, LOCK_EX | LOCK_NB) == 0) remove_leftover_temporaries();
   ::close(fd);

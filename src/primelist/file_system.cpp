@@ -1,0 +1,49 @@
+// The list files' directory and write, behind one seam.
+#include "primelist/file_system.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+namespace list_fs {
+namespace {
+
+int g_directory = AT_FDCWD;
+WriteFunction g_write = nullptr;
+
+}  // namespace
+
+int directory() { return g_directory; }
+
+void set_directory(int fd) { g_directory = fd; }
+
+int open(const char* name, int flags, mode_t mode) {
+  return ::openat(g_directory, name, flags, mode);
+}
+
+bool stat(const char* name, struct stat& info, bool follow_links) {
+  return ::fstatat(g_directory, name, &info, follow_links ? 0 : AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+bool rename(const char* from, const char* to) {
+  return ::renameat(g_directory, from, g_directory, to) == 0;
+}
+
+bool unlink(const char* name) { return ::unlinkat(g_directory, name, 0) == 0; }
+
+bool truncate(const char* name, off_t size) {
+  int fd = open(name, O_WRONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool ok = ::ftruncate(fd, size) == 0;
+  ::close(fd);
+  return ok;
+}
+
+ssize_t write(int fd, const void* data, size_t size) {
+  return g_write != nullptr ? g_write(fd, data, size) : ::write(fd, data, size);
+}
+
+void set_write(WriteFunction write) { g_write = write; }
+
+}  // namespace list_fs
