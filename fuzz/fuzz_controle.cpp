@@ -168,18 +168,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   input += "\n1\n";
 
   np = np_value;
-  xn = xn_flag;
   un = un_flag;
   voir = 1;  // controle clears it at entry
   valeur = kUntouched;
   valeur0 = kUntouched;
   valeur2 = kUntouched;
-  std::strcpy(message, kPrompt);
   std::string output;
   console::redirect(input, &output);
-  int result = controle(mode, message);
+  controle(static_cast<Mode>(mode), kPrompt, xn_flag == 1 ? Zero::refused : Zero::accepted);
   console::redirect({}, nullptr);
-  require(result == 0, "controle returned something else than 0");
+  require(xn == 0, "the rule about 0 outlived the call");
 
   check(mode, expect(mode, lines_of(input), np_value, xn_flag, un_flag), output);
   return 0;

@@ -3,7 +3,6 @@
 // prompt once, then once more for every refused or empty line.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <sstream>
 #include <string>
 
@@ -49,11 +48,11 @@ class Controle : public ::testing::Test {
   }
 
   // Runs controle on `input` and returns everything it wrote.
-  std::string run(int mode, std::string_view input) {
+  std::string run(int mode, std::string_view input, Zero zero = Zero::accepted) {
     std::string output;
     console::redirect(input, &output);
-    std::strcpy(message, kPrompt);
-    EXPECT_EQ(controle(mode, message), 0);
+    controle(static_cast<Mode>(mode), kPrompt, zero);
+    EXPECT_EQ(xn, 0);  // the rule about 0 lasts one call
     console::redirect({}, nullptr);
     return output;
   }
@@ -159,9 +158,8 @@ TEST_P(UnsignedMode, AcceptsZeroOrDigitsWithoutLeadingZero) {
   }
 }
 
-TEST_P(UnsignedMode, RefusesZeroWhileXnIsSet) {
-  xn = 1;
-  EXPECT_EQ(run(GetParam(), "0\n+0\n\n12\n"), prompts(4));
+TEST_P(UnsignedMode, RefusesZeroWhenAsked) {
+  EXPECT_EQ(run(GetParam(), "0\n+0\n\n12\n", Zero::refused), prompts(4));
   EXPECT_EQ(result(), "12");
 }
 
@@ -228,10 +226,28 @@ TEST_F(Controle, Mode7ReadsASignedNumberAndTheListingCommands) {
   }
 }
 
-TEST_F(Controle, Mode7IgnoresXn) {
-  xn = 1;
-  EXPECT_EQ(run(7, "0\n"), prompts(1));
+TEST_F(Controle, Mode7IgnoresTheRuleAboutZero) {
+  EXPECT_EQ(run(7, "0\n", Zero::refused), prompts(1));
   EXPECT_EQ(valeur, 0);
+}
+
+// The typed readers give what their mode accepted, as the program-wide
+// values hold it.
+TEST_F(Controle, TypedReadersReturnTheAcceptedValue) {
+  std::string output;
+  console::redirect("9\n4\n0\n0\n25\n0\n1\n=\n-7\n*\n", &output);
+  EXPECT_EQ(ask_choice(Mode::concat_menu, kPrompt), 0);  // after "9" and "4"
+  EXPECT_EQ(ask_number(Mode::range_bound, kPrompt, Zero::refused), 25);  // after "0"
+  EXPECT_EQ(decimal(ask_big_number(kPrompt, Zero::accepted)), "0");
+  EXPECT_EQ(ask_choice(Mode::yes_no, kPrompt), 1);
+  ListingCommand command = ask_listing_command(kPrompt);
+  EXPECT_FALSE(command.browse);
+  EXPECT_TRUE(command.equals);
+  EXPECT_EQ(command.value, -7);
+  command = ask_listing_command(kPrompt);
+  EXPECT_TRUE(command.browse);
+  console::redirect({}, nullptr);
+  EXPECT_EQ(output, prompts(10));
 }
 
 }  // namespace

@@ -11,7 +11,6 @@
 #include "app/menu.h"
 #include "app/standard_streams.h"
 #include "base/console.h"
-#include "base/globals.h"
 #include "base/program_end.h"
 #include "base/progress.h"
 #include "base/signals.h"
@@ -44,9 +43,7 @@ void say(std::string sentence) {
                 "sa place : le programme s'arrete sans toucher aux fichiers de la liste.");
   }
   signals::install();
-  Header header = prepare_list_files();
-  np = header.count;
-  Npremnp = header.last;
+  adopt_header(prepare_list_files());
   run_main_menu();
 }
 

@@ -60,9 +60,7 @@ void show_menu() {
 void run_main_menu() {
   for (;;) {
     show_menu();
-    std::strcpy(message, kChoicePrompt);
-    controle(6, message);
-    int choix = valeur2;
+    int choix = ask_choice(Mode::main_menu, kChoicePrompt);
     if (choix == 0) end_program(kExitQuit);
     kOperations[choix - 1]();
   }

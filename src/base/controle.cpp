@@ -84,19 +84,28 @@ bool accept_signed(std::string_view line) {
   return true;
 }
 
-bool accept(int mode, std::string_view line) {
+bool accept(Mode mode, std::string_view line) {
   switch (mode) {
-    case 1: return accept_choice(line, '1');
-    case 6:
-    case 8: return accept_choice(line, '5');
-    case 10: return accept_choice(line, '3');
-    case 4:
-    case 11: return accept_unsigned(line);
-    case 9: return accept_big(line);
-    case 7: return accept_signed(line);
-    default: return false;
+    case Mode::yes_no: return accept_choice(line, '1');
+    case Mode::main_menu:
+    case Mode::browse_menu: return accept_choice(line, '5');
+    case Mode::concat_menu: return accept_choice(line, '3');
+    case Mode::browse_number:
+    case Mode::range_bound: return accept_unsigned(line);
+    case Mode::big_number: return accept_big(line);
+    case Mode::listing: return accept_signed(line);
   }
+  return false;
 }
+
+// Sets xn for the time of one call.
+class ZeroRule {
+ public:
+  explicit ZeroRule(Zero zero) { xn = zero == Zero::refused ? 1 : 0; }
+  ~ZeroRule() { xn = 0; }
+  ZeroRule(const ZeroRule&) = delete;
+  ZeroRule& operator=(const ZeroRule&) = delete;
+};
 
 // Mode 7's commands, checked on every line before its rules: "*" returns at
 // once (true); a leading "=" sets un and is removed.
@@ -128,13 +137,34 @@ int valtest(char c, int64_t& value) {
   return 1;
 }
 
-int controle(int mode, const char* prompt) {
+void controle(Mode mode, std::string_view prompt, Zero zero) {
+  ZeroRule rule(zero);
   console::discard_typeahead();
   voir = 0;
   for (;;) {
     console::out() << prompt;
     if (!console::read_line(entree)) end_program(kExitQuit);
-    if (mode == 7 && listing_command(entree)) return 0;
-    if (!entree.empty() && accept(mode, entree)) return 0;
+    if (mode == Mode::listing && listing_command(entree)) return;
+    if (!entree.empty() && accept(mode, entree)) return;
   }
+}
+
+int ask_choice(Mode mode, std::string_view prompt) {
+  controle(mode, prompt);
+  return valeur2;
+}
+
+int64_t ask_number(Mode mode, std::string_view prompt, Zero zero) {
+  controle(mode, prompt, zero);
+  return valeur;
+}
+
+NTL::ZZ ask_big_number(std::string_view prompt, Zero zero) {
+  controle(Mode::big_number, prompt, zero);
+  return valeur0;
+}
+
+ListingCommand ask_listing_command(std::string_view prompt) {
+  controle(Mode::listing, prompt);
+  return {voir == 1, un == 1, valeur};
 }

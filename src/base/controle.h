@@ -1,22 +1,51 @@
 // controle: the one routine that prompts for, reads and checks every line the
 // program reads. A line that breaks the rules of its mode is never reported:
 // the same prompt is simply written again until an acceptable line arrives.
+// Its modes keep the program's own numbers; each kind of answer has a typed
+// reader on top of it.
 #pragma once
 
-#include <cstdint>
+#include <NTL/ZZ.h>
 
-// Writes `prompt` (callers pass `message`), reads a line into `entree` and
-// checks it by the rules of `mode`, again and again until one is accepted.
-// Always returns 0. At end of input the program ends with status 1.
-//   1, 6, 8, 10  one character, "0"-"1", "0"-"5", "0"-"5", "0"-"3": valeur2
-//   4, 11        "0" or [+]digits without a leading 0, up to 2^63 - 1: valeur
-//   9            the same with any number of digits: valeur0
-//   7            "*" (when np > 2): voir = 1; or an optional "=" (un = 1)
-//                then "0" or [+|-]digits without a leading 0, in 64 bits:
-//                valeur
-// Modes 4, 9 and 11 refuse the value 0 while xn is 1. Result variables and
-// un keep their values until a line is accepted; voir is cleared at entry.
-int controle(int mode, const char* prompt);
+#include <cstdint>
+#include <string_view>
+
+// The modes of controle, by the program's numbers, and the lines each accepts.
+enum class Mode {
+  yes_no = 1,         // one character, "0" or "1": valeur2
+  browse_number = 4,  // "0" or [+]digits without a leading 0, below 2^63: valeur
+  main_menu = 6,      // one character, "0" to "5": valeur2
+  listing = 7,        // "*" (when np > 2): voir = 1; or an optional "=" (un = 1)
+                      // then "0" or [+|-]digits without a leading 0, in 64 bits
+  browse_menu = 8,    // one character, "0" to "5": valeur2
+  big_number = 9,     // like browse_number, with any number of digits: valeur0
+  concat_menu = 10,   // one character, "0" to "3": valeur2
+  range_bound = 11,   // like browse_number: valeur
+};
+
+// Whether a number prompt takes the value 0 (the program-wide flag xn is 1
+// while it is refused).
+enum class Zero { accepted, refused };
+
+// Writes `prompt`, reads a line into `entree` and checks it by the rules of
+// `mode`, again and again until one is accepted. At the end of the input the
+// program ends with status 1. The result variables and un keep their values
+// until a line is accepted; voir is cleared at entry.
+void controle(Mode mode, std::string_view prompt, Zero zero = Zero::accepted);
+
+// The typed readers: a one-character choice (yes_no and the menus), a 64-bit
+// number (browse_number, range_bound), a number of any size, and a command
+// of the listing.
+int ask_choice(Mode mode, std::string_view prompt);
+int64_t ask_number(Mode mode, std::string_view prompt, Zero zero);
+NTL::ZZ ask_big_number(std::string_view prompt, Zero zero);
+
+struct ListingCommand {
+  bool browse;    // "*"
+  bool equals;    // a "=" came before the number, on this line or a refused one
+  int64_t value;  // the number
+};
+ListingCommand ask_listing_command(std::string_view prompt);
 
 // 1 when `c` is one of "0" to "9", "+" and "-", else 0. `value` receives the
 // character's value: the digit, 1 for "+", -1 for "-", and 0 for the others.

@@ -6,7 +6,6 @@ int64_t Npremnp = 0;
 int64_t valeur = 0;
 NTL::ZZ valeur0;
 int valeur2 = 0;
-char message[200] = {};
 std::string entree;
 int xn = 0;
 int un = 0;

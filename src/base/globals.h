@@ -26,8 +26,6 @@ extern NTL::ZZ valeur0;
 // Menu or yes/no choice accepted by controle modes 1, 6, 8 and 10.
 extern int valeur2;
 
-// Prompt handed to controle: a zero-terminated text of at most 199 characters.
-extern char message[200];
 // The last line read by controle, without its line end.
 extern std::string entree;
 

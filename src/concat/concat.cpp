@@ -29,9 +29,7 @@ constexpr const char* kChoicePrompt = "\n \n \n \t Quel est votre choix ? : ";
 int concat() {
   for (;;) {
     for (const char* line : kMenu) console::out() << line;
-    std::strcpy(message, kChoicePrompt);
-    controle(10, message);
-    choix0 = valeur2;
+    choix0 = ask_choice(Mode::concat_menu, kChoicePrompt);
     if (choix0 == 0) return 1;
     if (choix0 == 1) {
       concatN();

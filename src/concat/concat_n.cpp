@@ -33,19 +33,13 @@ int concatN() {
   PrimeTests tests;
   recalc = 1;
   while (recalc == 1) {
-    std::strcpy(message, kNumberPrompt);
-    xn = 1;
-    controle(9, message);
-    xn = 0;
-    NTL::ZZ P2 = valeur0;
+    NTL::ZZ P2 = ask_big_number(kNumberPrompt, Zero::refused);
     SplitTable table(SplitTable::digit_count(P2));
     table.build(P2, [&tests](const NTL::ZZ& piece) { return tests.is_prime(piece); });
     console::out() << "\n  Pour  " << P2 << " : ";
     int64_t w1 = table.enumerate(print_split);
     console::out() << kCountText << w1 << kSelfText;
-    std::strcpy(message, kAgainPrompt);
-    controle(1, message);
-    recalc = valeur2;
+    recalc = ask_choice(Mode::yes_no, kAgainPrompt);
   }
   return 1;
 }

@@ -20,24 +20,15 @@ struct Search {
   bool count_only;  // the total alone, without the list
 };
 
-NTL::ZZ ask_bound(const char* prompt) {
-  std::strcpy(message, prompt);
-  xn = 1;
-  controle(9, message);
-  xn = 0;
-  return valeur0;
-}
-
 Search ask_search() {
   Search search{NTL::ZZ(1), NTL::ZZ(0), false};
   while (search.debu > search.fin) {
-    search.debu = ask_bound("\n \t Limite inferieure ? : ");
+    search.debu = ask_big_number("\n \t Limite inferieure ? : ", Zero::refused);
     console::out() << " \n  ";
-    search.fin = ask_bound("\n \t Limite superieure ? : ");
-    std::strcpy(message,
-                "\n \n \t  Afficher,  [1] L'effectif seulement / [0] Toute la liste : ? ");
-    controle(1, message);
-    search.count_only = valeur2 == 1;
+    search.fin = ask_big_number("\n \t Limite superieure ? : ", Zero::refused);
+    search.count_only =
+        ask_choice(Mode::yes_no,
+                   "\n \n \t  Afficher,  [1] L'effectif seulement / [0] Toute la liste : ? ") == 1;
   }
   return search;
 }

@@ -52,8 +52,5 @@ PrimeTests::PrimeTests() : list_(ListFile::Mode::read_append), known_{np, Npremn
 
 bool PrimeTests::is_prime(const NTL::ZZ& value) {
   S = value;
-  int verdict = prem(list_, known_);
-  np = known_.count;
-  Npremnp = known_.last;
-  return verdict == 1;
+  return prem(list_, known_) == 1;
 }

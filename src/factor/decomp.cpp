@@ -41,33 +41,21 @@ void print_result(const NTL::ZZ& n, const Factorisation& factors) {
 // One number: asked without holding the list, then factorised under the lock
 // with one walk, whose end counts in NN1.txt the primes it appended.
 void factorise_one(ListFile& list) {
-  std::strcpy(message, kNumberPrompt);
-  xn = 1;
-  controle(9, message);
-  xn = 0;
-  const NTL::ZZ n = valeur0;
+  const NTL::ZZ n = ask_big_number(kNumberPrompt, Zero::refused);
   S = n;
 
-  Header header = list.begin();
-  np = header.count;
-  Npremnp = header.last;
-  Walk walk(list, header);
+  Walk walk(list, list.begin());
   const Factorisation factors = trial_division(S, walk);
   print_result(n, factors);
-  header = walk.end();
-  np = header.count;
-  Npremnp = header.last;
+  walk.end();
   list.end();
 
-  std::strcpy(message, kAgainPrompt);
-  controle(1, message);
-  recalc = valeur2;
+  recalc = ask_choice(Mode::yes_no, kAgainPrompt);
 }
 
 }  // namespace
 
 int decomp() {
-  xn = 0;
   recalc = 1;
   ListFile list(ListFile::Mode::read_append);
   console::out() << "\n" << std::string(107, '_') << kTitle;

@@ -32,9 +32,7 @@ int affiche() {
   Header recorded{np, Npremnp};
   for (;;) {
     print_browse_menu(recorded.count, recorded.last);
-    std::strcpy(message, kBrowseChoicePrompt);
-    controle(8, message);
-    int choix2 = valeur2;
+    int choix2 = ask_choice(Mode::browse_menu, kBrowseChoicePrompt);
     if (choix2 == 0) return 1;
     kQueries[choix2](list, recorded);
   }

@@ -1,19 +1,13 @@
 // Reading the limits of the browse queries.
 #include "listing/browse_ask.h"
 
-#include <cstring>
-
 #include "base/console.h"
 #include "base/controle.h"
-#include "base/globals.h"
 
 int64_t ask_within(const char* prompt, int64_t least, int64_t most) {
   for (;;) {
-    std::strcpy(message, prompt);
-    xn = 1;  // 0 is refused by the reader itself
-    controle(4, message);
-    xn = 0;
-    if (valeur >= least && valeur <= most) return valeur;
+    int64_t value = ask_number(Mode::browse_number, prompt, Zero::refused);
+    if (value >= least && value <= most) return value;
   }
 }
 

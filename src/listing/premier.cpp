@@ -8,7 +8,6 @@
 #include "listing/premier.h"
 
 #include <cstdint>
-#include <cstring>
 #include <optional>
 
 #include "listing/affiche.h"
@@ -43,27 +42,22 @@ bool refused(int64_t k, bool equals, Header list) {
 }
 
 // Asks for commands until one is accepted. Returns it with np and Npremnp from
-// a fresh header and the lock held, or, for [*] (voir = 1), without the lock.
-int64_t ask_command(ListFile& list) {
+// a fresh header and the lock held, or, for [*], without the lock.
+ListingCommand ask_command(ListFile& list) {
   Header seen = peek_header(list);
   for (;;) {
-    np = seen.count;
-    Npremnp = seen.last;
+    adopt_header(seen);
     bool browse_offered = np > 2;
     if (browse_offered) print_last_computed(np, Npremnp);
-    std::strcpy(message, command_prompt(browse_offered));
-    controle(7, message);
-    int64_t k = valeur;
-    if (voir == 1) return k;
-    if (!refused(k, un == 1, seen)) {
+    ListingCommand command = ask_listing_command(command_prompt(browse_offered));
+    if (command.browse) return command;
+    if (!refused(command.value, command.equals, seen)) {
       // Another program may have extended the list since `seen` was read.
       seen = list.begin();
-      np = seen.count;
-      Npremnp = seen.last;
-      if (!refused(k, un == 1, seen)) return k;
+      if (!refused(command.value, command.equals, seen)) return command;
       list.end();
     }
-    un = 0;
+    un = 0;  // a "=" does not carry over to the next command
   }
 }
 
@@ -77,8 +71,9 @@ bool within(int64_t k) { return (k > 0 && np <= k) || (k < 0 && Npremnp <= -k); 
 
 // Carries out a command other than [*] with the lock held, extending the list
 // as far as it needs, and releases the lock.
-void carry_out(ListFile& list, int64_t k) {
-  bool listing = un == 0;
+void carry_out(ListFile& list, const ListingCommand& command) {
+  int64_t k = command.value;
+  bool listing = !command.equals;
   if (listing) {
     if (k > 0) k += np;  // the rank to reach
     print_listing_header(np);
@@ -100,21 +95,17 @@ void carry_out(ListFile& list, int64_t k) {
 }  // namespace
 
 int premier() {
-  xn = 0;
-  voir = 0;
   ListFile list(ListFile::Mode::read_append);
   print_banner(np, Npremnp);
   for (;;) {
-    int64_t k = ask_command(list);
-    if (voir == 1) {
+    ListingCommand command = ask_command(list);
+    if (command.browse) {
       list.flush();  // affiche reads the file through a stream of its own
       affiche();
-      voir = 2;
       continue;
     }
-    carry_out(list, k);
+    carry_out(list, command);
     un = 0;
-    voir = 0;
-    if (k == 0) return 1;
+    if (command.value == 0) return 1;
   }
 }

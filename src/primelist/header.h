@@ -22,6 +22,10 @@ inline constexpr std::string_view kTemporaryPrefix = "NN1.txt.tmp";
 // white space, with nothing but white space around them.
 std::optional<Header> parse_header(std::string_view text);
 
+// Makes the program-wide np and Npremnp those of `header`: the one place
+// where they follow the header read or written.
+void adopt_header(Header header);
+
 // Reads NN1.txt; nullopt when it is missing, empty or unreadable.
 std::optional<Header> read_header();
 

@@ -345,6 +345,7 @@ Header ListFile::begin() {
     forget_read_bytes();  // the repair may have cut off a number read here
   }
   header_ = *header;
+  adopt_header(header_);
   progress::set_list(header_.count, header_.last);
   return header_;
 }
@@ -357,6 +358,7 @@ void ListFile::commit(Header header) {
     end_program(kExitFiles, appended ? primes_left_uncounted(error) : header_unwritable(error));
   }
   header_ = header;
+  adopt_header(header_);
   appended_ = flushed_ = 0;
   header_checked_ = false;
 }

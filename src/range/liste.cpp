@@ -24,22 +24,13 @@ struct Bounds {
   int64_t hi;
 };
 
-// A positive bound: controle refuses 0 while xn is 1.
-int64_t ask_bound(const char* prompt) {
-  std::strcpy(message, prompt);
-  xn = 1;
-  controle(11, message);
-  xn = 0;
-  return valeur;
-}
-
 // Asks both bounds again, silently, until the lower is not above the upper.
 Bounds ask_bounds() {
   Bounds bounds{1, 0};
   while (bounds.lo > bounds.hi) {
-    bounds.lo = ask_bound(kLowerPrompt);
+    bounds.lo = ask_number(Mode::range_bound, kLowerPrompt, Zero::refused);
     console::out() << " \n  ";
-    bounds.hi = ask_bound(kUpperPrompt);
+    bounds.hi = ask_number(Mode::range_bound, kUpperPrompt, Zero::refused);
   }
   return bounds;
 }
@@ -50,22 +41,16 @@ int liste() {
   ListFile list(ListFile::Mode::read_append);
   console::out() << " \n ";
   const Bounds bounds = ask_bounds();
-  std::strcpy(message, kDisplayPrompt);
-  controle(1, message);
-  const bool count_only = valeur2 == 1;
+  const bool count_only = ask_choice(Mode::yes_no, kDisplayPrompt) == 1;
   if (!count_only) {
     console::out() << " \n \n \t  Entre ces limites, les nombres premiers sont : ";
   }
 
   Header header = list.begin();
-  np = header.count;
-  Npremnp = header.last;
   // Count-only mode passes no callback, so that the scan counts whole windows.
   PrimeCallback show;
   if (!count_only) show = [](int64_t prime) { console::out() << " " << prime << " , "; };
   const ScanResult result = scan_range(list, header, bounds.lo, bounds.hi, show);
-  np = header.count;
-  Npremnp = header.last;
   list.end();
 
   console::out() << " \n \n \t  Il y a  " << result.count
