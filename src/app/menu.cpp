@@ -7,10 +7,11 @@
 //  2) Include that header below and put `name` in kOperations, in the order
 //     of the choices.
 //  3) Add its line to the menu text in show_menu() and widen the range of
-//     choices that controle mode 6 accepts (base/controle.cpp).
+//     choices that controle mode 6 accepts (base/controle.cpp). Modes 6 and
+//     8 share one rule there: give mode 6 a rule of its own first, or the
+//     browsing menu of [2] would accept the new choice too.
 #include "app/menu.h"
 
-#include <cstring>
 #include <string>
 
 #include "concat/concat.h"

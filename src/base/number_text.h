@@ -37,7 +37,7 @@ inline bool parse_number(std::string_view text, size_t& pos, int64_t& value) {
 }
 
 // Writes the decimal digits of a non-negative value at `out`; returns the
-// number of characters (at most 19).
+// number of characters (at most 20: 19 for a signed 64-bit value).
 inline int write_decimal(uint64_t value, char* out) {
   char digits[20];
   int n = 0;
