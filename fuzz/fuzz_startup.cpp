@@ -3,14 +3,14 @@
 // interruption or a power cut leaves (a cut, primes not yet counted, NUL
 // bytes at the end) and what it cannot (a changed digit, garbage), and a
 // header right, wrong, random or missing.
-// Start-up runs in a forked child, since damage it cannot repair ends the
-// process; the parent then checks the files against the promise of startup.h,
-// reading them by its own means rather than the program's.
+// Start-up runs in-process on a work directory given through the list
+// files' directory seam; damage it cannot repair ends it with a ProgramEnd
+// value, caught here. The files are then checked against the promise of
+// startup.h, read by the fuzzer's own means rather than the program's.
+#include <fcntl.h>
 #include <fuzzer/FuzzedDataProvider.h>
-#include <signal.h>
 #include <stdlib.h>
 #include <sys/mman.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -27,8 +27,8 @@
 #include <string_view>
 #include <vector>
 
-#include "child_coverage.h"
 #include "base/program_end.h"
+#include "primelist/file_system.h"
 #include "primelist/startup.h"
 
 namespace {
@@ -37,7 +37,6 @@ namespace fs = std::filesystem;
 
 constexpr size_t kMostPrimes = 3000;      // in the list before its mutations
 constexpr size_t kReferencePrimes = 4000;  // more than any list can hold
-constexpr unsigned kChildSeconds = 20;     // a start-up running longer hangs
 constexpr std::string_view kSpaces = " \n\t\r\v\f";
 
 struct Files {
@@ -177,8 +176,7 @@ Files make_files(FuzzedDataProvider& in) {
 
 // --- Running start-up and reading what it left ---------------------------------
 
-// The temporary directory where start-up runs, removed when the fuzzer ends
-// (a child leaves through _exit, which leaves it alone).
+// The temporary directory where start-up runs, removed when the fuzzer ends.
 class WorkDir {
  public:
   WorkDir() {
@@ -214,74 +212,69 @@ Files files_now() {
   return {read_file(work_dir() / "liste1.txt"), read_file(work_dir() / "NN1.txt")};
 }
 
-// What the child leaves for the parent, in memory shared by both; the
-// child's coverage counters follow it.
-struct Report {
-  bool returned;  // start-up returned `header`
-  Header header;
-};
-
-Report& report() {
-  static Report* shared = [] {
-    void* memory = ::mmap(nullptr, sizeof(Report) + child_coverage::size(),
-                          PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
-    if (memory == MAP_FAILED) fail("no shared memory", "");
-    return static_cast<Report*>(memory);
-  }();
-  return *shared;
-}
-
-uint8_t* child_counters() { return reinterpret_cast<uint8_t*>(&report() + 1); }
-
-[[noreturn]] void end_child(int status) {
-  child_coverage::save(child_counters());
-  _exit(status);
-}
-
-[[noreturn]] void child(int output) {
-  ::dup2(output, STDOUT_FILENO);
-  ::dup2(output, STDERR_FILENO);
-  ::signal(SIGALRM, SIG_DFL);
-  ::alarm(kChildSeconds);
-  if (::chdir(work_dir().c_str()) != 0) _exit(100);
-  try {
-    report().header = prepare_list_files();
-  } catch (const ProgramEnd& end) {
-    // The program's own way out of start-up: its sentence, then its status.
-    std::string line = end.sentence + "\n";
-    if (::write(STDERR_FILENO, line.data(), line.size()) < 0) _exit(101);
-    end_child(end.status);
+// Standard error redirected into a memory file for the time of one start-up,
+// since the repair writes its sentence there itself.
+class CapturedError {
+ public:
+  CapturedError() : saved_(::dup(STDERR_FILENO)), file_(::memfd_create("stderr", MFD_CLOEXEC)) {
+    if (saved_ < 0 || file_ < 0 || ::dup2(file_, STDERR_FILENO) < 0) fail("no capture", "");
   }
-  report().returned = true;
-  end_child(0);
-}
+  ~CapturedError() {
+    ::dup2(saved_, STDERR_FILENO);
+    ::close(saved_);
+    ::close(file_);
+  }
+  CapturedError(const CapturedError&) = delete;
+  CapturedError& operator=(const CapturedError&) = delete;
+  // What was written so far.
+  std::string text() const {
+    std::string written;
+    char buf[4096];
+    for (off_t at = 0;;) {
+      ssize_t n = ::pread(file_, buf, sizeof buf, at);
+      if (n <= 0) return written;
+      written.append(buf, static_cast<size_t>(n));
+      at += n;
+    }
+  }
+
+ private:
+  int saved_;
+  int file_;
+};
 
 struct Run {
-  int status = -1;               // exit status; -1 when a signal ended it
+  int status = -1;               // the status the program would end with; 0: start-up returned
   std::optional<Header> header;  // what start-up returned
-  std::string output;            // standard output and error together
+  std::string output;            // standard error, the program's final sentence included
 };
 
+// Runs start-up in-process on the work directory, the list files' directory
+// given through the program's seam. Its end is a value, caught here as main
+// catches it.
 Run start_up() {
-  std::memset(&report(), 0, sizeof(Report) + child_coverage::size());
-  int output[2];
-  if (::pipe(output) != 0) fail("no pipe", "");
-  pid_t pid = ::fork();
-  if (pid < 0) fail("no fork", "");
-  if (pid == 0) child(output[1]);
-  ::close(output[1]);
+  int dir = ::open(work_dir().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) fail("the work directory cannot be opened", "");
+  list_fs::set_directory(dir);
   Run run;
-  char buf[4096];
-  for (ssize_t n; (n = ::read(output[0], buf, sizeof buf)) != 0;) {
-    if (n < 0 && errno != EINTR) fail("the child's output cannot be read", run.output);
-    if (n > 0) run.output.append(buf, static_cast<size_t>(n));
+  std::optional<ProgramEnd> ending;
+  {
+    CapturedError captured;
+    try {
+      run.header = prepare_list_files();
+      run.status = 0;
+    } catch (ProgramEnd& end) {
+      ending = std::move(end);
+    }
+    if (std::optional<ProgramEnd> deferred = take_deferred_end()) ending = std::move(deferred);
+    run.output = captured.text();
   }
-  ::close(output[0]);
-  int wstatus = 0;
-  ::waitpid(pid, &wstatus, 0);
-  if (WIFEXITED(wstatus)) run.status = WEXITSTATUS(wstatus);
-  if (report().returned) run.header = report().header;
-  child_coverage::merge(child_counters());
+  if (ending) {
+    run.status = ending->status;
+    if (!ending->sentence.empty()) run.output += ending->sentence + "\n";
+  }
+  list_fs::set_directory(AT_FDCWD);
+  ::close(dir);
   return run;
 }
 
