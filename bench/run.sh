@@ -6,19 +6,30 @@
 #   bench/run.sh            the standard workloads (a few minutes)
 #   BENCH_SCALE=1 bench/run.sh   adds the 150-million-prime list (1.6 GB, disk!)
 #   REPS=11 bench/run.sh    more repetitions per measure (default 7)
+# premiers and the reference programs of bench/ (literal_grow, memory_trial)
+# are the ones CMake builds in build/ (make build, or make bench, which builds
+# first). A run that ends with an unexpected status (premiers ends with 1, the
+# references with 0) stops the benchmark with a message naming the workload;
+# no time is recorded for it.
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
-BIN=$ROOT/build/premiers
-REF=$ROOT/build/bench
+BUILD=$ROOT/build
+BIN=$BUILD/premiers
+REF=$BUILD/bench
 RESULTS=$ROOT/bench/results
 REPS=${REPS:-7}
+
+for program in "$BIN" "$REF/literal_grow" "$REF/memory_trial"; do
+  if [ ! -x "$program" ]; then
+    echo "bench: $program is missing; build it first with make build (or cmake --build $BUILD)" >&2
+    exit 1
+  fi
+done
+
 WORK=$(mktemp -d /tmp/premiers-bench-XXXXXX)
 trap 'rm -rf "$WORK"' EXIT
-mkdir -p "$REF" "$RESULTS"
-
-g++ -O2 -std=c++20 -o "$REF/literal_grow" "$ROOT/bench/literal_grow.cpp"
-g++ -O2 -std=c++20 -o "$REF/memory_trial" "$ROOT/bench/memory_trial.cpp" -lntl -lgmp
+mkdir -p "$RESULTS"
 
 TABLE=$RESULTS/latest.md
 PLOT_DATA=$RESULTS/plot.dat
@@ -30,28 +41,51 @@ fresh() {
   if [ -n "${2:-}" ]; then cp "$2"/liste1.txt "$2"/NN1.txt "$1"/; fi
 }
 
-# once DIR INPUT CMD...: runs CMD in DIR with INPUT on standard input and
-# standard output discarded; prints "seconds peak_kib".
+# stop WORKLOAD REASON: ends the benchmark on a failed run, saying so on
+# standard error and at the end of the table, so that a partial table is not
+# taken for a whole one.
+stop() {
+  echo "bench: $1: $2; no time recorded, benchmark stopped" >&2
+  echo "Stopped at $1: $2." >> "$TABLE"
+  exit 1
+}
+
+# once WORKLOAD STATUS DIR INPUT CMD...: runs CMD in DIR with INPUT on standard
+# input and standard output discarded; prints "seconds peak_kib". An exit
+# status other than STATUS (a crash, a kill, a refusal) stops the benchmark,
+# showing the end of CMD's standard error. Called as $(once ...), the caller
+# must stop too: result=$(once ...) || exit 1.
 once() {
-  local dir=$1 input=$2; shift 2
-  local t0 t1
+  local workload=$1 expected=$2 dir=$3 input=$4; shift 4
+  local t0 t1 status=0 reason
   t0=$(date +%s%N)
-  (cd "$dir" && /usr/bin/time -f %M -o "$WORK/rss" "$@" < "$input" > /dev/null 2>&1) || true
+  (cd "$dir" && /usr/bin/time -f %M -o "$WORK/rss" "$@" < "$input" > /dev/null 2> "$WORK/stderr") \
+    || status=$?
   t1=$(date +%s%N)
+  if [ "$status" -ne "$expected" ]; then
+    reason="'$*' ended with status $status instead of $expected"
+    if [ "$status" -gt 128 ]; then reason="$reason (signal $((status - 128)))"; fi
+    if [ -s "$WORK/stderr" ]; then
+      echo "bench: $workload: the end of its standard error:" >&2
+      tail -n 5 "$WORK/stderr" >&2
+    fi
+    stop "$workload" "$reason"
+  fi
   echo "$(( (t1 - t0) / 1000 )) $(tail -n 1 "$WORK/rss")" | awk '{printf "%.4f %d\n", $1 / 1e6, $2}'
 }
 
 # median_of "s1 s2 ...": the median of a few numbers.
 median_of() { tr ' ' '\n' <<< "$1" | sort -g | awk '{v[NR]=$1} END {print v[int((NR+1)/2)]}'; }
 
-# measure TEMPLATE INPUT CMD...: REPS runs, each in a fresh directory (a copy
-# of TEMPLATE when given); sets SECONDS_MEDIAN and PEAK_KIB.
+# measure WORKLOAD STATUS TEMPLATE INPUT CMD...: REPS runs of CMD, each in a
+# fresh directory (a copy of TEMPLATE when given), each expected to end with
+# STATUS; sets SECONDS_MEDIAN and PEAK_KIB.
 measure() {
-  local template=$1 input=$2; shift 2
+  local workload=$1 status=$2 template=$3 input=$4; shift 4
   local times="" peak=0 result
   for _ in $(seq "$REPS"); do
     fresh "$WORK/run" "$template"
-    result=$(once "$WORK/run" "$input" "$@")
+    result=$(once "$workload" "$status" "$WORK/run" "$input" "$@") || exit 1
     times="$times ${result% *}"
     [ "${result#* }" -gt "$peak" ] && peak=${result#* }
   done
@@ -59,19 +93,21 @@ measure() {
   PEAK_KIB=$peak
 }
 
-# pair TEMPLATE INPUT COMMAND PEER_TEMPLATE PEER_INPUT PEER_COMMAND: runs
-# premiers' command and its reference alternately, REPS times each, so that
-# both meet the same moments of a noisy machine; sets OURS_MEDIAN,
-# PEER_MEDIAN and PEAK_KIB (premiers' peak).
+# pair WORKLOAD TEMPLATE INPUT COMMAND PEER_TEMPLATE PEER_INPUT PEER_COMMAND:
+# runs premiers' command (expected to end with status 1) and its reference
+# (expected to end with 0) alternately, REPS times each, so that both meet the
+# same moments of a noisy machine; sets OURS_MEDIAN, PEER_MEDIAN and PEAK_KIB
+# (premiers' peak).
 pair() {
+  local workload=$1; shift
   local ours="" peer="" peak=0 result
   for _ in $(seq "$REPS"); do
     fresh "$WORK/run" "$1"
-    result=$(once "$WORK/run" "$2" sh -c "exec $3")
+    result=$(once "$workload" 1 "$WORK/run" "$2" sh -c "exec $3") || exit 1
     ours="$ours ${result% *}"
     [ "${result#* }" -gt "$peak" ] && peak=${result#* }
     fresh "$WORK/run" "$4"
-    result=$(once "$WORK/run" "$5" sh -c "exec $6")
+    result=$(once "$workload (reference)" 0 "$WORK/run" "$5" sh -c "exec $6") || exit 1
     peer="$peer ${result% *}"
   done
   OURS_MEDIAN=$(median_of "${ours# }")
@@ -102,19 +138,23 @@ EMPTY=$(input empty "")
 
 # W1 grow: main menu [2], command K, from fresh files.
 for k in 100000 300000 1000000 3000000; do
+  name="W1 grow $k primes"
   last=$(primesieve -n $((k + 2)) 2>/dev/null | awk '/Nth prime/ {print $3}')
-  pair "" "$(input grow "2" "$k" "0" "0")" "$BIN" "" "$EMPTY" "primesieve $last --print --threads=1"
-  row "W1 grow $k primes" "$OURS_MEDIAN" "primesieve --print" "$PEER_MEDIAN" "$PEAK_KIB"
+  [ -n "$last" ] || stop "$name" "primesieve -n $((k + 2)) gave no prime"
+  pair "$name" "" "$(input grow "2" "$k" "0" "0")" "$BIN" "" "$EMPTY" "primesieve $last --print --threads=1"
+  row "$name" "$OURS_MEDIAN" "primesieve --print" "$PEER_MEDIAN" "$PEAK_KIB"
   echo "W1 $k $OURS_MEDIAN $PEER_MEDIAN" >> "$PLOT_DATA"
 done
 # The literal extension (stream extraction, the list reread for every
 # candidate) takes minutes for a million primes: one run only.
-measure "" "$(input grow "2" "1000000" "0" "0")" "$BIN"
+name="W1 grow 1000000 primes"
+measure "$name" 1 "" "$(input grow "2" "1000000" "0" "0")" "$BIN"
 ours=$SECONDS_MEDIAN rss=$PEAK_KIB
 REPS_SAVED=$REPS REPS=1
-measure "" "$EMPTY" sh -c "printf '2 3 ' > liste1.txt; printf '2 3' > NN1.txt; '$REF/literal_grow' 1000000"
+measure "$name (literal extension)" 0 "" "$EMPTY" \
+  sh -c "printf '2 3 ' > liste1.txt; printf '2 3' > NN1.txt; '$REF/literal_grow' 1000000"
 REPS=$REPS_SAVED
-row "W1 grow 1000000 primes" "$ours" "literal extension" "$SECONDS_MEDIAN" "$rss"
+row "$name" "$ours" "literal extension" "$SECONDS_MEDIAN" "$rss"
 
 # W2 factor: twenty products of two primes between 10^6 and 10^7, 2^64 and a
 # prime near 10^13; from fresh files, then with the list long enough.
@@ -127,13 +167,14 @@ FACTOR_LINES=("1")
 for n in "${NUMBERS[@]}"; do FACTOR_LINES+=("$n" "1"); done
 FACTOR_LINES[-1]=0
 FACTOR_IN=$(input factor "${FACTOR_LINES[@]}" "0")
-measure "" "$FACTOR_IN" "$BIN"
+measure "W2 factor, fresh files" 1 "" "$FACTOR_IN" "$BIN"
 row "W2 factor, fresh files" "$SECONDS_MEDIAN" "-" 0 "$PEAK_KIB"
+name="W2 factor, list long enough"
 GROWN=$WORK/grown
 fresh "$GROWN"
-(cd "$GROWN" && "$BIN" < "$FACTOR_IN" > /dev/null 2>&1 || true)
-pair "$GROWN" "$FACTOR_IN" "$BIN" "$GROWN" "$EMPTY" "$REF/memory_trial ${NUMBERS[*]}"
-row "W2 factor, list long enough" "$OURS_MEDIAN" "in-memory trial division" "$PEER_MEDIAN" "$PEAK_KIB"
+once "$name (growing the list)" 1 "$GROWN" "$FACTOR_IN" "$BIN" > /dev/null || exit 1
+pair "$name" "$GROWN" "$FACTOR_IN" "$BIN" "$GROWN" "$EMPTY" "$REF/memory_trial ${NUMBERS[*]}"
+row "$name" "$OURS_MEDIAN" "in-memory trial division" "$PEER_MEDIAN" "$PEAK_KIB"
 
 # W3 count: main menu [3], count only over [1, N], from fresh files (the list
 # grows one prime at a time to the first prime above the root of N, with a
@@ -141,21 +182,24 @@ row "W2 factor, list long enough" "$OURS_MEDIAN" "in-memory trial division" "$PE
 # long enough (pure sieving).
 COUNTED=$WORK/counted
 fresh "$COUNTED"
-(cd "$COUNTED" && printf '2\n=1300\n0\n0\n' | "$BIN" > /dev/null 2>&1 || true)
+once "W3 count (growing the list)" 1 "$COUNTED" "$(input counted "2" "=1300" "0" "0")" "$BIN" \
+  > /dev/null || exit 1
 for n in 1000000 10000000 100000000; do
   count_in=$(input count "3" "1" "$n" "1" "0")
   peer="primesieve 1 $n --count --threads=1"
-  pair "" "$count_in" "$BIN" "" "$EMPTY" "$peer"
-  row "W3 count up to $n, fresh files" "$OURS_MEDIAN" "primesieve --count" "$PEER_MEDIAN" "$PEAK_KIB"
-  pair "$COUNTED" "$count_in" "$BIN" "" "$EMPTY" "$peer"
-  row "W3 count up to $n, list long enough" "$OURS_MEDIAN" "primesieve --count" "$PEER_MEDIAN" "$PEAK_KIB"
+  name="W3 count up to $n, fresh files"
+  pair "$name" "" "$count_in" "$BIN" "" "$EMPTY" "$peer"
+  row "$name" "$OURS_MEDIAN" "primesieve --count" "$PEER_MEDIAN" "$PEAK_KIB"
+  name="W3 count up to $n, list long enough"
+  pair "$name" "$COUNTED" "$count_in" "$BIN" "" "$EMPTY" "$peer"
+  row "$name" "$OURS_MEDIAN" "primesieve --count" "$PEER_MEDIAN" "$PEAK_KIB"
   echo "W3 $n $OURS_MEDIAN $PEER_MEDIAN" >> "$PLOT_DATA"
 done
 
 # W4 concat: concatenation menu [2] count only over [1, 10^6], [3] over [1, 10^7].
-measure "" "$(input concat2 "4" "2" "1" "1000000" "1" "0" "0")" "$BIN"
+measure "W4 concat [2] up to 10^6" 1 "" "$(input concat2 "4" "2" "1" "1000000" "1" "0" "0")" "$BIN"
 row "W4 concat [2] up to 10^6" "$SECONDS_MEDIAN" "-" 0 "$PEAK_KIB"
-measure "" "$(input concat3 "4" "3" "1" "10000000" "1" "0" "0")" "$BIN"
+measure "W4 concat [3] up to 10^7" 1 "" "$(input concat3 "4" "3" "1" "10000000" "1" "0" "0")" "$BIN"
 row "W4 concat [3] up to 10^7" "$SECONDS_MEDIAN" "-" 0 "$PEAK_KIB"
 
 # W5 scale: the prime of rank 150,000,000, then the browse of that rank.
@@ -163,12 +207,15 @@ if [ "${BENCH_SCALE:-0}" = 1 ]; then
   REPS_SAVED=$REPS REPS=1
   SCALE=$WORK/scale
   fresh "$SCALE"
-  result=$(once "$SCALE" "$(input scale "2" "=150000000" "0" "0")" "$BIN")
-  measure "" "$EMPTY" primesieve 3121238909 --print --threads=1
-  row "W5 list of 150,000,000 primes" "${result% *}" "primesieve --print" "$SECONDS_MEDIAN" "${result#* }"
-  result=$(once "$SCALE" "$(input browse "2" "*" "1" "150000000" "0" "0" "0")" "$BIN")
-  wc_time=$(once "$SCALE" "$EMPTY" wc -w liste1.txt)
-  row "W5 browse rank 150,000,000" "${result% *}" "wc -w" "${wc_time% *}" "${result#* }"
+  name="W5 list of 150,000,000 primes"
+  result=$(once "$name" 1 "$SCALE" "$(input scale "2" "=150000000" "0" "0")" "$BIN") || exit 1
+  measure "$name (reference)" 0 "" "$EMPTY" primesieve 3121238909 --print --threads=1
+  row "$name" "${result% *}" "primesieve --print" "$SECONDS_MEDIAN" "${result#* }"
+  name="W5 browse rank 150,000,000"
+  result=$(once "$name" 1 "$SCALE" "$(input browse "2" "*" "1" "150000000" "0" "0" "0")" "$BIN") \
+    || exit 1
+  wc_time=$(once "$name (reference)" 0 "$SCALE" "$EMPTY" wc -w liste1.txt) || exit 1
+  row "$name" "${result% *}" "wc -w" "${wc_time% *}" "${result#* }"
   echo "| W5 list size | $(stat -c %s "$SCALE/liste1.txt") bytes | | | | |" | tee -a "$TABLE"
   REPS=$REPS_SAVED
 fi
