@@ -7,12 +7,12 @@
 #include <string>
 
 #include "dialogue.h"
-#include "listing_texts.h"
+#include "expected_texts.h"
+#include "outcome_check.h"
 
 namespace {
 
-using dialogue::main_menu;
-using namespace listing;
+using namespace texts;
 
 constexpr int64_t kCount = 120;
 constexpr int64_t kLast = 659;
@@ -31,9 +31,9 @@ std::string around(const std::string& queries) {
          browse_menu(kCount, kLast) + ask(kCount, kLast) + listing_header() + main_menu();
 }
 
-void expect_files_untouched(const dialogue::Outcome& run) {
-  EXPECT_EQ(run.liste, list_text_up_to(kLast));
-  EXPECT_EQ(run.header, "120 659");
+// The run printed `out`, ended with [0] and left the list files untouched.
+testing::AssertionResult browsed(const dialogue::Outcome& run, const std::string& out) {
+  return dialogue::matches(run, {out, list_text_up_to(kLast), "120 659"});
 }
 
 struct QueryCase {
@@ -51,8 +51,7 @@ TEST(AfficheDialogue, EachQueryPrintsExactlyItsAnswer) {
       // [1] one prime by rank
       {"[1] rank 1", "1\n1\n", kRankPrompt + single(1)},
       {"[1] the last rank", "1\n120\n", kRankPrompt + single(120)},
-      {"[1] a rank beyond the list is asked again", "1\n121\n5\n",
-       twice(kRankPrompt) + single(5)},
+      {"[1] a rank beyond the list is asked again", "1\n121\n5\n", twice(kRankPrompt) + single(5)},
       // [2] the largest prime not above a bound
       {"[2] bound 10", "2\n10\n", kBoundPrompt + single(4)},
       {"[2] bound 7, a prime", "2\n7\n", kBoundPrompt + single(4)},
@@ -95,41 +94,33 @@ TEST(AfficheDialogue, EachQueryPrintsExactlyItsAnswer) {
        runs_asked + starts + run_line(1, 54, 57)},
       {"[5] a minimum of 1 is asked again", "5\n240\n280\n6\n1\n3\n",
        runs_asked + kMinimumPrompt + starts + run_line(1, 54, 57)},
-      {"[5] lower bound above the last-but-one prime", "5\n654\n659\n2\n2\n",
-       runs_asked + starts},
+      {"[5] lower bound above the last-but-one prime", "5\n654\n659\n2\n2\n", runs_asked + starts},
       // 647, 653, 659: a run that ends on the last recorded prime
       {"[5] a run up to the last prime", "5\n640\n659\n6\n2\n",
        runs_asked + starts + run_line(1, 118, 120)},
   };
   for (const QueryCase& c : cases) {
     SCOPED_TRACE(c.what);
-    dialogue::Outcome run = browse(c.input);
-    EXPECT_EQ(run.out, around(browse_menu(kCount, kLast) + c.shown));
-    EXPECT_EQ(run.err, "");
-    EXPECT_EQ(run.status, 1);
-    expect_files_untouched(run);
+    EXPECT_TRUE(browsed(browse(c.input), around(browse_menu(kCount, kLast) + c.shown)));
   }
 }
 
 TEST(AfficheDialogue, QueriesInARowEachReadTheListFromItsStart) {
   dialogue::Outcome run = browse("1\n120\n1\n1\n4\n10\n30\n2\n10\n");
   const std::string menu = browse_menu(kCount, kLast);
-  EXPECT_EQ(run.out, around(menu + kRankPrompt + single(120) + menu + kRankPrompt + single(1) +
-                            menu + value_pair_prompts() + kRangeStart + entries(5, 10) + menu +
-                            kBoundPrompt + single(4)));
-  expect_files_untouched(run);
+  EXPECT_TRUE(browsed(run, around(menu + kRankPrompt + single(120) + menu + kRankPrompt +
+                                  single(1) + menu + value_pair_prompts() + kRangeStart +
+                                  entries(5, 10) + menu + kBoundPrompt + single(4))));
 }
 
 TEST(AfficheDialogue, BrowsingAgainShowsTheMenuAfresh) {
   dialogue::Dialogue run_with{.input = "2\n*\n0\n*\n0\n0\n0\n"};
   dialogue::seed_list_up_to(run_with, kLast);
   dialogue::Outcome run = dialogue::run(run_with);
-  EXPECT_EQ(run.out, main_menu() + banner(kCount, kLast) + ask(kCount, kLast) +
-                         browse_menu(kCount, kLast) + ask(kCount, kLast) +
-                         browse_menu(kCount, kLast) + ask(kCount, kLast) + listing_header() +
-                         main_menu());
-  EXPECT_EQ(run.status, 1);
-  expect_files_untouched(run);
+  EXPECT_TRUE(browsed(run, main_menu() + banner(kCount, kLast) + ask(kCount, kLast) +
+                               browse_menu(kCount, kLast) + ask(kCount, kLast) +
+                               browse_menu(kCount, kLast) + ask(kCount, kLast) + listing_header() +
+                               main_menu()));
 }
 
 }  // namespace

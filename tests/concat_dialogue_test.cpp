@@ -9,65 +9,13 @@
 #include <vector>
 
 #include "dialogue.h"
+#include "expected_texts.h"
+#include "outcome_check.h"
 #include "primes_reference.h"
 
 namespace {
 
-using dialogue::main_menu;
-
-// --- Expected texts ----------------------------------------------------------
-
-const std::string kChoicePrompt = "\n \n \n \t Quel est votre choix ? : ";
-const std::string kNumberPrompt = " \n \n \n \t N ? : ";
-const std::string kAgainPrompt = "\n \n \t Nouvelle valeur de N ? Oui [1] , Non [0] : ";
-const std::string kLowerPrompt = "\n \t Limite inferieure ? : ";
-const std::string kUpperPrompt = "\n \t Limite superieure ? : ";
-const std::string kDisplayPrompt =
-    "\n \n \t  Afficher,  [1] L'effectif seulement / [0] Toute la liste : ? ";
-
-std::string concat_menu() {
-  return " \n \n \t  *****  CONCATENATIONS DE NOMBRES PREMIERS  ***** : "
-         "\n \n \t Que voulez-vous faire ? : \n "
-         "\n \n \t \t [1] - Savoir si un nombre N est une concatenation de nombres premiers "
-         "\n \n \t \t [2] - Trouver tous ces nombres N quelconques, compris entre 2 valeurs ? "
-         "\n \n \t \t [3] - Trouver tous ces nombres N premiers, compris entre 2 valeurs ? "
-         "\n \n \t \t [0] - Revenir au debut du programme ? " +
-         kChoicePrompt;
-}
-
-// What concatN prints for one number once it is read.
-std::string splits_text(const std::string& n, const std::vector<std::string>& splits) {
-  std::string text = "\n  Pour  " + n + " : ";
-  for (const std::string& split : splits) text += " ( " + split + " ) ";
-  return text + " \n \n \t  Effectif des concanetations differentes possibles = " +
-         std::to_string(splits.size()) +
-         " \n \n \t  Un nombre premier est comptabilise comme une concanetation de lui meme. "
-         "\n \n " +
-         kAgainPrompt;
-}
-
-std::string search_questions() {
-  return kLowerPrompt + " \n  " + kUpperPrompt + kDisplayPrompt;
-}
-
-// What Nconcat prints once the bounds and the display choice are accepted.
-std::string search_text(int choice, const std::string& lo, const std::string& hi,
-                        bool count_only, const std::string& found, int total) {
-  std::string text;
-  if (!count_only) {
-    text += " \n \n \t Entre " + lo + " et " + hi + "   les  nombres qui convienent sont : " + found;
-  }
-  text += " \n \n \t Il y a  " + std::to_string(total) + "  nombres " +
-          (choice == 3 ? " premiers de ce type, chacun etant la concatenation d'au moins 2 autres.\n "
-                       : "de ce type. \n ");
-  if (!count_only) {
-    text +=
-        " \n \t Entre crochet apres chaque nombre : l'effectif des concanetations differentes "
-        "possibles. "
-        " \n \t Un nombre premier etant comptabilise comme une concanetation de lui meme. \n \n  ";
-  }
-  return text;
-}
+using namespace texts;
 
 // --- Expected list growth ------------------------------------------------------
 
@@ -133,12 +81,7 @@ std::vector<uint64_t> search_tested(int choice, uint64_t lo, uint64_t hi) {
 }
 
 void expect_run(const dialogue::Outcome& run, const std::string& out, const Files& files) {
-  EXPECT_EQ(run.out, out);
-  EXPECT_EQ(run.err, "");
-  EXPECT_EQ(run.status, 1);
-  EXPECT_FALSE(run.timed_out);
-  EXPECT_EQ(run.liste, files.list);
-  EXPECT_EQ(run.header, files.header);
+  EXPECT_TRUE(dialogue::matches(run, {out, files.list, files.header}));
 }
 
 // --- Splits of one number ------------------------------------------------------
@@ -165,8 +108,7 @@ TEST(ConcatDialogue, SplitsOfOneNumber) {
   };
   for (const SplitsCase& c : cases) {
     SCOPED_TRACE(c.n);
-    dialogue::Outcome run =
-        dialogue::run({.input = std::string("4\n1\n") + c.n + "\n0\n0\n0\n"});
+    dialogue::Outcome run = dialogue::run({.input = std::string("4\n1\n") + c.n + "\n0\n0\n0\n"});
     expect_run(run,
                main_menu() + concat_menu() + kNumberPrompt + splits_text(c.n, c.splits) +
                    concat_menu() + main_menu(),
@@ -221,13 +163,13 @@ TEST(ConcatDialogue, SearchOverARange) {
   for (const SearchCase& c : cases) {
     SCOPED_TRACE(c.what);
     std::string lo = std::to_string(c.lo), hi = std::to_string(c.hi);
-    dialogue::Outcome run = dialogue::run(
-        {.input = "4\n" + std::to_string(c.choice) + "\n" + lo + "\n" + hi + "\n" +
-                  (c.count_only ? "1" : "0") + "\n0\n0\n"});
+    dialogue::Outcome run = dialogue::run({.input = "4\n" + std::to_string(c.choice) + "\n" + lo +
+                                                    "\n" + hi + "\n" + (c.count_only ? "1" : "0") +
+                                                    "\n0\n0\n"});
     expect_run(run,
                main_menu() + concat_menu() + search_questions() +
-                   search_text(c.choice, lo, hi, c.count_only, c.found, c.total) +
-                   concat_menu() + main_menu(),
+                   search_text(c.choice, lo, hi, c.count_only, c.found, c.total) + concat_menu() +
+                   main_menu(),
                files_after(search_tested(c.choice, c.lo, c.hi)));
   }
 }
@@ -236,9 +178,8 @@ TEST(ConcatDialogue, ReversedBoundsBringAllThreeQuestionsAgain) {
   // 0 is refused at a bound; 30 then 1 are reversed; then 5 and 5.
   dialogue::Outcome run = dialogue::run({.input = "4\n2\n0\n30\n1\n0\n5\n5\n0\n0\n0\n"});
   expect_run(run,
-             main_menu() + concat_menu() + kLowerPrompt + search_questions() +
-                 search_questions() + search_text(2, "5", "5", false, "5[1]  ", 1) +
-                 concat_menu() + main_menu(),
+             main_menu() + concat_menu() + kLowerPrompt + search_questions() + search_questions() +
+                 search_text(2, "5", "5", false, "5[1]  ", 1) + concat_menu() + main_menu(),
              files_after(search_tested(2, 5, 5)));
 }
 

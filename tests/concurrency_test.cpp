@@ -12,22 +12,23 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "dialogue.h"
+#include "expected_texts.h"
 #include "list_check.h"
-#include "listing_texts.h"
 #include "live_run.h"
 #include "temp_dir.h"
 
 namespace {
 
-using dialogue::main_menu;
 using live::milliseconds;
-using namespace listing;
+using namespace texts;
 
 constexpr milliseconds kPatience{60000};
+// Ticks of the progress clock (four a second) that a program waiting for the
+// lock sits through, short of the quiet second after which a progress line
+// would be drawn.
+constexpr int64_t kSeveralTicks = 2;
 
 // The listing entries "   [ rank : prime ] " of a premier dialogue, leaving
 // out the "[ count : last ] ." of its banner and of its prompts.
@@ -46,14 +47,27 @@ std::vector<std::pair<int64_t, int64_t>> entries_in(const std::string& out) {
 
 // Whether `err` is nothing but whole copies of the wait line.
 bool only_wait_lines(const std::string& err) {
-  for (size_t at = 0; at < err.size(); at += live::kLockWaitLine.size()) {
-    if (err.compare(at, live::kLockWaitLine.size(), live::kLockWaitLine) != 0) return false;
+  for (size_t at = 0; at < err.size(); at += kLockWaitLine.size()) {
+    if (err.compare(at, kLockWaitLine.size(), kLockWaitLine) != 0) return false;
   }
   return true;
 }
 
 class Concurrency : public testing::Test {
  protected:
+  void seed(const std::string& liste, const std::string& header) {
+    dir_.write("liste1.txt", liste);
+    dir_.write("NN1.txt", header);
+  }
+  live::Options in_dir(live::Options options) const {
+    options.directory = dir_.path();
+    return options;
+  }
+  // Opens liste1.txt as another program would, to hold its lock.
+  int open_list() const {
+    return ::open(dir_.file("liste1.txt").c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  }
+
   ScopedTempDir dir_;
 };
 
@@ -65,32 +79,32 @@ TEST_F(Concurrency, TwoProgramsExtendingTogetherListEachPrimeOnce) {
   std::string input = "2\n";
   for (int i = 0; i < kCommands; ++i) input += num(kPerCommand) + "\n";
   input += "0\n0\n";
-  write_file("liste1.txt", list_text_up_to(nth_prime(kSeeded)));
-  write_file("NN1.txt", num(kSeeded) + " " + num(nth_prime(kSeeded)));
+  seed(list_text_up_to(nth_prime(kSeeded)), num(kSeeded) + " " + num(nth_prime(kSeeded)));
 
   std::vector<std::pair<int64_t, int64_t>> shown;
   size_t waits = 0;
   for (int round = 0; round < kRounds; ++round) {
     SCOPED_TRACE(round);
-    live::Run first({.input = input});
-    live::Run second({.input = input});
-    live::pump({&first, &second}, [] { return false; }, kPatience);
+    live::Run first(in_dir({.input = input}));
+    live::Run second(in_dir({.input = input}));
+    live::pump(
+        {&first, &second}, [] { return false; }, kPatience);
     for (live::Run* run : {&first, &second}) {
       live::Ending ending = run->finish(kPatience);
       EXPECT_EQ(ending.status, 1);
       EXPECT_TRUE(only_wait_lines(run->err())) << run->err();
-      waits += run->err().size() / live::kLockWaitLine.size();
+      waits += run->err().size() / kLockWaitLine.size();
       for (auto entry : entries_in(run->out())) shown.push_back(entry);
     }
   }
   // The programs did run at the same time: one of them had to wait.
   EXPECT_GT(waits, 0u);
   int64_t count = 0;
-  ASSERT_TRUE(list_check::consistent(read_file("liste1.txt"), read_file("NN1.txt"), &count));
+  ASSERT_TRUE(list_check::consistent(dir_, &count));
   EXPECT_EQ(count, kSeeded + 2 * kRounds * kCommands * kPerCommand);
   // Every rank past the seeded list was listed once, by one program or the
   // other, with its own prime (the list is checked above).
-  const std::vector<int64_t> primes = *list_check::numbers_of(*read_file("liste1.txt"));
+  const std::vector<int64_t> primes = *list_check::numbers_of(*dir_.read("liste1.txt"));
   std::vector<int> times_shown(static_cast<size_t>(count) + 1);
   int64_t wrong = 0;
   for (auto [rank, prime] : shown) {
@@ -101,8 +115,7 @@ TEST_F(Concurrency, TwoProgramsExtendingTogetherListEachPrimeOnce) {
     }
   }
   EXPECT_EQ(wrong, 0);
-  EXPECT_EQ(std::count(times_shown.begin() + kSeeded + 1, times_shown.end(), 1),
-            count - kSeeded);
+  EXPECT_EQ(std::count(times_shown.begin() + kSeeded + 1, times_shown.end(), 1), count - kSeeded);
 }
 
 TEST_F(Concurrency, TheProgramThatWaitsSaysSoOnceThenGoesOnFromTheOthersPrimes) {
@@ -110,28 +123,34 @@ TEST_F(Concurrency, TheProgramThatWaitsSaysSoOnceThenGoesOnFromTheOthersPrimes) 
   // wait as well: neither the ticks nor anything else may repeat the line.
   for (bool terminal : {false, true}) {
     SCOPED_TRACE(terminal ? "standard error on a terminal" : "standard error a pipe");
-    write_file("liste1.txt", list_text_up_to(17));
-    write_file("NN1.txt", "7 17");
+    seed(list_text_up_to(17), "7 17");
     // The test plays the other program: it holds the lock while it lists
     // five more primes, as a command of that program would.
-    int other = ::open("liste1.txt", O_WRONLY | O_APPEND | O_CLOEXEC);
+    int other = open_list();
     ASSERT_EQ(::flock(other, LOCK_EX), 0);
-    live::Run run({.input = "2\n5\n0\n0\n", .error_on_terminal = terminal});
-    ASSERT_TRUE(run.wait_until([&] { return run.err() == live::kLockWaitLine; }, kPatience));
+    live::Run run(in_dir({.input = "2\n5\n0\n0\n", .error_on_terminal = terminal}));
+    ASSERT_TRUE(run.wait_until([&] { return run.err() == kLockWaitLine && run.blocked_on_lock(); },
+                               kPatience));
     const std::string more = "19 23 29 31 37 ";
     ASSERT_EQ(::write(other, more.data(), more.size()), static_cast<ssize_t>(more.size()));
-    write_file("NN1.txt", "12 37");
-    // Long enough for several ticks of the clock.
-    std::this_thread::sleep_for(milliseconds(800));
+    dir_.write("NN1.txt", "12 37");
+    // On a terminal, the program sits through several ticks of its clock
+    // while it waits (with a pipe no clock runs).
+    if (terminal) {
+      const int64_t woken = run.times_woken();
+      ASSERT_TRUE(run.wait_until(
+          [&] { return run.blocked_on_lock() && run.times_woken() >= woken + kSeveralTicks; },
+          kPatience));
+    }
     EXPECT_EQ(run.out(), main_menu() + banner(7, 17) + ask(7, 17));
     ::close(other);  // releases the lock
     live::Ending ending = run.finish(kPatience);
     EXPECT_EQ(ending.status, 1);
-    EXPECT_EQ(run.err(), live::kLockWaitLine);
+    EXPECT_EQ(run.err(), kLockWaitLine);
     EXPECT_EQ(run.out(), main_menu() + banner(7, 17) + ask(7, 17) + listing_header() +
                              entries(13, 17) + ask(17, 59) + listing_header() + main_menu());
-    EXPECT_EQ(read_file("liste1.txt"), list_text_up_to(59));
-    EXPECT_EQ(read_file("NN1.txt"), "17 59");
+    EXPECT_EQ(dir_.read("liste1.txt"), list_text_up_to(59));
+    EXPECT_EQ(dir_.read("NN1.txt"), "17 59");
   }
 }
 
@@ -139,34 +158,31 @@ TEST_F(Concurrency, TheProgramThatWaitsSaysSoOnceThenGoesOnFromTheOthersPrimes) 
 // that its header does not count. Another program, already running, must not
 // append the same primes again after them when it next takes the lock.
 TEST_F(Concurrency, RegressionPrimesLeftUncountedByAKilledProgramWereListedTwice) {
-  write_file("liste1.txt", list_text_up_to(17));
-  write_file("NN1.txt", "7 17");
-  live::Run waiting({.input = "2\n", .input_stays_open = true});
+  seed(list_text_up_to(17), "7 17");
+  live::Run waiting(in_dir({.input = "2\n", .input_stays_open = true}));
   ASSERT_TRUE(waiting.wait_for_out(main_menu() + banner(7, 17) + ask(7, 17), kPatience));
   {
-    live::Run killed({.input = "2\n=30000000\n0\n0\n", .output_discarded = true});
-    ASSERT_TRUE(killed.wait_until(
-        [] { return list_check::list_size() > 300000; }, kPatience));
+    live::Run killed(in_dir({.input = "2\n=30000000\n0\n0\n", .output_discarded = true}));
+    ASSERT_TRUE(killed.wait_until([&] { return list_check::list_size(dir_) > 300000; }, kPatience));
     killed.send(SIGKILL);
     ASSERT_EQ(killed.finish(kPatience).signal, SIGKILL);
   }
-  ASSERT_EQ(read_file("NN1.txt"), "7 17");  // the primes appended are not counted
+  ASSERT_EQ(dir_.read("NN1.txt"), "7 17");  // the primes appended are not counted
   waiting.type("5\n0\n0\n");
   live::Ending ending = waiting.finish(kPatience);
   EXPECT_EQ(ending.status, 1);
   int64_t count = 0;
-  ASSERT_TRUE(list_check::consistent(read_file("liste1.txt"), read_file("NN1.txt"), &count));
+  ASSERT_TRUE(list_check::consistent(dir_, &count));
   // The five primes listed are the five after the killed program's, which
   // were counted first, and the user was told.
   std::vector<std::pair<int64_t, int64_t>> shown = entries_in(waiting.out());
   ASSERT_EQ(shown.size(), 5u);
   EXPECT_EQ(shown.front().first, count - 4);
   EXPECT_EQ(shown.back().first, count);
-  const std::vector<int64_t> primes = *list_check::numbers_of(*read_file("liste1.txt"));
+  const std::vector<int64_t> primes = *list_check::numbers_of(*dir_.read("liste1.txt"));
   const std::string kept = num(count - 5) + " " + num(primes[count - 6]);
-  EXPECT_TRUE(waiting.err().starts_with(
-      "Reparation apres un calcul interrompu : liste1.txt garde " + num(count - 5) +
-      " nombres premiers, jusqu'a " + num(primes[count - 6])))
+  EXPECT_TRUE(waiting.err().starts_with(kRepairStart + " : liste1.txt garde " + num(count - 5) +
+                                        " nombres premiers, jusqu'a " + num(primes[count - 6])))
       << waiting.err();
   EXPECT_TRUE(waiting.err().ends_with(", et NN1.txt a ete reecrit (" + kept + ").\n"))
       << waiting.err();
@@ -178,18 +194,18 @@ TEST_F(Concurrency, RegressionPrimesLeftUncountedByAKilledProgramWereListedTwice
 // anew; when another program created them and began its list in the meantime
 // (it holds the lock while it extends), that list must not be wiped.
 TEST_F(Concurrency, RegressionCreationWipedTheListOfAProgramStartedAtTheSameMoment) {
-  write_file("liste1.txt", list_text_up_to(17));
+  dir_.write("liste1.txt", list_text_up_to(17));
   // The test plays the first program, caught between creating liste1.txt
   // and writing NN1.txt, with the lock held.
-  int other = ::open("liste1.txt", O_WRONLY | O_APPEND | O_CLOEXEC);
+  int other = open_list();
   ASSERT_EQ(::flock(other, LOCK_EX), 0);
-  live::Run run({.input = "0\n"});
-  ASSERT_TRUE(run.wait_until([&] { return run.err() == live::kLockWaitLine; }, kPatience));
-  write_file("NN1.txt", "7 17");
+  live::Run run(in_dir({.input = "0\n"}));
+  ASSERT_TRUE(run.wait_until([&] { return run.err() == kLockWaitLine; }, kPatience));
+  dir_.write("NN1.txt", "7 17");
   ::close(other);  // releases the lock
   live::Ending ending = run.finish(kPatience);
   EXPECT_EQ(ending.status, 1);
   EXPECT_EQ(run.out(), main_menu());
-  EXPECT_EQ(read_file("liste1.txt"), list_text_up_to(17));
-  EXPECT_EQ(read_file("NN1.txt"), "7 17");
+  EXPECT_EQ(dir_.read("liste1.txt"), list_text_up_to(17));
+  EXPECT_EQ(dir_.read("NN1.txt"), "7 17");
 }

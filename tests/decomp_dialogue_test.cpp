@@ -7,21 +7,13 @@
 #include <string>
 
 #include "dialogue.h"
+#include "expected_texts.h"
+#include "outcome_check.h"
 #include "primes_reference.h"
 
 namespace {
 
-using dialogue::main_menu;
-
-const std::string kTitle = "\n" + std::string(107, '_') +
-                           " \n \n \t *****  DECOMPOSITION D'UN ENTIER N EN FACTEURS PREMIERS.  ***** ";
-const std::string kNumberPrompt = " \n \n \n \t N ? : ";
-const std::string kAgainPrompt = "\n \n \t Nouvelle valeur de N ? Oui [1] , Non [0] : ";
-
-// One factorisation as printed: the prompt, the result line, the question.
-std::string factorisation(const std::string& result) {
-  return kNumberPrompt + " \n \n \t " + result + kAgainPrompt;
-}
+using namespace texts;
 
 // The list files holding the primes up to `last`.
 std::string header_up_to(uint64_t last) {
@@ -37,37 +29,34 @@ struct NumberCase {
 
 TEST(DecompDialogue, OneNumberFromAFreshList) {
   const NumberCase cases[] = {
-      {"1", "1 =  ", 3},                          // no divisor is tried
+      {"1", "1 =  ", 3},  // no divisor is tried
       {"2", "2  est un nombre premier. ", 3},
       {"3", "3  est un nombre premier. ", 3},
       {"4", "4 =  (2)^2", 3},
       {"12", "12 =  (2)^2 X (3)", 3},
       {"18", "18 =  (2) X (3)^2", 3},
-      {"49", "49 =  (7)^2", 7},                   // 5 and 7 appended
-      {"35", "35 =  (5) X (7)", 7},               // 7 only ends the loop
-      {"202", "202 =  (2) X (101)", 11},          // 11: first prime above isqrt(101)
+      {"49", "49 =  (7)^2", 7},           // 5 and 7 appended
+      {"35", "35 =  (5) X (7)", 7},       // 7 only ends the loop
+      {"202", "202 =  (2) X (101)", 11},  // 11: first prime above isqrt(101)
       {"18446744073709551616", "18446744073709551616 =  (2)^64", 3},  // 2^64
       {"+1000003", "1000003  est un nombre premier. ", 1009},  // up to the first prime above 1000
   };
   for (const NumberCase& c : cases) {
     SCOPED_TRACE(c.n);
     dialogue::Outcome run = dialogue::run({.input = "1\n" + c.n + "\n0\n0\n"});
-    EXPECT_EQ(run.out, main_menu() + kTitle + factorisation(c.result) + main_menu());
-    EXPECT_EQ(run.err, "");
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.liste, list_text_up_to(c.last));
-    EXPECT_EQ(run.header, header_up_to(c.last));
+    EXPECT_TRUE(
+        dialogue::matches(run, {main_menu() + kDecompTitle + factorisation(c.result) + main_menu(),
+                                list_text_up_to(c.last), header_up_to(c.last)}));
   }
 }
 
 TEST(DecompDialogue, SecondNumberAppendsNothingAndTheTitleComesOnce) {
   // 35 appends 5 and 7; 12 needs only 2 and 3.
   dialogue::Outcome run = dialogue::run({.input = "1\n35\n1\n12\n0\n0\n"});
-  EXPECT_EQ(run.out, main_menu() + kTitle + factorisation("35 =  (5) X (7)") +
-                         factorisation("12 =  (2)^2 X (3)") + main_menu());
-  EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.liste, "2 3 5 7 ");
-  EXPECT_EQ(run.header, "4 7");
+  EXPECT_TRUE(
+      dialogue::matches(run, {main_menu() + kDecompTitle + factorisation("35 =  (5) X (7)") +
+                                  factorisation("12 =  (2)^2 X (3)") + main_menu(),
+                              "2 3 5 7 ", "4 7"}));
 }
 
 TEST(DecompDialogue, HeaderNotRewrittenWhenTheListSuffices) {
@@ -76,28 +65,25 @@ TEST(DecompDialogue, HeaderNotRewrittenWhenTheListSuffices) {
   input.liste = list_text_up_to(97);
   input.header = "25  97\n";
   dialogue::Outcome run = dialogue::run(input);
-  EXPECT_EQ(run.out, main_menu() + kTitle + factorisation("202 =  (2) X (101)") +
-                         factorisation("35 =  (5) X (7)") + main_menu());
-  EXPECT_EQ(run.liste, list_text_up_to(97));
-  EXPECT_EQ(run.header, "25  97\n");
+  EXPECT_TRUE(
+      dialogue::matches(run, {main_menu() + kDecompTitle + factorisation("202 =  (2) X (101)") +
+                                  factorisation("35 =  (5) X (7)") + main_menu(),
+                              list_text_up_to(97), "25  97\n"}));
 }
 
 TEST(DecompDialogue, ZeroAndNonNumbersAreAskedAgain) {
   dialogue::Outcome run = dialogue::run({.input = "1\n0\n-6\n00\nsix\n6\n0\n0\n"});
-  EXPECT_EQ(run.out, main_menu() + kTitle + kNumberPrompt + kNumberPrompt + kNumberPrompt +
-                         kNumberPrompt + factorisation("6 =  (2) X (3)") + main_menu());
-  EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.liste, "2 3 ");
-  EXPECT_EQ(run.header, "2 3");
+  EXPECT_TRUE(dialogue::matches(
+      run, {main_menu() + kDecompTitle + kNumberPrompt + kNumberPrompt + kNumberPrompt +
+                kNumberPrompt + factorisation("6 =  (2) X (3)") + main_menu(),
+            "2 3 ", "2 3"}));
 }
 
 TEST(DecompDialogue, HeaderCountsTheAppendsBeforeTheQuestion) {
   // The input ends at the question: the primes of 35 are already counted.
   dialogue::Outcome run = dialogue::run({.input = "1\n35\n"});
-  EXPECT_EQ(run.out, main_menu() + kTitle + factorisation("35 =  (5) X (7)"));
-  EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.liste, "2 3 5 7 ");
-  EXPECT_EQ(run.header, "4 7");
+  EXPECT_TRUE(dialogue::matches(
+      run, {main_menu() + kDecompTitle + factorisation("35 =  (5) X (7)"), "2 3 5 7 ", "4 7"}));
 }
 
 }  // namespace

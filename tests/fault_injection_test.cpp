@@ -3,13 +3,17 @@
 // directory, each time started anew with the same commands. Whatever it was
 // doing (starting, repairing, appending, rewriting the header, ending), the
 // list must stay the consecutive primes, and no prime that a header once
-// counted may ever be lost.
+// counted may ever be lost. PREMIERS_FAULT_SEED fixes the random seed, which
+// a failure names, so that a failing series of kills can be replayed.
 #include <gtest/gtest.h>
 
 #include <signal.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cstdlib>
+#include <cstring>
+#include <iostream>
 #include <optional>
 #include <random>
 #include <string>
@@ -35,6 +39,18 @@ int64_t counted(const std::optional<std::string>& header) {
   return count;
 }
 
+// The seed from PREMIERS_FAULT_SEED, or a random one when it is unset.
+unsigned seed_to_use() {
+  const char* text = std::getenv("PREMIERS_FAULT_SEED");
+  if (text == nullptr) return std::random_device{}();
+  unsigned value = 0;
+  auto [end, error] = std::from_chars(text, text + std::strlen(text), value);
+  if (error != std::errc() || *end != '\0') {
+    ADD_FAILURE() << "PREMIERS_FAULT_SEED is not a whole number: " << text;
+  }
+  return value;
+}
+
 TEST(FaultInjection, KilledAtRandomMomentsTheListLosesNoCountedPrime) {
   constexpr int kKills = 30;
   // Ten listings of 50000 primes each (the header is rewritten after each):
@@ -43,8 +59,9 @@ TEST(FaultInjection, KilledAtRandomMomentsTheListLosesNoCountedPrime) {
   std::string input = "2\n";
   for (int i = 0; i < 10; ++i) input += "50000\n";
   input += "0\n0\n";
-  const unsigned seed = std::random_device{}();
-  SCOPED_TRACE("random seed " + std::to_string(seed));
+  const unsigned seed = seed_to_use();
+  SCOPED_TRACE("random seed " + std::to_string(seed) + " (PREMIERS_FAULT_SEED replays it)");
+  std::cout << "Fault injection: random seed " << seed << std::endl;
   std::mt19937 random(seed);
   std::uniform_int_distribution<int> delay(0, 100);  // milliseconds
 
@@ -54,7 +71,8 @@ TEST(FaultInjection, KilledAtRandomMomentsTheListLosesNoCountedPrime) {
   int64_t most_counted = 0;
   for (int kill = 0; kill < kKills; ++kill) {
     SCOPED_TRACE("kill " + std::to_string(kill + 1));
-    live::Run run({.input = input, .output_discarded = true});
+    live::Run run({.directory = dir.path(), .input = input, .output_discarded = true});
+    // The random moment of the kill, not a wait for anything.
     std::this_thread::sleep_for(milliseconds(delay(random)));
     run.send(SIGKILL);
     live::Ending ending = run.finish(kPatience);
@@ -63,7 +81,7 @@ TEST(FaultInjection, KilledAtRandomMomentsTheListLosesNoCountedPrime) {
         << "status " << ending.status << ", standard error: " << run.err();
     // Once written, the header never goes missing, never becomes unreadable
     // and never counts fewer primes than it did.
-    std::optional<std::string> header = read_file("NN1.txt");
+    std::optional<std::string> header = dir.read("NN1.txt");
     if (!header && most_counted == 0) continue;
     int64_t count = counted(header);
     ASSERT_GE(count, std::max<int64_t>(most_counted, 2))
@@ -72,13 +90,13 @@ TEST(FaultInjection, KilledAtRandomMomentsTheListLosesNoCountedPrime) {
   }
 
   // One run to its end: it may repair what the last kill left, then [0].
-  live::Run last({.input = "2\n0\n0\n"});
+  live::Run last({.directory = dir.path(), .input = "2\n0\n0\n"});
   live::Ending ending = last.finish(kPatience);
   EXPECT_EQ(ending.status, 1) << last.err();
   int64_t count = 0;
-  ASSERT_TRUE(list_check::consistent(read_file("liste1.txt"), read_file("NN1.txt"), &count));
+  ASSERT_TRUE(list_check::consistent(dir, &count));
   EXPECT_GE(count, most_counted);
-  EXPECT_TRUE(list_check::quiet_restart());
+  EXPECT_TRUE(list_check::quiet_restart(dir));
 }
 
 }  // namespace

@@ -13,23 +13,19 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-#include <filesystem>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "dialogue.h"
+#include "expected_texts.h"
 #include "list_check.h"
-#include "listing_texts.h"
 #include "live_run.h"
 #include "temp_dir.h"
 
 namespace {
 
-using dialogue::main_menu;
 using live::milliseconds;
-using namespace listing;
+using namespace texts;
 
 constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1};
 
@@ -63,8 +59,8 @@ testing::AssertionResult stopped_by(live::Run& run, int signal_number,
   live::Ending ending = run.finish(kPromptly);
   if (ending.timed_out) return testing::AssertionFailure() << "it went on after the signal";
   if (ending.status != 128 + signal_number) {
-    return testing::AssertionFailure() << "status " << ending.status << ", signal "
-                                       << ending.signal;
+    return testing::AssertionFailure()
+           << "status " << ending.status << ", signal " << ending.signal;
   }
   if (run.err() != err) return testing::AssertionFailure() << "standard error: " << run.err();
   return testing::AssertionSuccess();
@@ -72,6 +68,18 @@ testing::AssertionResult stopped_by(live::Run& run, int signal_number,
 
 class Interruption : public testing::Test {
  protected:
+  // The list files of the directory the runs share.
+  void seed(const std::string& liste, const std::string& header) {
+    dir_.write("liste1.txt", liste);
+    dir_.write("NN1.txt", header);
+  }
+  std::optional<std::string> liste() const { return dir_.read("liste1.txt"); }
+  std::optional<std::string> header() const { return dir_.read("NN1.txt"); }
+  live::Options in_dir(live::Options options) const {
+    options.directory = dir_.path();
+    return options;
+  }
+
   ScopedTempDir dir_;
 };
 
@@ -81,17 +89,17 @@ TEST_F(Interruption, ExtensionOfAFreshListStopsWithItsPrimesCounted) {
   // [=K] prints nothing while it extends: its stdout is thrown away.
   for (int signal_number : kSignals) {
     SCOPED_TRACE(signal_number);
-    std::filesystem::remove("liste1.txt");
-    std::filesystem::remove("NN1.txt");
-    live::Run run({.input = "2\n=30000000\n0\n0\n", .output_discarded = true});
+    std::filesystem::remove(dir_.file("liste1.txt"));
+    std::filesystem::remove(dir_.file("NN1.txt"));
+    live::Run run(in_dir({.input = "2\n=30000000\n0\n0\n", .output_discarded = true}));
     // Several buffers of appends have reached the file: the extension runs.
-    ASSERT_TRUE(run.wait_until([] { return list_check::list_size() > 300000; }, kPatience));
+    ASSERT_TRUE(run.wait_until([&] { return list_check::list_size(dir_) > 300000; }, kPatience));
     run.send(signal_number);
     ASSERT_TRUE(stopped_by(run, signal_number));
     int64_t count = 0;
-    EXPECT_TRUE(list_check::consistent(read_file("liste1.txt"), read_file("NN1.txt"), &count));
+    EXPECT_TRUE(list_check::consistent(dir_, &count));
     EXPECT_LT(count, 30000000);  // stopped on the way, not at the end
-    EXPECT_TRUE(list_check::quiet_restart());
+    EXPECT_TRUE(list_check::quiet_restart(dir_));
   }
 }
 
@@ -101,14 +109,13 @@ TEST_F(Interruption, ListingStopsWithEveryPrimeShownCounted) {
   const std::vector<int64_t> primes = list_check::primes_up_to(20000000);
   for (int signal_number : kSignals) {
     SCOPED_TRACE(signal_number);
-    write_file("liste1.txt", list_check::list_text(primes, 1000));
-    write_file("NN1.txt", "1000 " + num(primes[999]));
-    live::Run run({.input = "2\n1000000000\n0\n0\n"});
+    seed(list_check::list_text(primes, 1000), "1000 " + num(primes[999]));
+    live::Run run(in_dir({.input = "2\n1000000000\n0\n0\n"}));
     ASSERT_TRUE(run.wait_until([&] { return run.out().size() > 1000000; }, kPatience));
     run.send(signal_number);
     ASSERT_TRUE(stopped_by(run, signal_number));
     int64_t count = 0;
-    ASSERT_TRUE(list_check::consistent(read_file("liste1.txt"), read_file("NN1.txt"), &count));
+    ASSERT_TRUE(list_check::consistent(dir_, &count));
     // The output stops after a whole entry, and every prime shown is counted.
     int64_t shown = last_rank_shown(run.out());
     ASSERT_GT(shown, 1000);
@@ -116,7 +123,7 @@ TEST_F(Interruption, ListingStopsWithEveryPrimeShownCounted) {
     ASSERT_LT(count, static_cast<int64_t>(primes.size()));
     EXPECT_EQ(run.out(), main_menu() + banner(1000, primes[999]) + ask(1000, primes[999]) +
                              listing_header() + entries_of(primes, 1001, shown));
-    EXPECT_TRUE(list_check::quiet_restart());
+    EXPECT_TRUE(list_check::quiet_restart(dir_));
   }
 }
 
@@ -127,22 +134,22 @@ TEST_F(Interruption, RegressionCountingBetweenBoundsIgnoredTheSignal) {
   const std::vector<int64_t> primes = list_check::primes_up_to(1100000);
   const std::string liste = list_check::list_text(primes, primes.size());
   const std::string header = num(primes.size()) + " " + num(primes.back());
-  const std::string asked = main_menu() + " \n " + "\n \t Limite inferieure ? : " + " \n  " +
-                            "\n \t Limite superieure ? : " +
-                            "\n \n \t Afficher,  [1] L'effectif seulement / [0] Toute la liste : ? ";
+  const std::string asked = main_menu() + range_questions();
   for (int signal_number : kSignals) {
     SCOPED_TRACE(signal_number);
-    write_file("liste1.txt", liste);
-    write_file("NN1.txt", header);
-    live::Run run({.input = "3\n1000000000000\n1100000000000\n1\n0\n0\n"});
+    seed(liste, header);
+    live::Run run(in_dir({.input = "3\n1000000000000\n1100000000000\n1\n0\n0\n"}));
     ASSERT_TRUE(run.wait_for_out(asked, kPatience));
-    // Time to read the last answer and get into the count.
-    std::this_thread::sleep_for(milliseconds(300));
+    // Into the count: it streams its sieving primes from the list, window
+    // after window, so it has read more than the whole list (start-up reads
+    // only the list's end).
+    ASSERT_TRUE(run.wait_until(
+        [&] { return run.bytes_read() > static_cast<int64_t>(liste.size()); }, kPatience));
     run.send(signal_number);
     ASSERT_TRUE(stopped_by(run, signal_number));
     EXPECT_EQ(run.out(), asked);
-    EXPECT_EQ(read_file("liste1.txt"), liste);
-    EXPECT_EQ(read_file("NN1.txt"), header);
+    EXPECT_EQ(dir_.read("liste1.txt"), liste);
+    EXPECT_EQ(dir_.read("NN1.txt"), header);
   }
 }
 
@@ -150,17 +157,16 @@ TEST_F(Interruption, RegressionCountingBetweenBoundsIgnoredTheSignal) {
 // fails, and the program ends as SIGPIPE would end it, its list counted.
 TEST_F(Interruption, ListingIntoAPipeThatClosesStopsWithItsPrimesCounted) {
   const std::vector<int64_t> primes = list_check::primes_up_to(20000000);
-  write_file("liste1.txt", list_check::list_text(primes, 1000));
-  write_file("NN1.txt", "1000 " + num(primes[999]));
-  live::Run run({.input = "2\n1000000000\n0\n0\n"});
+  seed(list_check::list_text(primes, 1000), "1000 " + num(primes[999]));
+  live::Run run(in_dir({.input = "2\n1000000000\n0\n0\n"}));
   ASSERT_TRUE(run.wait_until([&] { return run.out().size() > 1000000; }, kPatience));
   run.close_output();
   ASSERT_TRUE(stopped_by(run, SIGPIPE));
   int64_t count = 0;
-  ASSERT_TRUE(list_check::consistent(read_file("liste1.txt"), read_file("NN1.txt"), &count));
+  ASSERT_TRUE(list_check::consistent(dir_, &count));
   EXPECT_GE(count, last_rank_shown(run.out()));
   EXPECT_LT(count, static_cast<int64_t>(primes.size()));
-  EXPECT_TRUE(list_check::quiet_restart());
+  EXPECT_TRUE(list_check::quiet_restart(dir_));
 }
 
 // Work whose length grows with the input: the division of a huge power by
@@ -186,13 +192,12 @@ TEST_F(Interruption, RegressionLoopsOverTheInputIgnoredTheSignal) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    write_file("liste1.txt", dialogue::kInitialList);
-    write_file("NN1.txt", dialogue::kInitialHeader);
-    live::Run run({.input = c.input});
+    seed(kInitialList, kInitialHeader);
+    live::Run run(in_dir({.input = c.input}));
     ASSERT_TRUE(run.wait_until([&] { return c.busy(run); }, kPatience));
     run.send(SIGINT);
     ASSERT_TRUE(stopped_by(run, SIGINT));
-    EXPECT_TRUE(list_check::consistent(read_file("liste1.txt"), read_file("NN1.txt")));
+    EXPECT_TRUE(list_check::consistent(dir_));
   }
 }
 
@@ -201,9 +206,9 @@ TEST_F(Interruption, RegressionLoopsOverTheInputIgnoredTheSignal) {
 TEST_F(Interruption, AtAPromptTheProgramEndsAtOnce) {
   struct Case {
     const char* what;
-    std::string input;     // typed; the input stays open after it
-    std::string shown;     // the program then waits after writing this
-    int64_t count_after;   // primes listed in both files meanwhile
+    std::string input;    // typed; the input stays open after it
+    std::string shown;    // the program then waits after writing this
+    int64_t count_after;  // primes listed in both files meanwhile
   };
   const Case cases[] = {
       {"main menu", "", main_menu(), 2},
@@ -215,15 +220,14 @@ TEST_F(Interruption, AtAPromptTheProgramEndsAtOnce) {
   for (const Case& c : cases) {
     for (int signal_number : kSignals) {
       SCOPED_TRACE(std::string(c.what) + ", signal " + num(signal_number));
-      write_file("liste1.txt", dialogue::kInitialList);
-      write_file("NN1.txt", dialogue::kInitialHeader);
-      live::Run run({.input = c.input, .input_stays_open = true});
+      seed(kInitialList, kInitialHeader);
+      live::Run run(in_dir({.input = c.input, .input_stays_open = true}));
       ASSERT_TRUE(run.wait_for_out(c.shown, kPatience));
       run.send(signal_number);
       ASSERT_TRUE(stopped_by(run, signal_number));
       EXPECT_EQ(run.out(), c.shown);
-      EXPECT_EQ(read_file("liste1.txt"), list_text_up_to(nth_prime(c.count_after)));
-      EXPECT_EQ(read_file("NN1.txt"), num(c.count_after) + " " + num(nth_prime(c.count_after)));
+      EXPECT_EQ(liste(), list_text_up_to(nth_prime(c.count_after)));
+      EXPECT_EQ(header(), num(c.count_after) + " " + num(nth_prime(c.count_after)));
     }
   }
 }
@@ -231,19 +235,18 @@ TEST_F(Interruption, AtAPromptTheProgramEndsAtOnce) {
 TEST_F(Interruption, WaitingForAnotherProgramsLockTheProgramEndsAtOnce) {
   for (int signal_number : kSignals) {
     SCOPED_TRACE(signal_number);
-    write_file("liste1.txt", dialogue::kInitialList);
-    write_file("NN1.txt", dialogue::kInitialHeader);
+    seed(kInitialList, kInitialHeader);
     // The test plays the other program: it holds the lock throughout.
-    int held = ::open("liste1.txt", O_RDONLY | O_CLOEXEC);
+    int held = ::open(dir_.file("liste1.txt").c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_EQ(::flock(held, LOCK_EX), 0);
-    live::Run run({.input = "2\n5\n", .input_stays_open = true});
-    ASSERT_TRUE(run.wait_until([&] { return run.err() == live::kLockWaitLine; }, kPatience));
+    live::Run run(in_dir({.input = "2\n5\n", .input_stays_open = true}));
+    ASSERT_TRUE(run.wait_until([&] { return run.err() == kLockWaitLine; }, kPatience));
     run.send(signal_number);
-    EXPECT_TRUE(stopped_by(run, signal_number, live::kLockWaitLine));
+    EXPECT_TRUE(stopped_by(run, signal_number, kLockWaitLine));
     ::close(held);
     EXPECT_EQ(run.out(), main_menu() + banner(2, 3) + fresh_prompt());
-    EXPECT_EQ(read_file("liste1.txt"), dialogue::kInitialList);
-    EXPECT_EQ(read_file("NN1.txt"), dialogue::kInitialHeader);
+    EXPECT_EQ(liste(), kInitialList);
+    EXPECT_EQ(header(), kInitialHeader);
   }
 }
 

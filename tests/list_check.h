@@ -15,17 +15,17 @@
 #include <string>
 #include <vector>
 
-#include "dialogue.h"
+#include "expected_texts.h"
 #include "live_run.h"
 #include "temp_dir.h"
 
 namespace list_check {
 
-// The size of liste1.txt in bytes; -1 when it is absent. A growing size tells
-// that an extension is under way.
-inline int64_t list_size() {
+// The size of liste1.txt in `dir` in bytes; -1 when it is absent. A growing
+// size tells that an extension is under way.
+inline int64_t list_size(const ScopedTempDir& dir) {
   struct stat info;
-  return ::stat("liste1.txt", &info) == 0 ? info.st_size : -1;
+  return ::stat(dir.file("liste1.txt").c_str(), &info) == 0 ? info.st_size : -1;
 }
 
 // The primes up to `limit`, by a plain sieve of Eratosthenes.
@@ -82,8 +82,7 @@ inline testing::AssertionResult consistent(const std::optional<std::string>& lis
   if (!numbers || numbers->size() < 2) {
     return testing::AssertionFailure() << "liste1.txt is not numbers each followed by one blank";
   }
-  std::vector<int64_t> primes =
-      primes_up_to(*std::max_element(numbers->begin(), numbers->end()));
+  std::vector<int64_t> primes = primes_up_to(*std::max_element(numbers->begin(), numbers->end()));
   for (size_t i = 0; i < numbers->size(); ++i) {
     if (i >= primes.size() || (*numbers)[i] != primes[i]) {
       return testing::AssertionFailure()
@@ -100,19 +99,24 @@ inline testing::AssertionResult consistent(const std::optional<std::string>& lis
   return testing::AssertionSuccess();
 }
 
-// Starts the program in the current directory and quits at once: it must
-// find nothing to repair (nothing on standard error) and leave both files
-// byte for byte as they were.
-inline testing::AssertionResult quiet_restart() {
-  std::optional<std::string> liste = read_file("liste1.txt");
-  std::optional<std::string> header = read_file("NN1.txt");
-  live::Run run({.input = "0\n"});
+// Whether the list files of `dir` are consistent (as above).
+inline testing::AssertionResult consistent(const ScopedTempDir& dir, int64_t* count = nullptr) {
+  return consistent(dir.read("liste1.txt"), dir.read("NN1.txt"), count);
+}
+
+// Starts the program in `dir` and quits at once: it must find nothing to
+// repair (nothing on standard error) and leave both files byte for byte as
+// they were.
+inline testing::AssertionResult quiet_restart(const ScopedTempDir& dir) {
+  std::optional<std::string> liste = dir.read("liste1.txt");
+  std::optional<std::string> header = dir.read("NN1.txt");
+  live::Run run({.directory = dir.path(), .input = "0\n"});
   live::Ending ending = run.finish(live::milliseconds(60000));
-  if (ending.status != 1 || run.out() != dialogue::main_menu() || !run.err().empty()) {
+  if (ending.status != 1 || run.out() != texts::main_menu() || !run.err().empty()) {
     return testing::AssertionFailure() << "the next start ended with status " << ending.status
                                        << " and said on standard error: " << run.err();
   }
-  if (read_file("liste1.txt") != liste || read_file("NN1.txt") != header) {
+  if (dir.read("liste1.txt") != liste || dir.read("NN1.txt") != header) {
     return testing::AssertionFailure() << "the next start changed the list files";
   }
   return testing::AssertionSuccess();

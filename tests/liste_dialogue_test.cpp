@@ -7,31 +7,12 @@
 #include <vector>
 
 #include "dialogue.h"
+#include "expected_texts.h"
+#include "outcome_check.h"
 
 namespace {
 
-using dialogue::main_menu;
-
-const std::string kLowerPrompt = "\n \t Limite inferieure ? : ";
-const std::string kUpperPrompt = "\n \t Limite superieure ? : ";
-const std::string kBetweenPrompts = " \n  ";
-const std::string kDisplayPrompt =
-    "\n \n \t Afficher,  [1] L'effectif seulement / [0] Toute la liste : ? ";
-const std::string kHeading = " \n \n \t  Entre ces limites, les nombres premiers sont : ";
-
-std::string count_line(const std::string& count) {
-  return " \n \n \t  Il y a  " + count + "  nombres premiers entre ces limites. \n \n \n ";
-}
-
-std::string items(const std::vector<int64_t>& primes) {
-  std::string text;
-  for (int64_t p : primes) {
-    text += ' ';
-    text += std::to_string(p);
-    text += " , ";
-  }
-  return text;
-}
+using namespace texts;
 
 // The first 25 primes, those below 100.
 const std::vector<int64_t> kBelow100 = {2,  3,  5,  7,  11, 13, 17, 19, 23, 29, 31, 37, 41,
@@ -64,33 +45,32 @@ TEST(ListeDialogue, RangesFromAFreshList) {
     SCOPED_TRACE(c.lo + ".." + c.hi + (c.count_only ? " count" : " list"));
     std::string input = "3\n" + c.lo + "\n" + c.hi + "\n" + (c.count_only ? "1" : "0") + "\n0\n";
     dialogue::Outcome run = dialogue::run({.input = input});
-    std::string shown = c.count_only ? "" : kHeading + items(c.primes);
-    EXPECT_EQ(run.out, main_menu() + " \n " + kLowerPrompt + kBetweenPrompts + kUpperPrompt +
-                           kDisplayPrompt + shown + count_line(std::to_string(c.primes.size())) +
-                           main_menu());
-    EXPECT_EQ(run.err, "");
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.liste, c.liste);
-    EXPECT_EQ(run.header, c.header);
+    std::string shown = c.count_only ? "" : kRangeHeading + range_items(c.primes);
+    EXPECT_TRUE(
+        dialogue::matches(run, {main_menu() + range_questions() + shown +
+                                    range_count_line(std::to_string(c.primes.size())) + main_menu(),
+                                c.liste, c.header}));
   }
 }
 
 TEST(ListeDialogue, BoundsOutOfOrderAreBothAskedAgain) {
   dialogue::Outcome run = dialogue::run({.input = "3\n10\n5\n1\n10\n0\n0\n"});
-  EXPECT_EQ(run.out, main_menu() + " \n " + kLowerPrompt + kBetweenPrompts + kUpperPrompt +
-                         kLowerPrompt + kBetweenPrompts + kUpperPrompt + kDisplayPrompt +
-                         kHeading + items({2, 3, 5, 7}) + count_line("4") + main_menu());
-  EXPECT_EQ(run.status, 1);
+  const std::string bounds = kLowerPrompt + kBetweenPrompts + kUpperPrompt;
+  EXPECT_TRUE(dialogue::matches(
+      run, {main_menu() + " \n " + bounds + bounds + kRangeDisplayPrompt + kRangeHeading +
+                range_items({2, 3, 5, 7}) + range_count_line("4") + main_menu(),
+            kInitialList, kInitialHeader}));
 }
 
 TEST(ListeDialogue, RefusedLinesRepeatOnlyTheirPrompt) {
   // Lower: 0, then 5. Upper: 2^63, -7, then 5. Display choice: 2, then 0.
-  dialogue::Outcome run =
-      dialogue::run({.input = "3\n0\n5\n9223372036854775808\n-7\n5\n2\n0\n0\n"});
-  EXPECT_EQ(run.out, main_menu() + " \n " + kLowerPrompt + kLowerPrompt + kBetweenPrompts +
-                         kUpperPrompt + kUpperPrompt + kUpperPrompt + kDisplayPrompt +
-                         kDisplayPrompt + kHeading + items({5}) + count_line("1") + main_menu());
-  EXPECT_EQ(run.status, 1);
+  dialogue::Outcome run = dialogue::run(
+      {.input = "3\n0\n5\n9223372036854775808\n-7\n5\n2\n0\n0\n"});
+  EXPECT_TRUE(dialogue::matches(
+      run, {main_menu() + " \n " + kLowerPrompt + kLowerPrompt + kBetweenPrompts + kUpperPrompt +
+                kUpperPrompt + kUpperPrompt + kRangeDisplayPrompt + kRangeDisplayPrompt +
+                kRangeHeading + range_items({5}) + range_count_line("1") + main_menu(),
+            kInitialList, kInitialHeader}));
 }
 
 TEST(ListeDialogue, HeaderNotRewrittenWhenTheListSuffices) {
@@ -99,10 +79,9 @@ TEST(ListeDialogue, HeaderNotRewrittenWhenTheListSuffices) {
   input.liste = "2 3 5 7 11 13 ";
   input.header = "6  13\n";
   dialogue::Outcome run = dialogue::run(input);
-  EXPECT_EQ(run.out, main_menu() + " \n " + kLowerPrompt + kBetweenPrompts + kUpperPrompt +
-                         kDisplayPrompt + count_line("25") + main_menu());
-  EXPECT_EQ(run.liste, "2 3 5 7 11 13 ");
-  EXPECT_EQ(run.header, "6  13\n");
+  EXPECT_TRUE(dialogue::matches(
+      run, {main_menu() + range_questions() + range_count_line("25") + main_menu(),
+            "2 3 5 7 11 13 ", "6  13\n"}));
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
-// Watched runs of the real binary: a fork with the descriptors the test asked
-// for (pipes, /dev/null, a pseudo-terminal, a file size limit), and one poll
-// loop that drains the outputs of several runs at once, so that a program is
-// never stuck on a full pipe while the test waits for another.
+// The runner of the real binary: a fork with the descriptors the test asked
+// for (pipes, /dev/null, pseudo-terminals), a chdir, limits and closed
+// streams in the child, and one poll loop that drains the outputs of several
+// runs at once and feeds their inputs, so that no program is ever stuck on a
+// full pipe while the test waits for another.
 #include "live_run.h"
 
 #include <fcntl.h>
@@ -9,6 +10,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -17,14 +19,16 @@
 #include <cerrno>
 #include <fstream>
 #include <stdexcept>
+#include <string_view>
 #include <utility>
 
-#include "dialogue.h"
+extern char** environ;
 
 namespace live {
 namespace {
 
 constexpr int64_t kRecheckMilliseconds = 5;
+constexpr int kTypedAheadMilliseconds = 60000;
 
 void close_open(int& fd) {
   if (fd >= 0) ::close(std::exchange(fd, -1));
@@ -36,78 +40,143 @@ void make_pipe(int ends[2]) {
 }
 
 // A pseudo-terminal that passes line feeds as they are, so that what the
-// program writes on it can be compared byte for byte.
-void make_terminal(int& master, int& slave) {
+// program writes on it can be compared byte for byte; without echo when
+// the program also reads from it.
+void make_terminal(int& master, int& slave, bool echo) {
   if (::openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) {
     throw std::runtime_error("openpty failed");
   }
   termios mode;
   ::tcgetattr(slave, &mode);
   mode.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  if (!echo) mode.c_lflag &= ~static_cast<tcflag_t>(ECHO);
   ::tcsetattr(slave, TCSANOW, &mode);
   ::fcntl(master, F_SETFD, FD_CLOEXEC);
   ::fcntl(slave, F_SETFD, FD_CLOEXEC);
 }
 
-[[noreturn]] void exec_program(int in, int out, int err, const Options& options,
-                               const std::vector<char*>& envp) {
-  if (::dup2(in, 0) < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0) ::_exit(126);
+// The descriptors of a run: those the program gets as 0, 1 and 2, and the
+// test's ends of its input, output and error (-1: none).
+struct Streams {
+  int child[3] = {-1, -1, -1};
+  int parent[3] = {-1, -1, -1};
+};
+
+Streams piped_streams(const Options& options) {
+  Streams s;
+  int ends[2];
+  make_pipe(ends);
+  s.child[0] = ends[0];
+  s.parent[0] = ends[1];
+  if (options.output_discarded) {
+    s.child[1] = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  } else {
+    make_pipe(ends);
+    s.child[1] = ends[1];
+    s.parent[1] = ends[0];
+  }
+  if (options.error_on_terminal) {
+    make_terminal(s.parent[2], s.child[2], true);
+  } else {
+    make_pipe(ends);
+    s.child[2] = ends[1];
+    s.parent[2] = ends[0];
+  }
+  return s;
+}
+
+// One terminal for all three streams, `typed` already waiting on it.
+Streams terminal_streams(const std::string& typed) {
+  Streams s;
+  int master = -1, slave = -1;
+  make_terminal(master, slave, false);
+  if (!typed.empty()) {
+    if (::write(master, typed.data(), typed.size()) != static_cast<ssize_t>(typed.size())) {
+      throw std::runtime_error("type-ahead not written");
+    }
+    pollfd waiting = {slave, POLLIN, 0};
+    if (::poll(&waiting, 1, kTypedAheadMilliseconds) != 1) {
+      throw std::runtime_error("type-ahead never reached the terminal");
+    }
+  }
+  s.child[0] = s.child[1] = s.child[2] = slave;
+  s.parent[0] = ::fcntl(master, F_DUPFD_CLOEXEC, 0);
+  s.parent[1] = master;
+  return s;
+}
+
+void close_child_ends(Streams& s) {
+  for (int i = 0; i < 3; ++i) {
+    if (s.child[i] < 0 || std::find(s.child, s.child + i, s.child[i]) != s.child + i) continue;
+    ::close(s.child[i]);
+  }
+}
+
+std::vector<char*> pointers(std::vector<std::string>& texts) {
+  std::vector<char*> result;
+  for (std::string& text : texts) result.push_back(text.data());
+  result.push_back(nullptr);
+  return result;
+}
+
+// Runs in the child: only system calls from here on.
+[[noreturn]] void exec_program(const Streams& s, const Options& options, char* const* argv,
+                               char* const* envp) {
+  for (int fd = 0; fd < 3; ++fd) {
+    if (::dup2(s.child[fd], fd) < 0) ::_exit(126);
+  }
+  if (::chdir(options.directory.c_str()) != 0) ::_exit(124);
   for (int fd : options.closed_streams) ::close(fd);
-  const int64_t file_size_limit = options.file_size_limit;
   ::signal(SIGPIPE, SIG_DFL);
-  if (file_size_limit >= 0) {
-    rlimit limit = {static_cast<rlim_t>(file_size_limit), static_cast<rlim_t>(file_size_limit)};
+  if (options.file_size_limit >= 0) {
+    rlim_t bytes = static_cast<rlim_t>(options.file_size_limit);
+    rlimit limit = {bytes, bytes};
     if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(125);
   }
-  std::vector<char*> argv;
-  for (const std::string& word : options.command_prefix) argv.push_back(const_cast<char*>(word.c_str()));
-  argv.push_back(const_cast<char*>(PREMIERS_BIN));
-  argv.push_back(nullptr);
   if (options.command_prefix.empty()) {
-    ::execve(PREMIERS_BIN, argv.data(), envp.data());
+    ::execve(PREMIERS_BIN, argv, envp);
   } else {
-    ::execvpe(argv[0], argv.data(), envp.data());
+    ::execvpe(argv[0], argv, envp);
   }
   ::_exit(127);
 }
 
 }  // namespace
 
-Run::Run(const Options& options) {
-  ::signal(SIGPIPE, SIG_IGN);  // the program may end before it reads its input
-  std::vector<std::string> env = dialogue::program_environment();
-  std::vector<char*> envp;
-  for (std::string& entry : env) envp.push_back(entry.data());
-  envp.push_back(nullptr);
+std::vector<std::string> program_environment(const std::vector<std::string>& extra) {
+  std::vector<std::string> env;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    std::string_view text(*entry);
+    if (!text.starts_with("LC_") && !text.starts_with("LANG")) env.emplace_back(text);
+  }
+  env.emplace_back("LC_ALL=C");
+  for (const std::string& entry : extra) {
+    std::string name = entry.substr(0, entry.find('=') + 1);
+    std::erase_if(env, [&](const std::string& e) { return e.starts_with(name); });
+    env.push_back(entry);
+  }
+  return env;
+}
 
-  int in[2], out[2] = {-1, -1}, err[2];
-  make_pipe(in);
-  if (options.output_discarded) {
-    out[1] = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-  } else {
-    make_pipe(out);
-  }
-  if (options.error_on_terminal) {
-    make_terminal(err[0], err[1]);
-  } else {
-    make_pipe(err);
-  }
+Run::Run(const Options& options) {
+  if (options.directory.empty()) throw std::invalid_argument("a run needs its directory");
+  ::signal(SIGPIPE, SIG_IGN);  // the program may end before it reads its input
+  std::vector<std::string> env = program_environment(options.environment);
+  std::vector<std::string> words = options.command_prefix;
+  words.emplace_back(PREMIERS_BIN);
+  std::vector<char*> argv = pointers(words), envp = pointers(env);
+  Streams s = options.all_on_terminal ? terminal_streams(options.input) : piped_streams(options);
   pid_ = ::fork();
   if (pid_ < 0) throw std::runtime_error("fork failed");
-  if (pid_ == 0) exec_program(in[0], out[1], err[1], options, envp);
-  ::close(in[0]);
-  ::close(out[1]);
-  ::close(err[1]);
-  in_fd_ = in[1];
-  out_fd_ = out[0];
-  err_fd_ = err[0];
-  // Short inputs: the pipe holds them whole, so this write does not block.
-  if (!options.input.empty() &&
-      ::write(in_fd_, options.input.data(), options.input.size()) !=
-          static_cast<ssize_t>(options.input.size())) {
-    throw std::runtime_error("input not written");
-  }
-  if (!options.input_stays_open) close_open(in_fd_);
+  if (pid_ == 0) exec_program(s, options, argv.data(), envp.data());
+  close_child_ends(s);
+  in_fd_ = s.parent[0];
+  out_fd_ = s.parent[1];
+  err_fd_ = s.parent[2];
+  ::fcntl(in_fd_, F_SETFL, O_NONBLOCK);
+  if (!options.all_on_terminal) pending_ = options.input;
+  input_ends_ = !options.input_stays_open && !options.all_on_terminal;
+  feed();
 }
 
 Run::~Run() {
@@ -120,6 +189,22 @@ Run::~Run() {
   close_open(err_fd_);
 }
 
+void Run::feed() {
+  while (in_fd_ >= 0 && !pending_.empty()) {
+    ssize_t n = ::write(in_fd_, pending_.data(), pending_.size());
+    if (n > 0) {
+      pending_.erase(0, static_cast<size_t>(n));
+    } else if (n < 0 && errno == EAGAIN) {
+      return;
+    } else if (n < 0 && errno != EINTR) {
+      // The program stopped reading and closed the pipe: the rest is not needed.
+      pending_.clear();
+      close_open(in_fd_);
+    }
+  }
+  if (input_ends_ && pending_.empty()) close_open(in_fd_);
+}
+
 void Run::read_into(int& fd, std::string& sink) {
   char buf[1 << 16];
   ssize_t n = ::read(fd, buf, sizeof buf);
@@ -128,8 +213,7 @@ void Run::read_into(int& fd, std::string& sink) {
   if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) close_open(fd);
 }
 
-bool pump(const std::vector<Run*>& runs, const std::function<bool()>& ready,
-          milliseconds timeout) {
+bool pump(const std::vector<Run*>& runs, const std::function<bool()>& ready, milliseconds timeout) {
   auto deadline = std::chrono::steady_clock::now() + timeout;
   for (;;) {
     if (ready()) return true;
@@ -143,17 +227,22 @@ bool pump(const std::vector<Run*>& runs, const std::function<bool()>& ready,
       }
     }
     if (polls.empty()) return false;
-    auto left = std::chrono::duration_cast<milliseconds>(deadline - std::chrono::steady_clock::now());
+    for (Run* run : runs) {
+      if (run->in_fd_ >= 0 && !run->pending_.empty()) polls.push_back({run->in_fd_, POLLOUT, 0});
+    }
+    auto left = std::chrono::duration_cast<milliseconds>(deadline -
+                                                         std::chrono::steady_clock::now());
     if (left.count() <= 0) return false;
-    // A few milliseconds at most, so that a `ready` that looks at files is
-    // asked again soon.
+    // A few milliseconds at most, so that a `ready` that looks at files or
+    // at the program's state is asked again soon.
     int wait = static_cast<int>(std::min<int64_t>(left.count(), kRecheckMilliseconds));
     if (::poll(polls.data(), polls.size(), wait) < 0 && errno != EINTR) {
       throw std::runtime_error("poll failed");
     }
-    for (size_t i = 0; i < polls.size(); ++i) {
+    for (size_t i = 0; i < sinks.size(); ++i) {
       if (polls[i].revents != 0) Run::read_into(*sinks[i].first, *sinks[i].second);
     }
+    for (Run* run : runs) run->feed();
   }
 }
 
@@ -172,20 +261,29 @@ bool Run::asleep() const {
   return static_cast<bool>(stat >> pid >> name >> state) && state == "S";
 }
 
-int64_t Run::bytes_read() const {
-  std::ifstream io("/proc/" + std::to_string(pid_) + "/io");
-  std::string key;
+bool Run::blocked_on_lock() const {
+  std::ifstream syscall("/proc/" + std::to_string(pid_) + "/syscall");
+  long number = -1;
+  return static_cast<bool>(syscall >> number) && number == SYS_flock;
+}
+
+int64_t Run::proc_value(const char* file, const std::string& key) const {
+  std::ifstream lines("/proc/" + std::to_string(pid_) + "/" + file);
+  std::string word;
   int64_t value = 0;
-  while (io >> key >> value) {
-    if (key == "rchar:") return value;
+  while (lines >> word) {
+    if (word == key && lines >> value) return value;
   }
   return -1;
 }
 
+int64_t Run::times_woken() const { return proc_value("status", "voluntary_ctxt_switches:"); }
+
+int64_t Run::bytes_read() const { return proc_value("io", "rchar:"); }
+
 void Run::type(const std::string& text) {
-  if (::write(in_fd_, text.data(), text.size()) != static_cast<ssize_t>(text.size())) {
-    throw std::runtime_error("input not written");
-  }
+  pending_ += text;
+  feed();
 }
 
 void Run::send(int signal_number) { ::kill(pid_, signal_number); }
@@ -193,9 +291,11 @@ void Run::send(int signal_number) { ::kill(pid_, signal_number); }
 void Run::close_output() { close_open(out_fd_); }
 
 Ending Run::finish(milliseconds timeout) {
-  close_open(in_fd_);
+  input_ends_ = true;
+  feed();
   Ending ending;
-  pump({this}, [] { return false; }, timeout);
+  pump(
+      {this}, [] { return false; }, timeout);
   ending.timed_out = open();
   if (ending.timed_out) ::kill(pid_, SIGKILL);
   int wstatus = 0;

@@ -1,14 +1,16 @@
-// Runs of the real binary (PREMIERS_BIN) that a test watches while they work:
-// started in the current directory with their input piped in, standard output
-// piped or thrown away, standard error piped or on a pseudo-terminal, and a
-// file size limit if asked. The test waits for a text or a file, signals or
-// kills the program, and collects how it ended.
+// The one runner of the real binary (PREMIERS_BIN): started in the directory
+// the test names (a chdir in the child only), its input fed through a pipe or
+// typed on a pseudo-terminal, standard output piped or thrown away, standard
+// error piped or on a terminal, limits, closed streams, a command around it.
+// The test waits for output, a file or the program's state, signals or kills
+// the program, and collects how it ended.
 #pragma once
 
 #include <sys/types.h>
 
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -17,19 +19,22 @@ namespace live {
 
 using std::chrono::milliseconds;
 
-// What a program says on standard error when another one holds the list.
-inline const std::string kLockWaitLine =
-    "Un autre programme calcule dans cette liste de nombres premiers : attente de la fin de son "
-    "calcul.\n";
-
 struct Options {
-  std::string input{};            // written to standard input at the start
-  bool input_stays_open = false;  // true: the program waits at its next prompt
-                                  // instead of meeting the end of its input
-  bool output_discarded = false;  // standard output goes to /dev/null
-  bool error_on_terminal = false; // standard error is a pseudo-terminal
-  int64_t file_size_limit = -1;   // RLIMIT_FSIZE of the program, in bytes
+  // The directory the program runs in, which holds its list files: required.
+  std::filesystem::path directory{};
+  std::string input{};             // written to standard input from the start
+  bool input_stays_open = false;   // true: the program waits at its next prompt
+                                   // instead of meeting the end of its input
+  bool output_discarded = false;   // standard output goes to /dev/null
+  bool error_on_terminal = false;  // standard error is a pseudo-terminal
+  // Standard input, output and error are one pseudo-terminal without echo;
+  // `input` is typed on it before the program starts (type-ahead), and what
+  // the program writes there is out().
+  bool all_on_terminal = false;
+  int64_t file_size_limit = -1;       // RLIMIT_FSIZE of the program, in bytes
   std::vector<int> closed_streams{};  // standard descriptors closed in the program
+  // "NAME=value" entries added to the environment (replacing the same NAME).
+  std::vector<std::string> environment{};
   // A command that runs the program: its words, then the program's path as
   // the last argument (for example a change of user, or a shell script that
   // mounts a small file system first). Signals then reach that command.
@@ -38,8 +43,8 @@ struct Options {
 
 // How a run ended.
 struct Ending {
-  int status = -1;  // exit status; -1 when a signal ended the program
-  int signal = 0;   // the signal that ended it, if any
+  int status = -1;         // exit status; -1 when a signal ended the program
+  int signal = 0;          // the signal that ended it, if any
   bool timed_out = false;  // it was still running at the deadline (then killed)
 };
 
@@ -59,10 +64,17 @@ class Run {
   // True when the program sleeps (at a prompt: it has asked and waits for
   // the line), as /proc tells.
   bool asleep() const;
-  // How many bytes the program has read so far (rchar of /proc/<pid>/io);
-  // the input it was given is consumed once this reaches its size.
+  // True when the program is blocked in flock(), waiting for the list's lock.
+  bool blocked_on_lock() const;
+  // How many times the program has slept and been woken (its voluntary
+  // context switches). While it waits at a prompt or for the lock, only the
+  // ticks of its progress clock (four a second, when standard error is a
+  // terminal) wake it: this counts them.
+  int64_t times_woken() const;
+  // How many bytes the program has read so far (rchar of /proc/<pid>/io),
+  // from its input and its files.
   int64_t bytes_read() const;
-  // Types more input (the run was started with input_stays_open).
+  // Types more input (a run started with input_stays_open or all_on_terminal).
   void type(const std::string& text);
   void send(int signal_number);
   // Stops reading standard output, as `premiers | head` does when head ends.
@@ -78,21 +90,31 @@ class Run {
  private:
   friend bool pump(const std::vector<Run*>&, const std::function<bool()>&, milliseconds);
   bool open() const { return out_fd_ >= 0 || err_fd_ >= 0; }
+  // Writes what input is pending without blocking; closes the input once it
+  // is all written and ends there, or once the program stopped reading.
+  void feed();
   // Appends what `fd` holds to `sink`; closes it at its end.
   static void read_into(int& fd, std::string& sink);
+  // A line of /proc/<pid>/`file` that starts with `key`, as a number; -1.
+  int64_t proc_value(const char* file, const std::string& key) const;
 
   pid_t pid_ = -1;
   int in_fd_ = -1;
   int out_fd_ = -1;
   int err_fd_ = -1;
+  std::string pending_;      // input not yet written
+  bool input_ends_ = false;  // the input is closed once pending_ is written
   std::string out_;
   std::string err_;
 };
 
+// The environment the program runs with: the test's own, the locale fixed
+// to C, then `extra` ("NAME=value", replacing the same NAME).
+std::vector<std::string> program_environment(const std::vector<std::string>& extra = {});
+
 // Collects the output of all `runs` together (none of them is blocked on a
-// full pipe) until `ready()` holds (true), every one has closed its outputs,
-// or `timeout` passes (false).
-bool pump(const std::vector<Run*>& runs, const std::function<bool()>& ready,
-          milliseconds timeout);
+// full pipe) and feeds their input, until `ready()` holds (true), every one
+// has closed its outputs, or `timeout` passes (false).
+bool pump(const std::vector<Run*>& runs, const std::function<bool()>& ready, milliseconds timeout);
 
 }  // namespace live

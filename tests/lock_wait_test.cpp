@@ -14,9 +14,9 @@
 #include <fstream>
 #include <string>
 
-#include "live_run.h"
-#include "primelist/list_file.h"
 #include "base/console.h"
+#include "expected_texts.h"
+#include "primelist/list_file.h"
 #include "temp_dir.h"
 
 namespace {
@@ -58,10 +58,10 @@ void await(int fd) {
 // Runs the child with the lock held by this test at each of its takes, so
 // that every take waits. Returns what the child wrote on standard error.
 std::string told_while_waiting(int takes, bool line_between) {
-  ScopedTempDir dir;
-  write_file("liste1.txt", "2 3 ");
-  write_file("NN1.txt", "2 3");
-  int held = ::open("liste1.txt", O_RDONLY | O_CLOEXEC);
+  ScopedTempDir dir;  // the child's list files' directory too
+  dir.write("liste1.txt", "2 3 ");
+  dir.write("NN1.txt", "2 3");
+  int held = ::open(dir.file("liste1.txt").c_str(), O_RDONLY | O_CLOEXEC);
   EXPECT_EQ(::flock(held, LOCK_EX), 0);
   int err[2], go[2], done[2];
   EXPECT_EQ(::pipe(err), 0);
@@ -93,12 +93,12 @@ std::string told_while_waiting(int takes, bool line_between) {
 }
 
 TEST(LockWait, OneRequestHeldUpSeveralTimesIsToldOnce) {
-  EXPECT_EQ(told_while_waiting(3, false), live::kLockWaitLine);
+  EXPECT_EQ(told_while_waiting(3, false), texts::kLockWaitLine);
 }
 
 TEST(LockWait, EachRequestThatWaitsIsToldAgain) {
   EXPECT_EQ(told_while_waiting(3, true),
-            live::kLockWaitLine + live::kLockWaitLine + live::kLockWaitLine);
+            texts::kLockWaitLine + texts::kLockWaitLine + texts::kLockWaitLine);
 }
 
 }  // namespace

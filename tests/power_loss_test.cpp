@@ -5,20 +5,11 @@
 // in each must find it sound or repair it, never stopping with status 2.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/syscall.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -29,6 +20,7 @@
 #include <vector>
 
 #include "dialogue.h"
+#include "expected_texts.h"
 #include "list_check.h"
 #include "live_run.h"
 #include "primes_reference.h"
@@ -61,12 +53,12 @@ std::optional<std::string> file_of(const Files& files, const std::string& name) 
   return found->second;
 }
 
-// The list files of the current directory.
-Files list_files_here() {
+// The list files of `dir`.
+Files list_files_in(const ScopedTempDir& dir) {
   Files files;
-  for (const auto& entry : std::filesystem::directory_iterator(".")) {
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
     std::string name = entry.path().filename().string();
-    if (is_list_file(name)) files[name] = read_file(name).value_or("");
+    if (is_list_file(name)) files[name] = dir.read(name).value_or("");
   }
   return files;
 }
@@ -79,72 +71,30 @@ struct Recording {
   std::string out, err, trace;
 };
 
-std::vector<std::string> traced_environment() {
-  std::vector<std::string> env = dialogue::program_environment();
-  // LeakSanitizer cannot work in a traced program and would end it.
-  auto asan = std::find_if(env.begin(), env.end(),
-                           [](const std::string& e) { return e.starts_with("ASAN_OPTIONS="); });
-  if (asan == env.end()) {
-    env.emplace_back("ASAN_OPTIONS=detect_leaks=0");
-  } else {
-    *asan += ":detect_leaks=0";
-  }
-  return env;
+// ASAN_OPTIONS with leak detection off: LeakSanitizer cannot work in a
+// traced program and would end it.
+std::string without_leak_detection() {
+  const char* options = std::getenv("ASAN_OPTIONS");
+  std::string value = options != nullptr && *options != '\0' ? std::string(options) + ":" : "";
+  return "ASAN_OPTIONS=" + value + "detect_leaks=0";
 }
 
-std::vector<char*> pointers(std::vector<std::string>& texts) {
-  std::vector<char*> result;
-  for (std::string& text : texts) result.push_back(text.data());
-  result.push_back(nullptr);
-  return result;
-}
-
-// Waits until `pid` ends, killing it after `seconds`; its exit status, or -1.
-int wait_for(pid_t pid, int seconds) {
-  int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
-  if (pidfd >= 0) {
-    pollfd ended = {pidfd, POLLIN, 0};
-    int ready;
-    while ((ready = ::poll(&ended, 1, seconds * 1000)) < 0 && errno == EINTR) {
-    }
-    if (ready == 0) ::kill(pid, SIGKILL);
-    ::close(pidfd);
-  }
-  int wstatus = 0;
-  while (::waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
-  }
-  return WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
-}
-
-// Runs the program under strace in the current directory, `input` on its
-// standard input.
-Recording record_run(const std::string& input) {
+// Runs the program under strace in `dir`, `input` on its standard input.
+Recording record_run(const ScopedTempDir& dir, const std::string& input) {
   Recording recording;
-  write_file("strace-input.txt", input);
-  std::vector<std::string> args = {"strace", "-f", "-qq", "-xx", "-s", "1000000", "-e",
-                                   kTracedCalls, "-o", "strace-record.txt", PREMIERS_BIN};
-  std::vector<std::string> env = traced_environment();
-  posix_spawn_file_actions_t actions;
-  ::posix_spawn_file_actions_init(&actions);
-  ::posix_spawn_file_actions_addopen(&actions, 0, "strace-input.txt", O_RDONLY, 0);
-  ::posix_spawn_file_actions_addopen(&actions, 1, "strace-output.txt", O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-  ::posix_spawn_file_actions_addopen(&actions, 2, "strace-errors.txt", O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-  pid_t pid = -1;
-  int error = ::posix_spawnp(&pid, "strace", &actions, nullptr, pointers(args).data(),
-                             pointers(env).data());
-  ::posix_spawn_file_actions_destroy(&actions);
-  if (error != 0) {
-    recording.failure = std::string("strace cannot be started (") + std::strerror(error) +
-                        "): this test needs it, install the strace package";
-    return recording;
-  }
-  recording.status = wait_for(pid, 120);
-  recording.out = read_file("strace-output.txt").value_or("");
-  recording.err = read_file("strace-errors.txt").value_or("");
-  recording.trace = read_file("strace-record.txt").value_or("");
-  if (recording.trace.empty()) {
+  live::Run run({.directory = dir.path(),
+                 .input = input,
+                 .environment = {without_leak_detection()},
+                 .command_prefix = {"strace", "-f", "-qq", "-xx", "-s", "1000000", "-e",
+                                    kTracedCalls, "-o", dir.file("strace-record.txt").string()}});
+  live::Ending ending = run.finish(std::chrono::seconds(120));
+  recording.status = ending.status;
+  recording.out = run.out();
+  recording.err = run.err();
+  recording.trace = dir.read("strace-record.txt").value_or("");
+  if (recording.trace.empty() && ending.status == 127) {
+    recording.failure = "strace cannot be started: this test needs it, install the strace package";
+  } else if (recording.trace.empty()) {
     recording.failure = "strace recorded nothing; it said: " + recording.err;
   }
   return recording;
@@ -217,9 +167,9 @@ std::vector<Call> calls_of(const std::string& trace) {
     size_t space = line.find(' ');
     bool has_pid = !line.empty() && std::isdigit(static_cast<unsigned char>(line[0]));
     std::string pid = has_pid ? line.substr(0, space) : "";
-    std::string text = has_pid ? line.substr(std::min(line.find_first_not_of(' ', space),
-                                                      line.size()))
-                               : line;
+    std::string text = has_pid
+                           ? line.substr(std::min(line.find_first_not_of(' ', space), line.size()))
+                           : line;
     if (text.ends_with(kUnfinished)) {
       unfinished[pid] = text.substr(0, text.size() - kUnfinished.size());
       continue;
@@ -254,18 +204,14 @@ void perform(Files& files, const Op& op) {
       file.replace(static_cast<size_t>(op.offset), op.data.size(), op.data);
       break;
     }
-    case Op::Kind::resize:
-      files[op.path].resize(static_cast<size_t>(op.offset), '\0');
-      break;
+    case Op::Kind::resize: files[op.path].resize(static_cast<size_t>(op.offset), '\0'); break;
     case Op::Kind::rename: {
       std::string moved = files[op.path];
       files.erase(op.path);
       files[op.target] = moved;
       break;
     }
-    case Op::Kind::remove:
-      files.erase(op.path);
-      break;
+    case Op::Kind::remove: files.erase(op.path); break;
   }
 }
 
@@ -361,8 +307,8 @@ class Replay {
   void renamed(const std::string& from_arg, const std::string& to_arg) {
     std::optional<std::string> from = name_of(from_arg), to = name_of(to_arg);
     if (from || to) {
-      push({Op::Kind::rename, from.value_or(unquote(from_arg)), to.value_or(unquote(to_arg)), 0,
-            "", false});
+      push({Op::Kind::rename, from.value_or(unquote(from_arg)), to.value_or(unquote(to_arg)), 0, "",
+            false});
     }
   }
   void removed(const std::string& path_arg) {
@@ -384,8 +330,8 @@ class Replay {
 struct RecordedRun {
   Recording recording;
   Record record;
-  Files left;       // the list files that the run left in its directory
-  int64_t factor;   // p
+  Files left;      // the list files that the run left in its directory
+  int64_t factor;  // p
 };
 
 int64_t first_prime_above(int64_t n) {
@@ -402,13 +348,14 @@ const RecordedRun& recorded_run() {
     dialogue::seed_list_up_to(seed, 1000);
     const Files seeded = {{kList, *seed.liste}, {kHeader, *seed.header}};
     ScopedTempDir dir;
-    for (const auto& [name, content] : seeded) write_file(name, content);
-    result.recording = record_run("2\n=2000\n=3000\n=5000\n=25000\n0\n1\n" +
-                                  std::to_string(result.factor * result.factor) + "\n0\n0\n");
+    for (const auto& [name, content] : seeded) dir.write(name, content);
+    result.recording = record_run(dir, "2\n=2000\n=3000\n=5000\n=25000\n0\n1\n" +
+                                           std::to_string(result.factor * result.factor) +
+                                           "\n0\n0\n");
     Replay replay(seeded, dir.path().string());
     for (const Call& call : calls_of(result.recording.trace)) replay.take(call);
     result.record = replay.record();
-    result.left = list_files_here();
+    result.left = list_files_in(dir);
     return result;
   }();
   return run;
@@ -429,22 +376,19 @@ std::string describe(const Op& op) {
   std::string size = std::to_string(op.data.size());
   switch (op.kind) {
     case Op::Kind::write:
-      return op.append ? "append of " + size + " bytes to " + op.path
-                       : "write of " + size + " bytes at " + std::to_string(op.offset) +
-                             " in " + op.path;
+      return op.append
+                 ? "append of " + size + " bytes to " + op.path
+                 : "write of " + size + " bytes at " + std::to_string(op.offset) + " in " + op.path;
     case Op::Kind::resize:
       return op.path + " created or cut to " + std::to_string(op.offset) + " bytes";
-    case Op::Kind::rename:
-      return "rename of " + op.path + " over " + op.target;
-    case Op::Kind::remove:
-      return "unlink of " + op.path;
+    case Op::Kind::rename: return "rename of " + op.path + " over " + op.target;
+    case Op::Kind::remove: return "unlink of " + op.path;
   }
   return "";
 }
 
 std::string cut_after(const Record& record, size_t k) {
-  return "cut after operation " + std::to_string(k) + " of " +
-         std::to_string(record.ops.size()) +
+  return "cut after operation " + std::to_string(k) + " of " + std::to_string(record.ops.size()) +
          (k == 0 ? " (the files as seeded)" : " (" + describe(record.ops[k - 1]) + ")");
 }
 
@@ -598,7 +542,8 @@ size_t sound_length(const std::string& list) {
 // keeps every whole number that lay before the damage.
 testing::AssertionResult kept_from(const std::string& durable,
                                    const std::optional<std::string>& kept) {
-  if (!kept || kept->empty()) return testing::AssertionFailure() << "liste1.txt is missing or empty";
+  if (!kept || kept->empty())
+    return testing::AssertionFailure() << "liste1.txt is missing or empty";
   if (!std::string_view(durable).starts_with(std::string_view(*kept).substr(0, kept->size() - 1))) {
     return testing::AssertionFailure() << "liste1.txt holds bytes that were not on the disk";
   }
@@ -610,7 +555,7 @@ testing::AssertionResult kept_from(const std::string& durable,
 }
 
 bool is_repair_sentence(const std::string& err) {
-  return err.starts_with("Reparation apres un calcul interrompu") && err.ends_with("\n") &&
+  return err.starts_with(texts::kRepairStart) && err.ends_with("\n") &&
          std::count(err.begin(), err.end(), '\n') == 1;
 }
 
@@ -643,17 +588,17 @@ void check_what_was_done(const State& state, const std::string& err, const Files
 void check_start(const State& state) {
   SCOPED_TRACE(state.what);
   ScopedTempDir dir;
-  for (const auto& [name, content] : state.files) write_file(name, content);
-  live::Run run({.input = "0\n"});
+  for (const auto& [name, content] : state.files) dir.write(name, content);
+  live::Run run({.directory = dir.path(), .input = "0\n"});
   live::Ending ending = run.finish(live::milliseconds(60000));
   ASSERT_EQ(ending.status, 1) << "standard error: " << run.err();
-  EXPECT_EQ(run.out(), dialogue::main_menu());
-  Files after = list_files_here();
+  EXPECT_EQ(run.out(), texts::main_menu());
+  Files after = list_files_in(dir);
   check_what_was_done(state, run.err(), after);
   EXPECT_TRUE(list_check::consistent(file_of(after, kList), file_of(after, kHeader)));
   EXPECT_TRUE(kept_from(file_of(state.files, kList).value_or(""), file_of(after, kList)));
   EXPECT_EQ(temporaries(after), std::vector<std::string>{}) << "temporary headers left behind";
-  EXPECT_TRUE(list_check::quiet_restart());
+  EXPECT_TRUE(list_check::quiet_restart(dir));
 }
 
 // --- Tests ---------------------------------------------------------------------------
@@ -661,9 +606,9 @@ void check_start(const State& state) {
 testing::AssertionResult recorded_cleanly(const RecordedRun& run) {
   if (!run.recording.failure.empty()) return testing::AssertionFailure() << run.recording.failure;
   if (run.recording.status != 1) {
-    return testing::AssertionFailure() << "the run under strace ended with status "
-                                       << run.recording.status << "; standard error: "
-                                       << run.recording.err;
+    return testing::AssertionFailure()
+           << "the run under strace ended with status " << run.recording.status
+           << "; standard error: " << run.recording.err;
   }
   return testing::AssertionSuccess();
 }
@@ -673,7 +618,7 @@ testing::AssertionResult recorded_cleanly(const RecordedRun& run) {
 TEST(PowerLoss, RecordReplaysToTheFilesTheRunLeft) {
   const RecordedRun& run = recorded_run();
   ASSERT_TRUE(recorded_cleanly(run));
-  EXPECT_TRUE(run.recording.out.ends_with(dialogue::main_menu()));
+  EXPECT_TRUE(run.recording.out.ends_with(texts::main_menu()));
   const Files& replayed = run.record.after.back();
   EXPECT_TRUE(replayed == run.left) << "the replay of the trace differs from the files left";
   EXPECT_TRUE(list_check::consistent(file_of(run.left, kList), file_of(run.left, kHeader)));

@@ -9,10 +9,10 @@
 #include <filesystem>
 #include <string>
 
+#include "base/globals.h"
 #include "concat/prem.h"
 #include "primelist/list_file.h"
 #include "primes_reference.h"
-#include "base/globals.h"
 #include "temp_dir.h"
 
 namespace {
@@ -36,9 +36,9 @@ ListFiles files_up_to(uint64_t last) {
   return files;
 }
 
-void seed(const ListFiles& files) {
-  write_file("liste1.txt", files.list);
-  write_file("NN1.txt", files.header);
+void seed(const ScopedTempDir& dir, const ListFiles& files) {
+  dir.write("liste1.txt", files.list);
+  dir.write("NN1.txt", files.header);
 }
 
 Header header_of(const ListFiles& files) { return *parse_header(files.header); }
@@ -56,13 +56,13 @@ TEST(Prem, DecidedBy2And3WithoutReadingTheFiles) {
       {"9", 0},                      // 3 divides in the second trial
   };
   ScopedTempDir listed;
-  seed(files_up_to(3));
+  seed(listed, files_up_to(3));
   ListFile list(ListFile::Mode::read_append);
   Header known{2, 3};
   {
-    // The list stays open on the seeded files, but the header would be read
-    // from here: a test that took the lock would find no NN1.txt and end the
-    // program with status 2.
+    // The list stays open on the seeded files, but the list files' directory
+    // is now this one: a test that took the lock would find no NN1.txt here
+    // and end the program with status 2.
     ScopedTempDir elsewhere;
     for (const DecidedCase& c : cases) {
       SCOPED_TRACE(c.S);
@@ -71,16 +71,16 @@ TEST(Prem, DecidedBy2And3WithoutReadingTheFiles) {
     EXPECT_TRUE(std::filesystem::is_empty(elsewhere.path()));
   }
   EXPECT_EQ(known, (Header{2, 3}));
-  EXPECT_EQ(read_file("liste1.txt"), "2 3 ");
-  EXPECT_EQ(read_file("NN1.txt"), "2 3");
+  EXPECT_EQ(listed.read("liste1.txt"), "2 3 ");
+  EXPECT_EQ(listed.read("NN1.txt"), "2 3");
 }
 
 struct GrowthCase {
   const char* what;
-  uint64_t seeded_last;   // the list holds the primes up to this one
+  uint64_t seeded_last;  // the list holds the primes up to this one
   const char* S;
   int expected;
-  uint64_t grown_last;    // the list holds the primes up to this one after
+  uint64_t grown_last;  // the list holds the primes up to this one after
 };
 
 TEST(Prem, ExtendsTheListJustAsFarAsTheTestNeeds) {
@@ -97,15 +97,15 @@ TEST(Prem, ExtendsTheListJustAsFarAsTheTestNeeds) {
     ListFiles before = files_up_to(c.seeded_last);
     // A trailing line end that no rewrite of the header would keep.
     before.header += "\n";
-    seed(before);
+    seed(dir, before);
     ListFiles after = files_up_to(c.grown_last);
     if (c.grown_last == c.seeded_last) after = before;
     ListFile list(ListFile::Mode::read_append);
     Header known = header_of(before);
     EXPECT_EQ(test_value(list, known, c.S), c.expected);
     EXPECT_EQ(known, header_of(after));
-    EXPECT_EQ(read_file("liste1.txt"), after.list);
-    EXPECT_EQ(read_file("NN1.txt"), after.header);
+    EXPECT_EQ(dir.read("liste1.txt"), after.list);
+    EXPECT_EQ(dir.read("NN1.txt"), after.header);
   }
 }
 
@@ -116,24 +116,24 @@ TEST(Prem, StaleKnownHeaderIsReadAfreshBeforeExtending) {
   ScopedTempDir dir;
   ListFiles listed = files_up_to(11);
   listed.header += "\n";
-  seed(listed);
+  seed(dir, listed);
   ListFile list(ListFile::Mode::read_append);
   Header known{2, 3};
   EXPECT_EQ(test_value(list, known, "49"), 0);
   EXPECT_EQ(known, (Header{5, 11}));
-  EXPECT_EQ(read_file("liste1.txt"), listed.list);
-  EXPECT_EQ(read_file("NN1.txt"), listed.header);
+  EXPECT_EQ(dir.read("liste1.txt"), listed.list);
+  EXPECT_EQ(dir.read("NN1.txt"), listed.header);
 
   known = {2, 3};
   EXPECT_EQ(test_value(list, known, "169"), 0);  // 13 squared
   EXPECT_EQ(known, (Header{6, 13}));
-  EXPECT_EQ(read_file("liste1.txt"), files_up_to(13).list);
-  EXPECT_EQ(read_file("NN1.txt"), "6 13");
+  EXPECT_EQ(dir.read("liste1.txt"), files_up_to(13).list);
+  EXPECT_EQ(dir.read("NN1.txt"), "6 13");
 }
 
 TEST(Prem, PrimeTestsHandsTheHeaderBackToNpAndNpremnp) {
   ScopedTempDir dir;
-  seed(files_up_to(3));
+  seed(dir, files_up_to(3));
   np = 2;
   Npremnp = 3;
   PrimeTests tests;
@@ -151,10 +151,8 @@ TEST(Prem, MachineAndBigArithmeticGiveTheSameVerdictsAndGrowth) {
       {"largest prime below 2^32: up to 65537, past its root 65535", 3, "4294967291", 1, 65537},
       {"2^32 + 1 = 641 x 6700417", 3, "4294967297", 0, 641},
       {"1000003 squared, in 64 bits", 3, "1000006000009", 0, 1000003},
-      {"10^12 + 39 is prime: up to 1000003, past its root 10^6", 3, "1000000000039", 1,
-       1000003},
-      {"2^64 - 1, the largest machine value, is divisible by 3", 3, "18446744073709551615", 0,
-       3},
+      {"10^12 + 39 is prime: up to 1000003, past its root 10^6", 3, "1000000000039", 1, 1000003},
+      {"2^64 - 1, the largest machine value, is divisible by 3", 3, "18446744073709551615", 0, 3},
       {"2^64, the first value beyond machine words", 3, "18446744073709551616", 0, 3},
       {"2^64 + 1 = 274177 x 67280421310721", 3, "18446744073709551617", 0, 274177},
       {"10^30 + 49, whose smallest factor is 5261, far beyond 64 bits", 3,
@@ -163,21 +161,21 @@ TEST(Prem, MachineAndBigArithmeticGiveTheSameVerdictsAndGrowth) {
   for (const GrowthCase& c : cases) {
     SCOPED_TRACE(c.what);
     ScopedTempDir dir;
-    seed(files_up_to(c.seeded_last));
+    seed(dir, files_up_to(c.seeded_last));
     ListFiles after = files_up_to(c.grown_last);
     ListFile list(ListFile::Mode::read_append);
     Header known{2, 3};
     EXPECT_EQ(test_value(list, known, c.S), c.expected);
     EXPECT_EQ(known, header_of(after));
-    EXPECT_EQ(read_file("liste1.txt"), after.list);
-    EXPECT_EQ(read_file("NN1.txt"), after.header);
+    EXPECT_EQ(dir.read("liste1.txt"), after.list);
+    EXPECT_EQ(dir.read("NN1.txt"), after.header);
   }
 }
 
 TEST(Prem, EveryNumberUpTo30000AgreesWithTheReference) {
   constexpr uint64_t kTop = 30000;
   ScopedTempDir dir;
-  seed(files_up_to(3));
+  seed(dir, files_up_to(3));
   ListFile list(ListFile::Mode::read_append);
   Header known{2, 3};
   uint64_t largest_prime = 0;
@@ -194,8 +192,8 @@ TEST(Prem, EveryNumberUpTo30000AgreesWithTheReference) {
   while (!is_prime_reference(last)) ++last;
   ListFiles after = files_up_to(last);
   EXPECT_EQ(known, header_of(after));
-  EXPECT_EQ(read_file("liste1.txt"), after.list);
-  EXPECT_EQ(read_file("NN1.txt"), after.header);
+  EXPECT_EQ(dir.read("liste1.txt"), after.list);
+  EXPECT_EQ(dir.read("NN1.txt"), after.header);
 }
 
 }  // namespace

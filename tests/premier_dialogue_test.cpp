@@ -4,26 +4,18 @@
 // typed after another program has extended the list.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
-#include <utility>
 
 #include "dialogue.h"
-#include "listing_texts.h"
+#include "expected_texts.h"
+#include "live_run.h"
+#include "outcome_check.h"
 #include "temp_dir.h"
 
 namespace {
 
-using dialogue::main_menu;
-using namespace listing;
+using namespace texts;
 
 // The two list files holding the first `count` primes.
 std::string list_of(int64_t count) { return list_text_up_to(nth_prime(count)); }
@@ -40,11 +32,9 @@ struct CommandCase {
 TEST(PremierDialogue, CommandsListShowAndGrowTheList) {
   const CommandCase cases[] = {
       {"fresh list, [5]: ranks 3 to 7", 2, "5\n0\n",
-       fresh_prompt() + fresh_listing_header() + entries(3, 7) + ask(7, 17) + listing_header(),
-       7},
+       fresh_prompt() + fresh_listing_header() + entries(3, 7) + ask(7, 17) + listing_header(), 7},
       {"fresh list, [-20]: 23 computed and counted, not shown", 2, "-20\n0\n",
-       fresh_prompt() + fresh_listing_header() + entries(3, 8) + ask(9, 23) + listing_header(),
-       9},
+       fresh_prompt() + fresh_listing_header() + entries(3, 8) + ask(9, 23) + listing_header(), 9},
       {"fresh list, [=-20]: the largest prime not above 20", 2, "=-20\n0\n",
        fresh_prompt() + answer(8) + ask(9, 23) + listing_header(), 9},
       {"[=-K] with K the last prime: one prime computed", 7, "=-17\n=0\n",
@@ -87,12 +77,10 @@ TEST(PremierDialogue, CommandsListShowAndGrowTheList) {
     SCOPED_TRACE(c.what);
     dialogue::Dialogue run_with{.input = "2\n" + std::string(c.commands) + "0\n"};
     dialogue::seed_list_up_to(run_with, nth_prime(c.seeded));
-    dialogue::Outcome run = dialogue::run(run_with);
-    EXPECT_EQ(run.out, main_menu() + banner(c.seeded, nth_prime(c.seeded)) + c.shown + main_menu());
-    EXPECT_EQ(run.err, "");
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.liste, list_of(c.count_after));
-    EXPECT_EQ(run.header, header_of(c.count_after));
+    EXPECT_TRUE(dialogue::matches(
+        dialogue::run(run_with),
+        {main_menu() + banner(c.seeded, nth_prime(c.seeded)) + c.shown + main_menu(),
+         list_of(c.count_after), header_of(c.count_after)}));
   }
 }
 
@@ -113,134 +101,73 @@ TEST(PremierDialogue, BrowsingNeitherRepeatsTheBannerNorRewritesTheHeader) {
     dialogue::Dialogue run_with{.input = c.input};
     dialogue::seed_list_up_to(run_with, 17);
     run_with.header = "7 17\n";
-    dialogue::Outcome run = dialogue::run(run_with);
-    EXPECT_EQ(run.out, main_menu() + banner(7, 17) + ask(7, 17) + browse_menu(7, 17) +
-                           ask(7, 17) + c.after_browse);
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.liste, list_of(7));
-    EXPECT_EQ(run.header, c.header_after);
+    EXPECT_TRUE(dialogue::matches(dialogue::run(run_with),
+                                  {main_menu() + banner(7, 17) + ask(7, 17) + browse_menu(7, 17) +
+                                       ask(7, 17) + c.after_browse,
+                                   list_of(7), c.header_after}));
   }
 }
 
 TEST(PremierDialogue, BrowseRightAfterAListingSeesTheLastPrimeListed) {
   // [5], then [*] and rank 7 (17, appended by this call), back, then [2].
   dialogue::Outcome run = dialogue::run({.input = "2\n5\n*\n1\n7\n0\n2\n0\n0\n"});
-  EXPECT_EQ(run.out, main_menu() + banner(2, 3) + fresh_prompt() + fresh_listing_header() +
-                         entries(3, 7) + ask(7, 17) + browse_menu(7, 17) + kRankPrompt +
-                         single(7) + browse_menu(7, 17) + ask(7, 17) + listing_header() +
-                         entries(8, 9) + ask(9, 23) + listing_header() + main_menu());
-  EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.liste, list_of(9));
-  EXPECT_EQ(run.header, header_of(9));
+  EXPECT_TRUE(
+      dialogue::matches(run, {main_menu() + banner(2, 3) + fresh_prompt() + fresh_listing_header() +
+                                  entries(3, 7) + ask(7, 17) + browse_menu(7, 17) + kRankPrompt +
+                                  single(7) + browse_menu(7, 17) + ask(7, 17) + listing_header() +
+                                  entries(8, 9) + ask(9, 23) + listing_header() + main_menu(),
+                              list_of(9), header_of(9)}));
 }
 
 TEST(PremierDialogue, SecondCallBannerShowsTheListTheFirstLeft) {
   dialogue::Outcome run = dialogue::run({.input = "2\n5\n0\n2\n0\n0\n"});
-  EXPECT_EQ(run.out, main_menu() + banner(2, 3) + fresh_prompt() + fresh_listing_header() +
-                         entries(3, 7) + ask(7, 17) + listing_header() + main_menu() +
-                         banner(7, 17) + ask(7, 17) + listing_header() + main_menu());
-  EXPECT_EQ(run.header, "7 17");
+  EXPECT_TRUE(
+      dialogue::matches(run, {main_menu() + banner(2, 3) + fresh_prompt() + fresh_listing_header() +
+                                  entries(3, 7) + ask(7, 17) + listing_header() + main_menu() +
+                                  banner(7, 17) + ask(7, 17) + listing_header() + main_menu(),
+                              list_of(7), "7 17"}));
 }
 
 // --- Another program extending the list while premier waits at its prompt ----
 
-// The program started in the current directory and driven one line at a time.
-class LiveProgram {
- public:
-  LiveProgram() {
-    ::signal(SIGPIPE, SIG_IGN);
-    int in[2], out[2];
-    if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) std::abort();
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      ::signal(SIGPIPE, SIG_DFL);
-      ::dup2(in[0], 0);
-      ::dup2(out[1], 1);
-      ::execl(PREMIERS_BIN, PREMIERS_BIN, static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
-    ::close(in[0]);
-    ::close(out[1]);
-    in_ = in[1];
-    out_ = out[0];
-  }
-  ~LiveProgram() {
-    if (in_ >= 0) ::close(in_);
-    ::close(out_);
-    if (pid_ > 0) {
-      ::kill(pid_, SIGKILL);
-      ::waitpid(pid_, nullptr, 0);
-    }
-  }
-  void type(const std::string& line) {
-    ASSERT_EQ(::write(in_, line.data(), line.size()), static_cast<ssize_t>(line.size()));
-  }
-  // What the program writes until its output ends with `end` (or it ends,
-  // or a minute passes without output).
-  std::string read_until(const std::string& end) {
-    std::string text;
-    while (!text.ends_with(end) && read_some(text)) {
-    }
-    return text;
-  }
-  // Ends the input, reads the rest of the output and returns the exit status.
-  int finish() {
-    ::close(std::exchange(in_, -1));
-    std::string rest;
-    while (read_some(rest)) {
-    }
-    int status = 0;
-    ::waitpid(std::exchange(pid_, -1), &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
+constexpr live::milliseconds kPatience{60000};
 
- private:
-  // Appends what the program writes next; false at its end or after a
-  // minute of silence.
-  bool read_some(std::string& text) {
-    pollfd ready = {out_, POLLIN, 0};
-    if (::poll(&ready, 1, 60000) <= 0) return false;
-    char buf[4096];
-    ssize_t n;
-    while ((n = ::read(out_, buf, sizeof buf)) < 0 && errno == EINTR) {
-    }
-    if (n <= 0) return false;
-    text.append(buf, static_cast<size_t>(n));
-    return true;
-  }
-
-  pid_t pid_ = -1;
-  int in_ = -1;
-  int out_ = -1;
-};
+// What `run` writes from `seen` on until its output ends with `end` (or it
+// ends, or the patience runs out); `seen` moves past it.
+std::string said_until(live::Run& run, size_t& seen, const std::string& end) {
+  run.wait_until([&] { return run.out().size() > seen && run.out().ends_with(end); }, kPatience);
+  std::string said = run.out().substr(seen);
+  seen = run.out().size();
+  return said;
+}
 
 TEST(PremierDialogue, CommandsCountFromTheListAsItStandsWhenTyped) {
   ScopedTempDir dir;
-  write_file("liste1.txt", list_of(7));
-  write_file("NN1.txt", header_of(7));
-  LiveProgram program;
-  program.read_until(main_menu());
-  program.type("2\n");
-  EXPECT_EQ(program.read_until(ask(7, 17)), banner(7, 17) + ask(7, 17));
+  dir.write("liste1.txt", list_of(7));
+  dir.write("NN1.txt", header_of(7));
+  live::Run program({.directory = dir.path(), .input = "2\n", .input_stays_open = true});
+  size_t seen = 0;
+  EXPECT_EQ(said_until(program, seen, ask(7, 17)), main_menu() + banner(7, 17) + ask(7, 17));
   // While premier waits at its prompt, another run lists 5 more primes; it
   // would wait for ever (and be stopped) if premier held the list's lock.
-  std::string other = "printf '2\\n5\\n0\\n0\\n' | timeout 60 " PREMIERS_BIN " >/dev/null";
-  int other_status = std::system(other.c_str());
-  ASSERT_TRUE(WIFEXITED(other_status));
-  ASSERT_EQ(WEXITSTATUS(other_status), 1);
-  ASSERT_EQ(read_file("NN1.txt"), header_of(12));
+  {
+    live::Run other({.directory = dir.path(), .input = "2\n5\n0\n0\n", .output_discarded = true});
+    ASSERT_EQ(other.finish(kPatience).status, 1);
+  }
+  ASSERT_EQ(dir.read("NN1.txt"), header_of(12));
   // Rank 9 was above the count of 7 shown, but is below the 12 listed now:
   // asked again, with the list as it stands.
   program.type("=9\n");
-  EXPECT_EQ(program.read_until(ask(12, 37)), ask(12, 37));
+  EXPECT_EQ(said_until(program, seen, ask(12, 37)), ask(12, 37));
   // [3] lists ranks 13 to 15, not 8 to 10 again.
   program.type("3\n");
-  EXPECT_EQ(program.read_until(ask(15, 47)),
+  EXPECT_EQ(said_until(program, seen, ask(15, 47)),
             listing_header() + entries(13, 15) + ask(15, 47));
   program.type("=0\n0\n");
-  EXPECT_EQ(program.finish(), 1);
-  EXPECT_EQ(read_file("liste1.txt"), list_of(15));
-  EXPECT_EQ(read_file("NN1.txt"), header_of(15));
+  live::Ending ending = program.finish(kPatience);
+  EXPECT_TRUE(
+      dialogue::matches(dialogue::outcome_of(program, ending, dir),
+                        {program.out().substr(0, seen) + main_menu(), list_of(15), header_of(15)}));
 }
 
 }  // namespace

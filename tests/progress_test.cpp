@@ -1,33 +1,35 @@
 // The progress line of a long computation: on standard error, only when it is
 // a terminal, once the computation has gone about a second without writing to
 // standard output; erased before the next output, and never a byte of it on
-// standard output. A computation is made long on any machine by stopping the
-// program (SIGSTOP) in the middle of it for longer than that second: the
-// progress clock runs on real time.
+// standard output. A command is made long on any machine by holding up its
+// start on the list's lock until the program's own clock, whose ticks wake it
+// while it waits, has ticked past that second.
 #include <gtest/gtest.h>
 
-#include <signal.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
-#include <thread>
+#include <utility>
 #include <vector>
 
-#include "dialogue.h"
+#include "expected_texts.h"
 #include "list_check.h"
-#include "listing_texts.h"
 #include "live_run.h"
 #include "temp_dir.h"
 
 namespace {
 
-using dialogue::main_menu;
 using live::milliseconds;
-using namespace listing;
+using namespace texts;
 
 constexpr milliseconds kPatience{60000};
-// More than the quiet second after which the line is drawn.
-constexpr milliseconds kStopped{1300};
+// Four ticks a second: five are more than the quiet second after which the
+// line is drawn.
+constexpr int64_t kTicksPastTheQuietSecond = 5;
 
 const std::string kLineStart = "\r  Calcul en cours : ";
 const std::string kErase = "\r\033[K";
@@ -63,30 +65,63 @@ testing::AssertionResult progress_lines_tell_the_list(const std::string& termina
   return testing::AssertionSuccess() << shown << " lines";
 }
 
+// A run of [=3000000] on a fresh list of its own, its command held up by the
+// list's lock, which the test holds as another program would.
+struct HeldUpRun {
+  explicit HeldUpRun(bool terminal) {
+    dir.write("liste1.txt", kInitialList);
+    dir.write("NN1.txt", kInitialHeader);
+    lock = ::open(dir.file("liste1.txt").c_str(), O_RDONLY | O_CLOEXEC);
+    held = lock >= 0 && ::flock(lock, LOCK_EX) == 0;
+    run = std::make_unique<live::Run>(live::Options{
+        .directory = dir.path(), .input = "2\n=3000000\n0\n0\n", .error_on_terminal = terminal});
+  }
+  ~HeldUpRun() { release(); }
+  void release() {
+    if (lock >= 0) ::close(std::exchange(lock, -1));
+  }
+
+  ScopedTempDir dir;
+  int lock = -1;
+  bool held = false;
+  std::unique_ptr<live::Run> run;
+};
+
 TEST(ProgressLine, OnATerminalOnlyAndNeverOnStandardOutput) {
-  for (bool terminal : {true, false}) {
-    SCOPED_TRACE(terminal ? "standard error on a terminal" : "standard error a pipe");
-    ScopedTempDir dir;
-    live::Run run({.input = "2\n=3000000\n0\n0\n", .error_on_terminal = terminal});
-    // The extension is under way once its first appends reach the file.
-    ASSERT_TRUE(run.wait_until([] { return list_check::list_size() > 100000; }, kPatience));
-    run.send(SIGSTOP);
-    std::this_thread::sleep_for(kStopped);
-    run.send(SIGCONT);
+  // Two programs wait side by side; the clock of the one whose standard
+  // error is a terminal tells when both have waited past the quiet second
+  // (the other has no clock).
+  HeldUpRun terminal(true), pipe(false);
+  ASSERT_TRUE(terminal.held && pipe.held);
+  const std::vector<live::Run*> runs = {terminal.run.get(), pipe.run.get()};
+  ASSERT_TRUE(live::pump(
+      runs, [&] { return terminal.run->blocked_on_lock() && pipe.run->blocked_on_lock(); },
+      kPatience));
+  const int64_t woken = terminal.run->times_woken();
+  ASSERT_TRUE(live::pump(
+      runs, [&] { return terminal.run->times_woken() >= woken + kTicksPastTheQuietSecond; },
+      kPatience));
+  terminal.release();
+  pipe.release();
+  for (HeldUpRun* held : {&terminal, &pipe}) {
+    SCOPED_TRACE(held == &terminal ? "standard error on a terminal" : "standard error a pipe");
+    live::Run& run = *held->run;
     live::Ending ending = run.finish(kPatience);
     EXPECT_EQ(ending.status, 1);
     int64_t count = 0;
-    ASSERT_TRUE(list_check::consistent(read_file("liste1.txt"), read_file("NN1.txt"), &count));
+    ASSERT_TRUE(list_check::consistent(held->dir, &count));
     ASSERT_EQ(count, 3000000);
-    const std::vector<int64_t> primes = *list_check::numbers_of(*read_file("liste1.txt"));
+    const std::vector<int64_t> primes = *list_check::numbers_of(*held->dir.read("liste1.txt"));
     // The answer of [=3000000], then [0].
-    EXPECT_EQ(run.out(), main_menu() + banner(2, 3) + fresh_prompt() + " \n \n \t 3000000 eme " +
-                             "nombre premier : " + "   [ 3000000 : " + num(primes.back()) + " ] " +
-                             ask(3000000, primes.back()) + listing_header() + main_menu());
-    if (terminal) {
-      EXPECT_TRUE(progress_lines_tell_the_list(run.err(), primes));
+    EXPECT_EQ(run.out(), main_menu() + banner(2, 3) + fresh_prompt() +
+                             answer(3000000, primes.back()) + ask(3000000, primes.back()) +
+                             listing_header() + main_menu());
+    ASSERT_TRUE(run.err().starts_with(kLockWaitLine)) << run.err();
+    const std::string after_wait = run.err().substr(kLockWaitLine.size());
+    if (held == &terminal) {
+      EXPECT_TRUE(progress_lines_tell_the_list(after_wait, primes));
     } else {
-      EXPECT_EQ(run.err(), "");
+      EXPECT_EQ(after_wait, "");
     }
   }
 }
@@ -96,19 +131,22 @@ TEST(ProgressLine, OnATerminalOnlyAndNeverOnStandardOutput) {
 // progress line flash on the screen.
 TEST(ProgressLine, RegressionTimeSpentAtThePromptCountedAsComputing) {
   ScopedTempDir dir;
-  live::Run run({.input = "2\n", .input_stays_open = true, .error_on_terminal = true});
+  live::Run run({.directory = dir.path(),
+                 .input = "2\n",
+                 .input_stays_open = true,
+                 .error_on_terminal = true});
   ASSERT_TRUE(run.wait_for_out(main_menu() + banner(2, 3) + fresh_prompt(), kPatience));
   ASSERT_TRUE(run.wait_until([&] { return run.asleep(); }, kPatience));
-  // The prompt waits longer than the quiet second, then a command of a few
-  // milliseconds arrives.
-  run.send(SIGSTOP);
-  std::this_thread::sleep_for(kStopped);
+  // The prompt waits past the quiet second, as the program's clock tells,
+  // then a command of a few milliseconds arrives.
+  const int64_t woken = run.times_woken();
+  ASSERT_TRUE(run.wait_until([&] { return run.times_woken() >= woken + kTicksPastTheQuietSecond; },
+                             kPatience));
   run.type("=1000\n0\n0\n");
-  run.send(SIGCONT);
   live::Ending ending = run.finish(kPatience);
   EXPECT_EQ(ending.status, 1);
   EXPECT_EQ(run.err(), "");
-  EXPECT_EQ(read_file("NN1.txt"), "1000 " + num(nth_prime(1000)));
+  EXPECT_EQ(dir.read("NN1.txt"), "1000 " + num(nth_prime(1000)));
 }
 
 }  // namespace

@@ -33,11 +33,19 @@ struct RootCase {
 TEST(Isqrt, IsTheLargestRootWhoseSquareDoesNotExceed) {
   constexpr uint64_t p = 3037000493;  // a prime just below 2^31.5
   const RootCase cases[] = {
-      {0, 0}, {1, 1}, {2, 1}, {3, 1}, {4, 2}, {8, 2}, {9, 3}, {99, 9}, {100, 10},
-      {p * p, p},                                             // a prime's square
-      {p * p - 2, p - 1},                                     // odd, just below it
-      {INT64_MAX, 3037000499},                                // 2^63 - 1
-      {uint64_t(4294967295) * 4294967295, 4294967295},        // (2^32 - 1)^2
+      {0, 0},
+      {1, 1},
+      {2, 1},
+      {3, 1},
+      {4, 2},
+      {8, 2},
+      {9, 3},
+      {99, 9},
+      {100, 10},
+      {p * p, p},                                       // a prime's square
+      {p * p - 2, p - 1},                               // odd, just below it
+      {INT64_MAX, 3037000499},                          // 2^63 - 1
+      {uint64_t(4294967295) * 4294967295, 4294967295},  // (2^32 - 1)^2
       {uint64_t(4294967295) * 4294967295 - 1, 4294967294},
       {UINT64_MAX, 4294967295},
   };
@@ -96,8 +104,8 @@ class ScanRangeTest : public ::testing::TestWithParam<RangeCase> {
 
 TEST_P(ScanRangeTest, FindsThePrimesAndGrowsTheListAsOneWalkPerNumber) {
   const RangeCase c = GetParam();
-  write_file("liste1.txt", "2 3 ");
-  write_file("NN1.txt", "2 3");
+  dir_.write("liste1.txt", "2 3 ");
+  dir_.write("NN1.txt", "2 3");
   std::vector<int64_t> found;
   ScanResult result;
   Header header;
@@ -116,22 +124,21 @@ TEST_P(ScanRangeTest, FindsThePrimesAndGrowsTheListAsOneWalkPerNumber) {
   EXPECT_EQ(found, expected);
   EXPECT_EQ(result.count, static_cast<int64_t>(expected.size()));
   std::string list_text = list_text_up_to(last);
-  EXPECT_EQ(*read_file("liste1.txt"), list_text);
+  EXPECT_EQ(*dir_.read("liste1.txt"), list_text);
   const auto count = static_cast<int64_t>(std::count(list_text.begin(), list_text.end(), ' '));
   EXPECT_EQ(header, (Header{count, static_cast<int64_t>(last)}));
-  EXPECT_EQ(*read_file("NN1.txt"), std::to_string(count) + " " + std::to_string(last));
+  EXPECT_EQ(*dir_.read("NN1.txt"), std::to_string(count) + " " + std::to_string(last));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Ranges, ScanRangeTest,
     ::testing::Values(RangeCase{1, 1}, RangeCase{1, 2}, RangeCase{2, 3}, RangeCase{4, 4},
-                      RangeCase{1, 100},     // 97 needs 11 to end its walk
-                      RangeCase{25, 25},     // 5 appended to reject 25
-                      RangeCase{26, 26},     // even above 3: nothing tested
+                      RangeCase{1, 100},  // 97 needs 11 to end its walk
+                      RangeCase{25, 25},  // 5 appended to reject 25
+                      RangeCase{26, 26},  // even above 3: nothing tested
                       RangeCase{2, 5000},
                       RangeCase{999000, 1001000},  // across 10^6: walks end at 1009 at most
-                      RangeCase{2147483000, 2147484000},
-                      RangeCase{1000000000000, 1000000000300}),
+                      RangeCase{2147483000, 2147484000}, RangeCase{1000000000000, 1000000000300}),
     [](const auto& info) {
       return std::to_string(info.param.lo) + "_to_" + std::to_string(info.param.hi);
     });
@@ -175,8 +182,8 @@ Seed seed_up_to(int64_t last) {
 // Runs one form of the scan in a fresh directory seeded with `seed`.
 Outcome run_scan(ScanForm scan, const Seed& seed, int64_t lo, int64_t hi, bool count_only) {
   ScopedTempDir dir;
-  write_file("liste1.txt", seed.liste);
-  write_file("NN1.txt", seed.nn1);
+  dir.write("liste1.txt", seed.liste);
+  dir.write("NN1.txt", seed.nn1);
   Outcome outcome;
   {
     ListFile list(ListFile::Mode::read_append);
@@ -188,8 +195,8 @@ Outcome run_scan(ScanForm scan, const Seed& seed, int64_t lo, int64_t hi, bool c
     outcome.count = scan(list, outcome.header, lo, hi, record).count;
     list.end();
   }
-  outcome.liste = *read_file("liste1.txt");
-  outcome.nn1 = *read_file("NN1.txt");
+  outcome.liste = *dir.read("liste1.txt");
+  outcome.nn1 = *dir.read("NN1.txt");
   return outcome;
 }
 
@@ -234,8 +241,16 @@ constexpr int64_t kLastPrimes[] = {3, 5, 7, 97, 1009};
 
 std::vector<EquivalenceCase> equivalence_cases() {
   std::vector<EquivalenceCase> cases = {
-      {3, 1, 1}, {3, 1, 10}, {3, 25, 25}, {3, 1, 100}, {3, 9, 9}, {97, 9, 9}, {3, 1, 100000},
-      {3, 2, 3}, {3, 4, 5}, {3, 8, 8},
+      {3, 1, 1},
+      {3, 1, 10},
+      {3, 25, 25},
+      {3, 1, 100},
+      {3, 9, 9},
+      {97, 9, 9},
+      {3, 1, 100000},
+      {3, 2, 3},
+      {3, 4, 5},
+      {3, 8, 8},
       // Every odd number above the largest prime below 2^63 has a factor of
       // at most 157: walks only, ending at 2^63 - 1 itself.
       {3, INT64_MAX - 22, INT64_MAX},
@@ -314,9 +329,9 @@ TEST(WindowTop, StopsAtTheRangeTheSquareOfTheListOrOneSpanWithoutOverflow) {
   EXPECT_EQ(sieve_reach(kSquarable), kSquarable * kSquarable - 1);
   EXPECT_EQ(sieve_reach(kBeyond), INT64_MAX);
   const TopCase cases[] = {
-      {5, INT64_MAX, 3, 8},                           // the square of 3
-      {1018079, 1018083, 1009, 1018080},              // 1009^2 - 1
-      {101, 10000000, 1000003, 101 + kSpan - 1},      // one span
+      {5, INT64_MAX, 3, 8},                       // the square of 3
+      {1018079, 1018083, 1009, 1018080},          // 1009^2 - 1
+      {101, 10000000, 1000003, 101 + kSpan - 1},  // one span
       {101, 101 + kSpan - 1, 1000003, 101 + kSpan - 1},
       {101, 101 + kSpan - 2, 1000003, 101 + kSpan - 2},
       {kSquarable * kSquarable - 2, INT64_MAX, kSquarable, kSquarable * kSquarable - 1},

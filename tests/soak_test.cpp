@@ -23,7 +23,7 @@
 #include <utility>
 #include <vector>
 
-#include "dialogue.h"
+#include "expected_texts.h"
 #include "list_check.h"
 #include "live_run.h"
 #include "temp_dir.h"
@@ -174,8 +174,7 @@ std::string largest_below(Session& s) { return line("=-", bound_after(s.list, ta
 // a lone "=": the reader keeps its "=" for the line it finally accepts, which
 // would make the next command a rank to reach.
 std::string refused_command(Session& s) {
-  static const char* const kRefused[] = {"=1\n", "-2\n", "9223372036854775807\n", "x\n",
-                                         "\n"};
+  static const char* const kRefused[] = {"=1\n", "-2\n", "9223372036854775807\n", "x\n", "\n"};
   return any_of(s.random, kRefused);
 }
 
@@ -200,8 +199,8 @@ std::string refused_query(Session&) { return "7\n"; }
 
 // [*] with one to three queries; premier refuses it on a list of 2 and 3.
 std::string browse(Session& s) {
-  static constexpr Part kQueries[] = {rank_query, bound_query, rank_range_query,
-                                      value_range_query, runs_query, refused_query};
+  static constexpr Part kQueries[] = {rank_query,        bound_query, rank_range_query,
+                                      value_range_query, runs_query,  refused_query};
   if (s.list.count <= 2) return next_primes(s);
   return "*\n" + some_of(s, 3, kQueries) + "0\n";
 }
@@ -258,7 +257,7 @@ std::string refused_choice(Session& s) {
 
 // One to six main-menu choices; [0] at the end, or the end of the input.
 std::string random_dialogue(Session& s, bool quits) {
-  static constexpr Part kChoices[] = {factorisation, listing,     range,
+  static constexpr Part kChoices[] = {factorisation,  listing,     range,
                                       concatenations, explanation, refused_choice};
   std::string input = some_of(s, 6, kChoices);
   return quits ? input + "0\n" : input;
@@ -267,8 +266,8 @@ std::string random_dialogue(Session& s, bool quits) {
 // --- Programs and their signals -----------------------------------------------
 
 struct Plan {
-  int signal = 0;          // 0: none, the program runs to its end
-  milliseconds delay{0};   // after its start (SIGKILL) or its main menu (the others)
+  int signal = 0;         // 0: none, the program runs to its end
+  milliseconds delay{0};  // after its start (SIGKILL) or its main menu (the others)
   bool input_stays_open = false;
   bool output_discarded = false;
   std::string input;
@@ -297,15 +296,17 @@ struct Program {
   bool signalled = false;
 };
 
-std::vector<Program> start_programs(Random& random, const ListState& list) {
+std::vector<Program> start_programs(Random& random, const ScopedTempDir& dir,
+                                    const ListState& list) {
   std::vector<Program> programs(3);
   for (Program& program : programs) program.plan = random_plan(random, list);
   for (Program& program : programs) {
-    program.run = std::make_unique<live::Run>(live::Options{
-        .input = program.plan.input,
-        .input_stays_open = program.plan.input_stays_open,
-        .output_discarded = program.plan.output_discarded,
-        .file_size_limit = kFileSizeLimit});
+    program.run = std::make_unique<live::Run>(
+        live::Options{.directory = dir.path(),
+                      .input = program.plan.input,
+                      .input_stays_open = program.plan.input_stays_open,
+                      .output_discarded = program.plan.output_discarded,
+                      .file_size_limit = kFileSizeLimit});
     if (program.plan.signal == SIGKILL) program.ready = steady_clock::now();
   }
   return programs;
@@ -372,7 +373,7 @@ std::string describe(const Program& program, const live::Ending& ending) {
     sent += std::to_string(program.plan.delay.count());
     sent += program.plan.signal == SIGKILL ? " ms after its start" : " ms after its main menu";
   }
-  std::string how = ending.timed_out    ? std::string("was still running a minute later")
+  std::string how = ending.timed_out     ? std::string("was still running a minute later")
                     : ending.signal != 0 ? "ended by signal " + std::to_string(ending.signal)
                                          : "ended with status " + std::to_string(ending.status);
   return "A program sent " + sent + " " + how + "\nIts standard error: " + program.run->err() +
@@ -408,8 +409,9 @@ std::optional<std::string> number_at(const std::string& list, int64_t rank) {
 // The header counts only primes the list holds whole (more may follow, and a
 // cut number, after a kill), and no fewer than a header once counted; it may
 // be missing only in a directory no header was ever seen in (`counted` 0).
-testing::AssertionResult header_within_list(int64_t counted, int64_t* now_counted) {
-  std::optional<std::string> text = read_file("NN1.txt");
+testing::AssertionResult header_within_list(const ScopedTempDir& dir, int64_t counted,
+                                            int64_t* now_counted) {
+  std::optional<std::string> text = dir.read("NN1.txt");
   *now_counted = counted;
   if (!text) {
     if (counted == 0) return testing::AssertionSuccess();
@@ -418,10 +420,10 @@ testing::AssertionResult header_within_list(int64_t counted, int64_t* now_counte
   std::optional<ListState> header = parse_header(*text);
   if (!header) return testing::AssertionFailure() << "NN1.txt holds \"" << *text << "\"";
   if (header->count < counted) {
-    return testing::AssertionFailure() << "NN1.txt counts " << header->count
-                                       << " primes after counting " << counted;
+    return testing::AssertionFailure()
+           << "NN1.txt counts " << header->count << " primes after counting " << counted;
   }
-  std::optional<std::string> list = read_file("liste1.txt");
+  std::optional<std::string> list = dir.read("liste1.txt");
   std::optional<std::string> at_count = list ? number_at(*list, header->count) : std::nullopt;
   if (at_count != std::to_string(header->last)) {
     return testing::AssertionFailure() << "NN1.txt holds \"" << *text << "\" but the list's number "
@@ -435,26 +437,26 @@ testing::AssertionResult header_within_list(int64_t counted, int64_t* now_counte
 // saying nothing when no program was killed); then both files hold
 // consecutive primes counted exactly, none of those counted before is lost,
 // and a further start finds nothing to do.
-testing::AssertionResult repaired(bool killed, int64_t counted, ListState* list) {
-  live::Run repair({.input = "0\n"});
+testing::AssertionResult repaired(const ScopedTempDir& dir, bool killed, int64_t counted,
+                                  ListState* list) {
+  live::Run repair({.directory = dir.path(), .input = "0\n"});
   live::Ending ending = repair.finish(kPatience);
-  if (ending.status != 1 || repair.out() != dialogue::main_menu() ||
+  if (ending.status != 1 || repair.out() != texts::main_menu() ||
       (!killed && !repair.err().empty())) {
-    return testing::AssertionFailure()
-           << "the start after the round ended with status " << ending.status
-           << (killed ? "" : " with no program killed") << ", saying on standard error: "
-           << repair.err();
+    return testing::AssertionFailure() << "the start after the round ended with status "
+                                       << ending.status << (killed ? "" : " with no program killed")
+                                       << ", saying on standard error: " << repair.err();
   }
-  std::optional<std::string> header = read_file("NN1.txt");
+  std::optional<std::string> header = dir.read("NN1.txt");
   int64_t count = 0;
-  testing::AssertionResult sound = list_check::consistent(read_file("liste1.txt"), header, &count);
+  testing::AssertionResult sound = list_check::consistent(dir.read("liste1.txt"), header, &count);
   if (!sound) return sound;
   if (count < counted) {
-    return testing::AssertionFailure() << "the repair left " << count << " of the " << counted
-                                       << " primes counted";
+    return testing::AssertionFailure()
+           << "the repair left " << count << " of the " << counted << " primes counted";
   }
   *list = *parse_header(*header);
-  return list_check::quiet_restart();
+  return list_check::quiet_restart(dir);
 }
 
 // Reads the number that `text` starts with into `value`, then `after`, and
@@ -494,6 +496,7 @@ testing::AssertionResult shown_pairs_listed(const std::string& out,
 // --- Rounds ----------------------------------------------------------------------------
 
 struct Directory {
+  ScopedTempDir dir;    // where the programs of its rounds run
   ListState list;       // as the last repair left it
   int64_t counted = 0;  // the most primes a header counted; 0 before the first
 };
@@ -533,20 +536,21 @@ void reap(std::vector<Program>& programs, bool* killed, std::vector<std::string>
 }
 
 void play_round(Random& random, Directory& directory, Tally& tally) {
-  std::vector<Program> programs = start_programs(random, directory.list);
+  std::vector<Program> programs = start_programs(random, directory.dir, directory.list);
   std::vector<live::Run*> runs;
   for (Program& program : programs) runs.push_back(program.run.get());
   send_signals(programs, runs);
-  live::pump(runs, [] { return false; }, kPatience);  // until all have ended
+  live::pump(
+      runs, [] { return false; }, kPatience);  // until all have ended
   bool killed = false;
   std::vector<std::string> outputs;
   reap(programs, &killed, &outputs, tally);
   if (testing::Test::HasFatalFailure()) return;
   int64_t counted = 0;
-  ASSERT_TRUE(header_within_list(directory.counted, &counted));
-  ASSERT_TRUE(repaired(killed, counted, &directory.list));
+  ASSERT_TRUE(header_within_list(directory.dir, directory.counted, &counted));
+  ASSERT_TRUE(repaired(directory.dir, killed, counted, &directory.list));
   directory.counted = directory.list.count;
-  const std::vector<int64_t> primes = *list_check::numbers_of(*read_file("liste1.txt"));
+  const std::vector<int64_t> primes = *list_check::numbers_of(*directory.dir.read("liste1.txt"));
   for (const std::string& out : outputs) ASSERT_TRUE(shown_pairs_listed(out, primes));
 }
 
@@ -569,25 +573,23 @@ TEST(Soak, ThreeProgramsUnderRandomSignalsKeepTheListSound) {
   std::cout << "Soak: random seed " << seed << ", " << seconds << " seconds" << std::endl;
   Random random(seed);
   const auto end = steady_clock::now() + std::chrono::seconds(seconds);
-  std::optional<ScopedTempDir> dir;
-  Directory directory;
+  std::unique_ptr<Directory> directory;
   Tally tally;
   while (tally.rounds == 0 || steady_clock::now() < end) {
-    if (!dir || directory.list.count >= kListCeiling) {
-      dir.reset();
-      dir.emplace();
-      directory = {};
+    if (!directory || directory->list.count >= kListCeiling) {
+      directory.reset();
+      directory = std::make_unique<Directory>();
       ++tally.directories;
     }
     SCOPED_TRACE("round " + std::to_string(++tally.rounds));
-    play_round(random, directory, tally);
+    play_round(random, *directory, tally);
     if (HasFatalFailure()) return;
-    tally.most_listed = std::max(tally.most_listed, directory.list.count);
+    tally.most_listed = std::max(tally.most_listed, directory->list.count);
   }
   std::cout << "Soak: " << tally.rounds << " rounds in " << tally.directories
-            << " directories, lists of up to " << tally.most_listed << " primes; endings: "
-            << tally.quit << " quit, " << tally.caught << " by a caught signal, " << tally.killed
-            << " killed" << std::endl;
+            << " directories, lists of up to " << tally.most_listed
+            << " primes; endings: " << tally.quit << " quit, " << tally.caught
+            << " by a caught signal, " << tally.killed << " killed" << std::endl;
 }
 
 }  // namespace

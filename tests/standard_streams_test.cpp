@@ -10,16 +10,16 @@
 
 #include <string>
 
+#include "expected_texts.h"
 #include "list_check.h"
-#include "listing_texts.h"
 #include "live_run.h"
 #include "temp_dir.h"
 
 namespace {
 
 using live::milliseconds;
-using listing::nth_prime;
-using listing::num;
+using texts::nth_prime;
+using texts::num;
 
 constexpr milliseconds kPatience{60000};
 
@@ -41,14 +41,15 @@ TEST(StandardStreams, AClosedStreamNeverWritesIntoTheList) {
     SCOPED_TRACE(c.what);
     ScopedTempDir dir;
     // A killed program left 11 and 13 uncounted and 1 cut in the middle.
-    write_file("liste1.txt", "2 3 5 7 11 13 1");
-    write_file("NN1.txt", "4 7");
-    live::Run run({.input = "2\n=500\n0\n0\n", .closed_streams = c.closed});
+    dir.write("liste1.txt", "2 3 5 7 11 13 1");
+    dir.write("NN1.txt", "4 7");
+    live::Run run(
+        {.directory = dir.path(), .input = "2\n=500\n0\n0\n", .closed_streams = c.closed});
     live::Ending ending = run.finish(kPatience);
     EXPECT_EQ(ending.status, 1);
-    EXPECT_EQ(read_file("liste1.txt"), list_text_up_to(nth_prime(c.count_after)));
-    EXPECT_EQ(read_file("NN1.txt"), num(c.count_after) + " " + num(nth_prime(c.count_after)));
-    EXPECT_TRUE(list_check::quiet_restart());
+    EXPECT_EQ(dir.read("liste1.txt"), list_text_up_to(nth_prime(c.count_after)));
+    EXPECT_EQ(dir.read("NN1.txt"), num(c.count_after) + " " + num(nth_prime(c.count_after)));
+    EXPECT_TRUE(list_check::quiet_restart(dir));
   }
 }
 

@@ -5,15 +5,20 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
+#include <atomic>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <thread>
 
 #include "base/program_end.h"
 #include "dialogue.h"
+#include "expected_texts.h"
+#include "outcome_check.h"
 #include "primelist/list_file.h"
 #include "primelist/startup.h"
 #include "primes_reference.h"
@@ -21,25 +26,31 @@
 
 namespace {
 
-using dialogue::main_menu;
+using texts::main_menu;
 
 // One line of plain ASCII text ending in a line feed.
 bool is_one_ascii_line(const std::string& text) {
   if (text.size() < 2 || text.back() != '\n') return false;
-  return std::all_of(text.begin(), text.end() - 1,
-                     [](char c) { return c >= ' ' && c <= '~'; });
+  return std::all_of(text.begin(), text.end() - 1, [](char c) { return c >= ' ' && c <= '~'; });
 }
 
 struct Files {
   std::optional<std::string> liste, header;
 };
 
-void seed(const Files& files) {
-  if (files.liste) write_file("liste1.txt", *files.liste);
-  if (files.header) write_file("NN1.txt", *files.header);
+void seed(const ScopedTempDir& dir, const Files& files) {
+  if (files.liste) dir.write("liste1.txt", *files.liste);
+  if (files.header) dir.write("NN1.txt", *files.header);
 }
 
-Files files_now() { return {read_file("liste1.txt"), read_file("NN1.txt")}; }
+Files files_now(const ScopedTempDir& dir) { return {dir.read("liste1.txt"), dir.read("NN1.txt")}; }
+
+// True when the thread `tid` of this process is blocked in flock().
+bool thread_blocked_on_lock(pid_t tid) {
+  std::ifstream syscall("/proc/self/task/" + std::to_string(tid) + "/syscall");
+  long number = -1;
+  return static_cast<bool>(syscall >> number) && number == SYS_flock;
+}
 
 // Runs the start-up in-process; what it wrote on standard output and
 // standard error lands in `out` and `err`.
@@ -83,11 +94,11 @@ TEST(StartUp, CreatesBothFilesWhenEitherIsMissing) {
   for (const UntouchedCase& c : cases) {
     SCOPED_TRACE(c.what);
     ScopedTempDir dir;
-    seed(c.before);
+    seed(dir, c.before);
     std::string out, err;
     EXPECT_EQ(start_up(out, err), c.header);
-    EXPECT_EQ(read_file("liste1.txt"), "2 3 ");
-    EXPECT_EQ(read_file("NN1.txt"), "2 3");
+    EXPECT_EQ(dir.read("liste1.txt"), "2 3 ");
+    EXPECT_EQ(dir.read("NN1.txt"), "2 3");
     EXPECT_EQ(out + err, "");
   }
 }
@@ -105,10 +116,10 @@ TEST(StartUp, AgreeingFilesAreNeitherRewrittenNorReported) {
   for (const UntouchedCase& c : cases) {
     SCOPED_TRACE(c.what);
     ScopedTempDir dir;
-    seed(c.before);
+    seed(dir, c.before);
     std::string out, err;
     EXPECT_EQ(start_up(out, err), c.header);
-    Files after = files_now();
+    Files after = files_now(dir);
     EXPECT_EQ(after.liste, c.before.liste);
     EXPECT_EQ(after.header, c.before.header);
     EXPECT_EQ(out + err, "");
@@ -119,7 +130,7 @@ TEST(StartUp, AgreeingFilesAreNeitherRewrittenNorReported) {
 // header: damage in the middle is left for the readers to find.
 TEST(StartUp, AgreeingEndsAreTrustedWithoutReadingTheMiddle) {
   ScopedTempDir dir;
-  seed({"2 3 5 9 11 13 ", "6 13"});
+  seed(dir, {"2 3 5 9 11 13 ", "6 13"});
   std::string out, err;
   EXPECT_EQ(start_up(out, err), (Header{6, 13}));
   EXPECT_EQ(err, "");
@@ -131,8 +142,8 @@ struct RepairCase {
   const char* what;
   Files before;
   Files after;
-  Header header;        // what start-up returns
-  std::string told{};   // more that the sentence must say
+  Header header;       // what start-up returns
+  std::string told{};  // more that the sentence must say
 };
 
 // Start-up repairs the files of `c` into its expected files, and tells in
@@ -140,10 +151,10 @@ struct RepairCase {
 void expect_repair(const RepairCase& c) {
   SCOPED_TRACE(c.what);
   ScopedTempDir dir;
-  seed(c.before);
+  seed(dir, c.before);
   std::string out, err;
   EXPECT_EQ(start_up(out, err), c.header);
-  Files after = files_now();
+  Files after = files_now(dir);
   EXPECT_EQ(after.liste, c.after.liste);
   EXPECT_EQ(after.header, c.after.header);
   EXPECT_EQ(out, "");
@@ -161,12 +172,16 @@ TEST(StartUp, RepairsWhatAnInterruptionLeaves) {
       {"number cut off at the end", {"2 3 5 7 1", "4 7"}, {"2 3 5 7 ", "4 7"}, {4, 7}},
       {"cut off, header behind", {"2 3 5 7 11 13 1", "4 7"}, {"2 3 5 7 11 13 ", "6 13"}, {6, 13}},
       {"cut off in a list of line feeds",
-       {"2\n3\n5\n7\n1", "4 7"}, {"2\n3\n5\n7\n", "4 7"}, {4, 7}},
+       {"2\n3\n5\n7\n1", "4 7"},
+       {"2\n3\n5\n7\n", "4 7"},
+       {4, 7}},
       {"final number not the next prime", {"2 3 5 7 13", "4 7"}, {"2 3 5 7 ", "4 7"}, {4, 7}},
       {"final prime without blank", {"2 3 5 7 11", "4 7"}, {"2 3 5 7 11 ", "5 11"}, {5, 11}},
       // The header already counts it, but the blank is still missing.
       {"final prime without blank, header agreeing",
-       {"2 3 5 7 11", "5 11"}, {"2 3 5 7 11 ", "5 11"}, {5, 11}},
+       {"2 3 5 7 11", "5 11"},
+       {"2 3 5 7 11 ", "5 11"},
+       {5, 11}},
       {"final 3 without blank", {"2 3", "2 3"}, {"2 3 ", "2 3"}, {2, 3}},
       {"header ahead of the list", {"2 3 5 7 ", "6 13"}, {"2 3 5 7 ", "4 7"}, {4, 7}},
       {"empty header", {"2 3 5 7 ", ""}, {"2 3 5 7 ", "4 7"}, {4, 7}},
@@ -189,22 +204,46 @@ TEST(StartUp, RepairsWhatAPowerCutLeaves) {
   const std::string long_list = list_text_up_to(1299709);  // 100,000 primes
   const std::string cut = "sa fin illisible (";
   const RepairCase cases[] = {
-      {"NUL bytes after the last blank", {to11 + "\0\0\0\0"s, "5 11"}, {to11, "5 11"}, {5, 11},
+      {"NUL bytes after the last blank",
+       {to11 + "\0\0\0\0"s, "5 11"},
+       {to11, "5 11"},
+       {5, 11},
        cut + "4 octets"},
-      {"a number cut by NUL bytes", {"2 3 5 7 1\0\0"s, "4 7"}, {"2 3 5 7 ", "4 7"}, {4, 7},
+      {"a number cut by NUL bytes",
+       {"2 3 5 7 1\0\0"s, "4 7"},
+       {"2 3 5 7 ", "4 7"},
+       {4, 7},
        cut + "2 octets"},
-      {"a prime whose blank became a NUL byte", {"2 3 5 7 11\0\0\0"s, "4 7"}, {to11, "5 11"},
-       {5, 11}, cut + "3 octets"},
-      {"later appends after the NUL bytes", {"2 3 5 7 \0\0\0\0 13 17 "s, "7 17"},
-       {"2 3 5 7 ", "4 7"}, {4, 7}, cut + "11 octets"},
-      {"header renamed before the data", {"2 3 5 7 \0\0\0\0\0\0"s, "6 13"}, {"2 3 5 7 ", "4 7"},
-       {4, 7}, cut + "6 octets"},
-      {"header whose data never came", {to11 + "\0\0"s, "\0\0\0\0"s}, {to11, "5 11"}, {5, 11},
+      {"a prime whose blank became a NUL byte",
+       {"2 3 5 7 11\0\0\0"s, "4 7"},
+       {to11, "5 11"},
+       {5, 11},
+       cut + "3 octets"},
+      {"later appends after the NUL bytes",
+       {"2 3 5 7 \0\0\0\0 13 17 "s, "7 17"},
+       {"2 3 5 7 ", "4 7"},
+       {4, 7},
+       cut + "11 octets"},
+      {"header renamed before the data",
+       {"2 3 5 7 \0\0\0\0\0\0"s, "6 13"},
+       {"2 3 5 7 ", "4 7"},
+       {4, 7},
+       cut + "6 octets"},
+      {"header whose data never came",
+       {to11 + "\0\0"s, "\0\0\0\0"s},
+       {to11, "5 11"},
+       {5, 11},
        cut + "2 octets"},
-      {"a list created just before the cut", {"\0\0\0\0"s, "2 3"}, {"2 3 ", "2 3"}, {2, 3},
+      {"a list created just before the cut",
+       {"\0\0\0\0"s, "2 3"},
+       {"2 3 ", "2 3"},
+       {2, 3},
        cut + "4 octets"},
-      {"a long list", {long_list + std::string(4096, '\0'), "99 523"},
-       {long_list, "100000 1299709"}, {100000, 1299709}, cut + "4096 octets"},
+      {"a long list",
+       {long_list + std::string(4096, '\0'), "99 523"},
+       {long_list, "100000 1299709"},
+       {100000, 1299709},
+       cut + "4096 octets"},
   };
   for (const RepairCase& c : cases) expect_repair(c);
 }
@@ -215,11 +254,11 @@ TEST(StartUp, RepairsAListOfAHundredThousandPrimes) {
   ScopedTempDir dir;
   const std::string list = list_text_up_to(1299709);  // the 100,000th prime
   // Interrupted while appending 1299721: only "1299" reached the file.
-  seed({list + "1299", "99 523"});
+  seed(dir, {list + "1299", "99 523"});
   std::string out, err;
   EXPECT_EQ(start_up(out, err), (Header{100000, 1299709}));
-  EXPECT_EQ(read_file("liste1.txt"), list);
-  EXPECT_EQ(read_file("NN1.txt"), "100000 1299709");
+  EXPECT_EQ(dir.read("liste1.txt"), list);
+  EXPECT_EQ(dir.read("NN1.txt"), "100000 1299709");
   EXPECT_NE(err.find("incomplet 1299 "), std::string::npos) << err;
 }
 
@@ -227,34 +266,37 @@ TEST(StartUp, RepairsAListOfAHundredThousandPrimes) {
 // of its header. Start-up waits for it instead of "repairing" the header.
 TEST(StartUp, WaitsForAnotherProgramExtendingTheList) {
   ScopedTempDir dir;
-  seed({"2 3 5 7 ", "2 3"});
+  seed(dir, {"2 3 5 7 ", "2 3"});
   ListFile other(ListFile::Mode::read_append);
   other.lock();
   testing::internal::CaptureStderr();
   Header header;
-  std::thread start([&] { header = prepare_list_files(); });
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  std::atomic<pid_t> starter{0};
+  std::thread start([&] {
+    starter = static_cast<pid_t>(::syscall(SYS_gettid));
+    header = prepare_list_files();
+  });
+  // The start-up waits for the lock before the other program goes on.
+  while (starter == 0 || !thread_blocked_on_lock(starter)) std::this_thread::yield();
   other.append(11);
   other.commit({5, 11});
   other.end();
   start.join();
   std::string err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(header, (Header{5, 11}));
-  EXPECT_EQ(read_file("liste1.txt"), "2 3 5 7 11 ");
-  EXPECT_EQ(read_file("NN1.txt"), "5 11");
+  EXPECT_EQ(dir.read("liste1.txt"), "2 3 5 7 11 ");
+  EXPECT_EQ(dir.read("NN1.txt"), "5 11");
   EXPECT_EQ(err.find("Reparation"), std::string::npos) << err;
 }
 
 // --- Through the real binary -------------------------------------------------------
 
 TEST(StartUpDialogue, RepairIsToldOnStandardErrorAndTheMenuFollows) {
-  dialogue::Outcome run =
-      dialogue::run({.input = "0\n", .liste = "2 3 5 7 11 13 1", .header = "4 7"});
-  EXPECT_EQ(run.out, main_menu());
+  dialogue::Outcome run = dialogue::run(
+      {.input = "0\n", .liste = "2 3 5 7 11 13 1", .header = "4 7"});
+  EXPECT_TRUE(dialogue::matches(
+      run, {.out = main_menu(), .liste = "2 3 5 7 11 13 ", .header = "6 13", .err = std::nullopt}));
   EXPECT_TRUE(is_one_ascii_line(run.err)) << run.err;
-  EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.liste, "2 3 5 7 11 13 ");
-  EXPECT_EQ(run.header, "6 13");
 }
 
 struct DamageCase {
@@ -287,7 +329,7 @@ TEST(StartUp, DamageEndsWithStatus2AndTouchesNeitherFile) {
   for (const DamageCase& c : cases) {
     SCOPED_TRACE(c.what);
     ScopedTempDir dir;
-    seed({c.liste, c.header});
+    seed(dir, {c.liste, c.header});
     std::string err;
     std::optional<ProgramEnd> ending = start_up_ending(err);
     ASSERT_TRUE(ending.has_value());
@@ -296,7 +338,7 @@ TEST(StartUp, DamageEndsWithStatus2AndTouchesNeitherFile) {
     EXPECT_TRUE(is_one_ascii_line(ending->sentence + "\n")) << ending->sentence;
     EXPECT_NE(ending->sentence.find("supprimez liste1.txt ou NN1.txt"), std::string::npos)
         << ending->sentence;
-    Files after = files_now();
+    Files after = files_now(dir);
     EXPECT_EQ(after.liste, c.liste);
     EXPECT_EQ(after.header, c.header);
   }
@@ -327,8 +369,9 @@ TEST(StartUpDialogue, RegressionNulBytesDeepInTheListAdvisedDeletingIt) {
 
 TEST(StartUpDialogue, FilesThatCannotBeCreatedStopWithStatus2) {
   // A directory named liste1.txt opens for reading but cannot be written.
-  dialogue::Outcome run = dialogue::run(
-      {.input = "0\n", .prepare = [](const std::string&) { ::mkdir("liste1.txt", 0777); }});
+  dialogue::Outcome run = dialogue::run({.input = "0\n", .prepare = [](const ScopedTempDir& dir) {
+                                           ::mkdir(dir.file("liste1.txt").c_str(), 0777);
+                                         }});
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.out, "");
   EXPECT_TRUE(is_one_ascii_line(run.err)) << run.err;

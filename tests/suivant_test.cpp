@@ -15,26 +15,26 @@
 
 namespace {
 
-void seed(const std::string& list, const std::string& header) {
-  write_file("liste1.txt", list);
-  write_file("NN1.txt", header);
+void seed(const ScopedTempDir& dir, const std::string& list, const std::string& header) {
+  dir.write("liste1.txt", list);
+  dir.write("NN1.txt", header);
 }
 
-// Runs `steps` extension steps from the files as they are, commits the
-// header, and returns the list's text.
+// Runs `steps` extension steps from the files of `dir` as they are, commits
+// the header, and returns the list's text.
 template <class Step>
-std::string extend(Step step, int steps) {
+std::string extend(const ScopedTempDir& dir, Step step, int steps) {
   ListFile list(ListFile::Mode::read_append);
   Header header = list.begin();
   for (int i = 0; i < steps; ++i) step(list, header.last, header.count);
   list.commit(header);
   list.end();
-  return *read_file("liste1.txt");
+  return *dir.read("liste1.txt");
 }
 
 struct StepCase {
   const char* name;
-  uint64_t last;      // last prime of the starting list
+  uint64_t last;  // last prime of the starting list
   int steps;
   uint64_t expected;  // last prime after the steps
 };
@@ -49,23 +49,22 @@ TEST_P(SuivantTest, AppendsTheNextPrimesAndCountsThem) {
   std::string start = list_text_up_to(c.last);
   int64_t count = 0;
   for (char ch : start) count += ch == ' ';
-  seed(start, std::to_string(count) + " " + std::to_string(c.last));
-  EXPECT_EQ(extend(suivant, c.steps), list_text_up_to(c.expected));
-  EXPECT_EQ(*read_file("NN1.txt"),
+  seed(dir_, start, std::to_string(count) + " " + std::to_string(c.last));
+  EXPECT_EQ(extend(dir_, suivant, c.steps), list_text_up_to(c.expected));
+  EXPECT_EQ(*dir_.read("NN1.txt"),
             std::to_string(count + c.steps) + " " + std::to_string(c.expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EdgeCases, SuivantTest,
-    ::testing::Values(StepCase{"FirstStepFromInitialFiles", 3, 1, 5},
-                      StepCase{"FiveStepsFromInitialFiles", 3, 5, 17},
-                      // 25 (5 x 5) and 27 (3 x 9) are rejected.
-                      StepCase{"Rejects25And27", 23, 1, 29},
-                      // 49 is tested against 7: the bound is inclusive.
-                      StepCase{"Rejects49By7", 47, 1, 53},
-                      // Windows grow with the square of the last prime.
-                      StepCase{"CrossesManyWindows", 3, 3000, 27479}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(EdgeCases, SuivantTest,
+                         ::testing::Values(StepCase{"FirstStepFromInitialFiles", 3, 1, 5},
+                                           StepCase{"FiveStepsFromInitialFiles", 3, 5, 17},
+                                           // 25 (5 x 5) and 27 (3 x 9) are rejected.
+                                           StepCase{"Rejects25And27", 23, 1, 29},
+                                           // 49 is tested against 7: the bound is inclusive.
+                                           StepCase{"Rejects49By7", 47, 1, 53},
+                                           // Windows grow with the square of the last prime.
+                                           StepCase{"CrossesManyWindows", 3, 3000, 27479}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SuivantEquivalence, SameBytesAsTrialDivisionFromManyStartingLists) {
   for (uint64_t last : {3u, 5u, 7u, 97u, 1009u, 7919u}) {
@@ -77,13 +76,13 @@ TEST(SuivantEquivalence, SameBytesAsTrialDivisionFromManyStartingLists) {
       std::string fast, reference;
       {
         ScopedTempDir dir;
-        seed(start, header);
-        fast = extend(suivant, steps);
+        seed(dir, start, header);
+        fast = extend(dir, suivant, steps);
       }
       {
         ScopedTempDir dir;
-        seed(start, header);
-        reference = extend(suivant_reference, steps);
+        seed(dir, start, header);
+        reference = extend(dir, suivant_reference, steps);
       }
       EXPECT_EQ(fast, reference) << "from " << last << ", " << steps << " steps";
     }
@@ -92,8 +91,8 @@ TEST(SuivantEquivalence, SameBytesAsTrialDivisionFromManyStartingLists) {
 
 TEST(SuivantEquivalence, GrownListMatchesPrimesieve) {
   ScopedTempDir dir;
-  seed("2 3 ", "2 3");
-  std::string grown = extend(suivant, 100000 - 2);
+  seed(dir, "2 3 ", "2 3");
+  std::string grown = extend(dir, suivant, 100000 - 2);
   // The 100,000th prime is 1,299,709.
   FILE* pipe = ::popen("primesieve 1299709 -p", "r");
   ASSERT_NE(pipe, nullptr);
@@ -106,12 +105,12 @@ TEST(SuivantEquivalence, GrownListMatchesPrimesieve) {
   }
   ASSERT_EQ(::pclose(pipe), 0);
   EXPECT_EQ(grown, expected);
-  EXPECT_EQ(*read_file("NN1.txt"), "100000 1299709");
+  EXPECT_EQ(*dir.read("NN1.txt"), "100000 1299709");
 }
 
 TEST(Walk, NeedingRank3WithTwoListedPrimesExtendsAtOnce) {
   ScopedTempDir dir;
-  seed("2 3 ", "2 3");
+  seed(dir, "2 3 ", "2 3");
   ListFile list(ListFile::Mode::read_append);
   Walk walk(list, list.begin());
   std::vector<int64_t> got;
@@ -119,14 +118,14 @@ TEST(Walk, NeedingRank3WithTwoListedPrimesExtendsAtOnce) {
   EXPECT_EQ(got, (std::vector<int64_t>{2, 3, 5, 7}));
   EXPECT_EQ(walk.end(), (Header{4, 7}));
   list.end();
-  EXPECT_EQ(*read_file("liste1.txt"), "2 3 5 7 ");
-  EXPECT_EQ(*read_file("NN1.txt"), "4 7");
+  EXPECT_EQ(*dir.read("liste1.txt"), "2 3 5 7 ");
+  EXPECT_EQ(*dir.read("NN1.txt"), "4 7");
 }
 
 TEST(Walk, EndingWithinTheListRewritesNothing) {
   ScopedTempDir dir;
   // A header with a line end shows that it is not rewritten.
-  seed("2 3 5 7 11 ", "5 11\n");
+  seed(dir, "2 3 5 7 11 ", "5 11\n");
   ListFile list(ListFile::Mode::read_append);
   Header header = list.begin();
   {
@@ -144,13 +143,13 @@ TEST(Walk, EndingWithinTheListRewritesNothing) {
   EXPECT_EQ(third.end(), grown);
   list.end();
   EXPECT_EQ(grown, (Header{7, 17}));
-  EXPECT_EQ(*read_file("NN1.txt"), "7 17");
-  EXPECT_EQ(*read_file("liste1.txt"), "2 3 5 7 11 13 17 ");
+  EXPECT_EQ(*dir.read("NN1.txt"), "7 17");
+  EXPECT_EQ(*dir.read("liste1.txt"), "2 3 5 7 11 13 17 ");
 }
 
 TEST(Walk, ReadsListsLaidOutWithLineFeedsAndTabs) {
   ScopedTempDir dir;
-  seed("2\n3\n5\t7\n", "4 7");
+  seed(dir, "2\n3\n5\t7\n", "4 7");
   ListFile list(ListFile::Mode::read_append);
   Walk walk(list, list.begin());
   std::vector<int64_t> got;
@@ -158,7 +157,7 @@ TEST(Walk, ReadsListsLaidOutWithLineFeedsAndTabs) {
   walk.end();
   list.end();
   EXPECT_EQ(got, (std::vector<int64_t>{2, 3, 5, 7, 11}));
-  EXPECT_EQ(*read_file("liste1.txt"), "2\n3\n5\t7\n11 ");
+  EXPECT_EQ(*dir.read("liste1.txt"), "2\n3\n5\t7\n11 ");
 }
 
 // The next prime after 2^63 - 1 would not fit: the step ends the program
@@ -167,7 +166,7 @@ TEST(Suivant, BeyondTheLargest64BitValueEndsWithStatus3) {
   using Step = void (*)(ListFile&, int64_t&, int64_t&);
   for (Step step : {Step{suivant}, Step{suivant_reference}}) {
     ScopedTempDir dir;
-    seed("2 3 5 7 ", "4 7");
+    seed(dir, "2 3 5 7 ", "4 7");
     ListFile list(ListFile::Mode::read_append);
     int64_t last = INT64_MAX;
     int64_t counter = 4;
@@ -182,7 +181,7 @@ TEST(Suivant, BeyondTheLargest64BitValueEndsWithStatus3) {
     }
     EXPECT_EQ(counter, 4);
     list.flush();
-    EXPECT_EQ(*read_file("liste1.txt"), "2 3 5 7 ");
+    EXPECT_EQ(*dir.read("liste1.txt"), "2 3 5 7 ");
   }
 }
 

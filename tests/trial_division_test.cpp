@@ -56,8 +56,8 @@ std::string describe_reference(uint64_t n) {
 class TrialDivisionTest : public ::testing::Test {
  protected:
   TrialDivisionTest() {
-    write_file("liste1.txt", "2 3 ");
-    write_file("NN1.txt", "2 3");
+    dir_.write("liste1.txt", "2 3 ");
+    dir_.write("NN1.txt", "2 3");
   }
 
   // Factorises `n` with one walk, as decomp does; `header` receives the
@@ -84,10 +84,10 @@ struct KnownCase {
 
 TEST_F(TrialDivisionTest, KnownFactorisationsAndListGrowth) {
   const KnownCase cases[] = {
-      {"1", "", 3},           // nothing to divide: no divisor taken
-      {"2", "| 2", 3},        // 2 > isqrt(2): a cofactor, no division
-      {"6", "2 | 3", 3},      // 3 > isqrt(3) after the division by 2
-      {"35", "5 | 7", 7},     // 7 is appended only to end the loop
+      {"1", "", 3},            // nothing to divide: no divisor taken
+      {"2", "| 2", 3},         // 2 > isqrt(2): a cofactor, no division
+      {"6", "2 | 3", 3},       // 3 > isqrt(3) after the division by 2
+      {"35", "5 | 7", 7},      // 7 is appended only to end the loop
       {"202", "2 | 101", 11},  // 11 is the first prime above isqrt(101) = 10
       // A divisor equal to the square root is still tried.
       {"1000006000009", "1000003^2", 1000003},
@@ -107,13 +107,13 @@ TEST_F(TrialDivisionTest, KnownFactorisationsAndListGrowth) {
   };
   for (const KnownCase& c : cases) {
     SCOPED_TRACE(c.n);
-    write_file("liste1.txt", "2 3 ");
-    write_file("NN1.txt", "2 3");
+    dir_.write("liste1.txt", "2 3 ");
+    dir_.write("NN1.txt", "2 3");
     Header header;
     EXPECT_EQ(describe(factorise(NTL::conv<NTL::ZZ>(c.n), header)), c.factors);
     EXPECT_EQ(header.last, c.last);
-    EXPECT_EQ(*read_file("liste1.txt"), list_text_up_to(static_cast<uint64_t>(c.last)));
-    EXPECT_EQ(*read_file("NN1.txt"), std::to_string(header.count) + " " + std::to_string(c.last));
+    EXPECT_EQ(*dir_.read("liste1.txt"), list_text_up_to(static_cast<uint64_t>(c.last)));
+    EXPECT_EQ(*dir_.read("NN1.txt"), std::to_string(header.count) + " " + std::to_string(c.last));
   }
 }
 

@@ -1,71 +1,167 @@
-// A write to liste1.txt that fails (here: the file size limit of the process,
-// RLIMIT_FSIZE, reached during a large extension) ends the program with
-// status 2 and one French sentence on standard error. Every prime whose bytes
-// reached the file stays in it and is counted, a number cut off by the limit
-// is removed, and the next start finds nothing to repair.
+// A write to liste1.txt that fails during a large extension ends the program
+// with status 2 and one French sentence: end to end through the file size
+// limit of the process (RLIMIT_FSIZE), and in-process through a write that
+// runs out of room (ENOSPC). Every prime whose bytes reached the file stays in
+// it and is counted, a number cut off is removed, nothing is left to repair.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "base/program_end.h"
 #include "dialogue.h"
+#include "expected_texts.h"
 #include "list_check.h"
-#include "listing_texts.h"
 #include "live_run.h"
+#include "outcome_check.h"
+#include "primelist/file_system.h"
+#include "primelist/list_file.h"
+#include "primelist/suivant.h"
 #include "temp_dir.h"
 
 namespace {
 
-using dialogue::main_menu;
 using live::milliseconds;
-using namespace listing;
+using namespace texts;
 
 constexpr milliseconds kPatience{60000};
+constexpr int64_t kSeeded = 9592;  // the primes below 100000, listed at the start
 
-const std::string kSentence =
-    "Impossible d'ecrire dans le fichier liste1.txt (la taille permise pour un fichier est "
-    "atteinte) : les nombres premiers deja ecrits restent comptes dans NN1.txt.\n";
+// The primes up to 3,000,000 and the length of the list text of the first n
+// of them, for every n.
+struct Primes {
+  std::vector<int64_t> primes = list_check::primes_up_to(3000000);
+  std::vector<int64_t> lengths = text_lengths(primes);
 
-// The length of the list text of the first n primes, for every n.
-std::vector<int64_t> text_lengths(const std::vector<int64_t>& primes) {
-  std::vector<int64_t> lengths{0};
-  for (int64_t p : primes) lengths.push_back(lengths.back() + num(p).size() + 1);
-  return lengths;
+  static std::vector<int64_t> text_lengths(const std::vector<int64_t>& primes) {
+    std::vector<int64_t> lengths{0};
+    for (int64_t p : primes) lengths.push_back(lengths.back() + num(p).size() + 1);
+    return lengths;
+  }
+  // How many primes fit whole in `bytes`.
+  int64_t fitting(int64_t bytes) const {
+    return std::upper_bound(lengths.begin(), lengths.end(), bytes) - lengths.begin() - 1;
+  }
+};
+
+const Primes& primes() {
+  static const Primes all;
+  return all;
 }
 
-TEST(WriteFailure, FileSizeLimitKeepsAndCountsEveryWholePrimeWritten) {
-  const std::vector<int64_t> primes = list_check::primes_up_to(3000000);
-  const std::vector<int64_t> lengths = text_lengths(primes);
-  constexpr int64_t kSeeded = 9592;  // the primes below 100000
-  struct Case {
-    const char* what;
-    int64_t limit;  // bytes
-    bool after_blank;  // the limit falls just after the blank of a prime
-  };
-  const Case cases[] = {
+struct Case {
+  const char* what;
+  int64_t limit;     // bytes the list may reach
+  bool after_blank;  // the limit falls just after the blank of a prime
+};
+
+std::vector<Case> cases() {
+  const std::vector<int64_t>& lengths = primes().lengths;
+  return {
       {"the limit cuts a number in two", lengths[kSeeded] + 150000, false},
       {"the limit falls just after a blank", lengths[20000], true},
       {"no room for a single prime", lengths[kSeeded], true},
   };
-  for (const Case& c : cases) {
+}
+
+void seed(const ScopedTempDir& dir) {
+  const Primes& all = primes();
+  dir.write("liste1.txt", list_check::list_text(all.primes, kSeeded));
+  dir.write("NN1.txt", num(kSeeded) + " " + num(all.primes[kSeeded - 1]));
+}
+
+// The primes that fit under the case's limit, and not one more.
+int64_t fits(const Case& c) {
+  int64_t count = primes().fitting(c.limit);
+  EXPECT_LT(count, static_cast<int64_t>(primes().primes.size()));
+  EXPECT_EQ(primes().lengths[count] == c.limit, c.after_blank);
+  return count;
+}
+
+TEST(WriteFailure, FileSizeLimitKeepsAndCountsEveryWholePrimeWritten) {
+  const std::vector<int64_t>& all = primes().primes;
+  for (const Case& c : cases()) {
     SCOPED_TRACE(c.what);
     ScopedTempDir dir;
-    write_file("liste1.txt", list_check::list_text(primes, kSeeded));
-    write_file("NN1.txt", num(kSeeded) + " " + num(primes[kSeeded - 1]));
-    live::Run run({.input = "2\n=3000000\n0\n0\n", .file_size_limit = c.limit});
+    seed(dir);
+    live::Run run(
+        {.directory = dir.path(), .input = "2\n=3000000\n0\n0\n", .file_size_limit = c.limit});
     live::Ending ending = run.finish(kPatience);
-    EXPECT_EQ(ending.status, 2);
-    EXPECT_EQ(run.err(), kSentence);
-    EXPECT_EQ(run.out(), main_menu() + banner(kSeeded, primes[kSeeded - 1]) +
-                             ask(kSeeded, primes[kSeeded - 1]));
-    // Every prime whose text fits under the limit, and not one more.
-    int64_t fits = std::upper_bound(lengths.begin(), lengths.end(), c.limit) - lengths.begin() - 1;
-    ASSERT_LT(fits, static_cast<int64_t>(primes.size()));
-    ASSERT_EQ(lengths[fits] == c.limit, c.after_blank);
-    EXPECT_EQ(read_file("liste1.txt"), list_check::list_text(primes, fits));
-    EXPECT_EQ(read_file("NN1.txt"), num(fits) + " " + num(primes[fits - 1]));
-    EXPECT_TRUE(list_check::quiet_restart());
+    int64_t count = fits(c);
+    EXPECT_TRUE(dialogue::matches(
+        dialogue::outcome_of(run, ending, dir),
+        {.out = main_menu() + banner(kSeeded, all[kSeeded - 1]) + ask(kSeeded, all[kSeeded - 1]),
+         .liste = list_check::list_text(all, count),
+         .header = num(count) + " " + num(all[count - 1]),
+         .status = 2,
+         .err = list_write_failed(kFileSizeReason)}));
+    EXPECT_TRUE(list_check::quiet_restart(dir));
+  }
+}
+
+// --- In-process: the list's write replaced by one with little room ----------
+
+// The bytes the replaced write may still put in the list.
+int64_t g_room = 0;
+
+// write(2) while there is room; then a disk that is full.
+ssize_t write_with_little_room(int fd, const void* data, size_t size) {
+  size_t allowed = std::min(size, static_cast<size_t>(g_room));
+  if (allowed == 0) {
+    errno = ENOSPC;
+    return -1;
+  }
+  ssize_t written = ::write(fd, data, allowed);
+  if (written > 0) g_room -= written;
+  return written;
+}
+
+// The list's write replaced for the time of a test.
+class WriteWithLittleRoom {
+ public:
+  explicit WriteWithLittleRoom(int64_t room) {
+    g_room = room;
+    list_fs::set_write(write_with_little_room);
+  }
+  ~WriteWithLittleRoom() { list_fs::set_write(nullptr); }
+};
+
+// Extends the list (in the list files' directory) as far as [=3000000]
+// would, under begin() and commit(); the end of the program it raises.
+std::optional<ProgramEnd> extend_to_3000000() {
+  try {
+    ListFile list(ListFile::Mode::read_append);
+    Header header = list.begin();
+    while (header.count < 3000000) suivant(list, header.last, header.count);
+    list.commit(header);
+    list.end();
+  } catch (const ProgramEnd& end) {
+    return end;  // the list has saved itself on the way out
+  }
+  return std::nullopt;
+}
+
+TEST(WriteFailure, DiskFullKeepsAndCountsEveryWholePrimeWrittenInProcess) {
+  const std::vector<int64_t>& all = primes().primes;
+  for (const Case& c : cases()) {
+    SCOPED_TRACE(c.what);
+    ScopedTempDir dir;
+    seed(dir);
+    std::optional<ProgramEnd> end;
+    {
+      WriteWithLittleRoom little_room(c.limit - primes().lengths[kSeeded]);
+      end = extend_to_3000000();
+    }
+    ASSERT_TRUE(end.has_value()) << "the extension went through";
+    EXPECT_EQ(end->status, 2);
+    EXPECT_EQ(end->sentence + "\n", list_write_failed(kDiskFullReason));
+    int64_t count = fits(c);
+    EXPECT_EQ(dir.read("liste1.txt"), list_check::list_text(all, count));
+    EXPECT_EQ(dir.read("NN1.txt"), num(count) + " " + num(all[count - 1]));
+    EXPECT_TRUE(list_check::quiet_restart(dir));
   }
 }
 
