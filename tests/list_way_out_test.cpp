@@ -1,0 +1,167 @@
+// The way out of a unit of work on liste1.txt, watched from inside the list's
+// write: the appended primes reach the file while the unit still holds the
+// lock and before NN1.txt counts them, whether the unit commits or the
+// program ends under it; and a write that fails leaves counted exactly the
+// primes whose blank reached the file.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/program_end.h"
+#include "primelist/file_system.h"
+#include "primelist/list_file.h"
+#include "primelist/suivant.h"
+#include "primes_reference.h"
+#include "temp_dir.h"
+
+namespace {
+
+// The directory of the running case, for the replacement writes below.
+std::filesystem::path g_directory;
+
+// What the list's write saw each time it was called.
+struct WriteSeen {
+  bool lock_free;   // another open file could take the lock
+  int64_t listed;   // numbers in liste1.txt followed by their blank
+  int64_t counted;  // the count of NN1.txt
+};
+std::vector<WriteSeen> g_seen;
+
+int64_t blanks(const std::string& text) { return std::count(text.begin(), text.end(), ' '); }
+
+// The header that counts the numbers of a list text "2 3 ... p ": "count p".
+std::string header_of(const std::string& list) {
+  const std::string numbers = list.substr(0, list.size() - 1);
+  return std::to_string(blanks(list)) + " " + numbers.substr(numbers.rfind(' ') + 1);
+}
+
+// The list's write, after a look at both files and at the lock.
+ssize_t watching_write(int fd, const void* data, size_t size) {
+  WriteSeen seen{};
+  int other = list_fs::open(kListPath, O_RDONLY | O_CLOEXEC);
+  seen.lock_free = ::flock(other, LOCK_EX | LOCK_NB) == 0;
+  ::close(other);
+  seen.listed = blanks(read_file(g_directory / "liste1.txt").value_or(""));
+  std::optional<Header> header = parse_header(read_file(g_directory / "NN1.txt").value_or(""));
+  seen.counted = header ? header->count : -1;
+  g_seen.push_back(seen);
+  return ::write(fd, data, size);
+}
+
+// The list's write with room for `g_room` more bytes, then failing as a full
+// disk does.
+int64_t g_room = 0;
+ssize_t write_with_room(int fd, const void* data, size_t size) {
+  if (g_room == 0) {
+    errno = ENOSPC;
+    return -1;
+  }
+  ssize_t got = ::write(fd, data, std::min<size_t>(size, static_cast<size_t>(g_room)));
+  if (got > 0) g_room -= got;
+  return got;
+}
+
+// Puts a replacement write in place for the time of one case.
+class ReplacedWrite {
+ public:
+  explicit ReplacedWrite(list_fs::WriteFunction write) { list_fs::set_write(write); }
+  ~ReplacedWrite() { list_fs::set_write(nullptr); }
+  ReplacedWrite(const ReplacedWrite&) = delete;
+  ReplacedWrite& operator=(const ReplacedWrite&) = delete;
+};
+
+// How a unit of work that appended primes ends.
+enum class WayOut {
+  commit_then_end,  // the operation finishes: commit(), end(), then the list goes
+  program_ends,     // the program ends under the unit: the list goes without commit
+  commit_then_program_ends,  // more primes appended after a commit, then the list goes
+};
+
+struct WayOutCase {
+  const char* what;
+  WayOut way;
+};
+
+TEST(ListWayOut, AppendsReachTheFileUnderTheLockBeforeTheHeaderCountsThem) {
+  const WayOutCase cases[] = {
+      {"commit, then end", WayOut::commit_then_end},
+      {"the program ends before the commit", WayOut::program_ends},
+      {"the program ends after a commit and more appends", WayOut::commit_then_program_ends},
+  };
+  constexpr int kSteps = 6;
+  for (const WayOutCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScopedTempDir dir;
+    g_directory = dir.path();
+    g_seen.clear();
+    write_file(dir.path() / "liste1.txt", "2 3 ");
+    write_file(dir.path() / "NN1.txt", "2 3");
+    {
+      ReplacedWrite replaced(watching_write);
+      ListFile list(ListFile::Mode::read_append);
+      Header header = list.begin();
+      for (int i = 0; i < kSteps / 2; ++i) suivant(list, header.last, header.count);
+      if (c.way == WayOut::commit_then_program_ends) list.commit(header);
+      for (int i = kSteps / 2; i < kSteps; ++i) suivant(list, header.last, header.count);
+      if (c.way == WayOut::commit_then_end) {
+        list.commit(header);
+        list.end();
+      }
+    }
+    ASSERT_FALSE(g_seen.empty());
+    for (const WriteSeen& seen : g_seen) {
+      EXPECT_FALSE(seen.lock_free) << "the lock was released before the appends were written";
+      EXPECT_LE(seen.counted, seen.listed) << "NN1.txt counted primes not yet in liste1.txt";
+    }
+    const std::string expected = list_text_up_to(19);  // 2, 3 and the six primes appended
+    EXPECT_EQ(read_file(dir.path() / "liste1.txt"), expected);
+    EXPECT_EQ(read_file(dir.path() / "NN1.txt"), header_of(expected));
+  }
+}
+
+// A write that fails after any number of bytes of the appends: the primes
+// whose blank reached the file stay and are counted, the rest of a cut number
+// is removed, and the program ends with status 2.
+TEST(ListWayOut, FailedWriteCountsExactlyThePrimesWhoseBlankWasWritten) {
+  const std::string start = "2 3 ";
+  const std::string appended = list_text_up_to(31).substr(start.size());  // "5 7 ... 31 "
+  const int64_t steps = blanks(appended);
+  for (size_t room = 0; room < appended.size(); ++room) {
+    SCOPED_TRACE("room for " + std::to_string(room) + " bytes of \"" + appended + "\"");
+    ScopedTempDir dir;
+    write_file(dir.path() / "liste1.txt", start);
+    write_file(dir.path() / "NN1.txt", "2 3");
+    std::optional<ProgramEnd> ending;
+    g_room = static_cast<int64_t>(room);
+    ReplacedWrite replaced(write_with_room);
+    try {
+      // The extension step itself writes the appends when it reads the list
+      // up to them.
+      ListFile list(ListFile::Mode::read_append);
+      Header header = list.begin();
+      for (int64_t i = 0; i < steps; ++i) suivant(list, header.last, header.count);
+      list.commit(header);
+    } catch (const ProgramEnd& end) {
+      ending = end;
+    }
+    ASSERT_TRUE(ending.has_value());
+    EXPECT_EQ(ending->status, kExitFiles);
+    // What the file keeps: up to the last blank that was written.
+    const std::string written = start + appended.substr(0, room);
+    const std::string kept = written.substr(0, written.rfind(' ') + 1);
+    EXPECT_EQ(read_file(dir.path() / "liste1.txt"), kept);
+    EXPECT_EQ(read_file(dir.path() / "NN1.txt"), header_of(kept));
+  }
+}
+
+}  // namespace
