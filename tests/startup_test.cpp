@@ -77,6 +77,21 @@ std::optional<ProgramEnd> start_up_ending(std::string& err) {
   return ending;
 }
 
+// Starts up in-process on the files `before`: start-up must return `header`,
+// leave the files `after` and write nothing on standard output. Returns what
+// it said on standard error.
+std::string expect_start_up(const Files& before, Header header, const Files& after) {
+  ScopedTempDir dir;
+  seed(dir, before);
+  std::string out, err;
+  EXPECT_EQ(start_up(out, err), header);
+  Files left = files_now(dir);
+  EXPECT_EQ(left.liste, after.liste);
+  EXPECT_EQ(left.header, after.header);
+  EXPECT_EQ(out, "");
+  return err;
+}
+
 // --- Creation and agreement ------------------------------------------------------
 
 struct UntouchedCase {
@@ -93,13 +108,7 @@ TEST(StartUp, CreatesBothFilesWhenEitherIsMissing) {
   };
   for (const UntouchedCase& c : cases) {
     SCOPED_TRACE(c.what);
-    ScopedTempDir dir;
-    seed(dir, c.before);
-    std::string out, err;
-    EXPECT_EQ(start_up(out, err), c.header);
-    EXPECT_EQ(dir.read("liste1.txt"), "2 3 ");
-    EXPECT_EQ(dir.read("NN1.txt"), "2 3");
-    EXPECT_EQ(out + err, "");
+    EXPECT_EQ(expect_start_up(c.before, c.header, {"2 3 ", "2 3"}), "");
   }
 }
 
@@ -115,14 +124,7 @@ TEST(StartUp, AgreeingFilesAreNeitherRewrittenNorReported) {
   };
   for (const UntouchedCase& c : cases) {
     SCOPED_TRACE(c.what);
-    ScopedTempDir dir;
-    seed(dir, c.before);
-    std::string out, err;
-    EXPECT_EQ(start_up(out, err), c.header);
-    Files after = files_now(dir);
-    EXPECT_EQ(after.liste, c.before.liste);
-    EXPECT_EQ(after.header, c.before.header);
-    EXPECT_EQ(out + err, "");
+    EXPECT_EQ(expect_start_up(c.before, c.header, c.before), "");
   }
 }
 
@@ -150,14 +152,7 @@ struct RepairCase {
 // one sentence what is kept.
 void expect_repair(const RepairCase& c) {
   SCOPED_TRACE(c.what);
-  ScopedTempDir dir;
-  seed(dir, c.before);
-  std::string out, err;
-  EXPECT_EQ(start_up(out, err), c.header);
-  Files after = files_now(dir);
-  EXPECT_EQ(after.liste, c.after.liste);
-  EXPECT_EQ(after.header, c.after.header);
-  EXPECT_EQ(out, "");
+  std::string err = expect_start_up(c.before, c.header, c.after);
   EXPECT_TRUE(is_one_ascii_line(err)) << err;
   std::string kept = std::to_string(c.header.count) + " nombres premiers, jusqu'a " +
                      std::to_string(c.header.last);
