@@ -145,7 +145,8 @@ std::optional<Header> read_header() {
 
 int write_header(Header header) {
   std::string text = format_number(header.count) + ' ' + format_number(header.last);
-  if (is_directory(kHeaderPath)) return EISDIR;
+  // A directory named NN1.txt fails both ways (rename, open in place) with
+  // EISDIR; no look at it beforehand is needed on this path of every commit.
   int error = replace_header(text);
   if (error == 0) return 0;
   return overwrite_header(text) == 0 ? 0 : error;

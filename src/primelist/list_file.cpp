@@ -64,9 +64,10 @@ ListFile::ListFile(Mode mode) {
   int flags = mode == Mode::read_append ? (O_RDWR | O_APPEND) : O_RDONLY;
   fd_ = list_fs::open(kListPath, flags | O_CLOEXEC);
   if (fd_ < 0) {
-    end_program(kExitFiles, mode == Mode::read_append
-                          ? "Impossible d'ouvrir le fichier liste1.txt en lecture et en ecriture."
-                          : "Impossible d'ouvrir le fichier liste1.txt en lecture.");
+    end_program(kExitFiles,
+                mode == Mode::read_append
+                    ? "Impossible d'ouvrir le fichier liste1.txt en lecture et en ecriture."
+                    : "Impossible d'ouvrir le fichier liste1.txt en lecture.");
   }
   prefix_.data = std::make_unique<char[]>(kPrefixBytes);
   stream_.data = std::make_unique<char[]>(kStreamBytes);
@@ -228,8 +229,8 @@ void ListFile::repair_after_power_cut() {
   if (!locked_) lock();
   repair_list(*this);
   end_program(kExitFiles,
-        "Le fichier liste1.txt contenait des octets nuls, comme en laisse une coupure de "
-        "courant, et vient d'etre repare : relancez le programme.");
+              "Le fichier liste1.txt contenait des octets nuls, comme en laisse une coupure de "
+              "courant, et vient d'etre repare : relancez le programme.");
 }
 
 // --- Appending -------------------------------------------------------------

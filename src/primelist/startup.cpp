@@ -44,7 +44,7 @@ bool is_empty(const char* path) {
 
 [[noreturn]] void cannot_create() {
   end_program(kExitFiles,
-        "Impossible de creer les fichiers liste1.txt et NN1.txt dans le repertoire courant.");
+              "Impossible de creer les fichiers liste1.txt et NN1.txt dans le repertoire courant.");
 }
 
 // Creates both files anew, under the lock: a program started at the same

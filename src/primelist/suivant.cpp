@@ -12,8 +12,8 @@ constexpr uint64_t kLargest = INT64_MAX;  // 2^63 - 1
 
 [[noreturn]] void beyond_limit() {
   end_program(kExitLimit,
-        "Le nombre premier suivant depasse 2^63 - 1, la limite de ce programme : le calcul "
-        "s'arrete ici, la liste est conservee.");
+              "Le nombre premier suivant depasse 2^63 - 1, la limite de ce programme : le calcul "
+              "s'arrete ici, la liste est conservee.");
 }
 
 // Square of p, or the largest value when it would not fit.

@@ -21,8 +21,8 @@ int64_t Walk::next() {
   } else {
     if (k_ == header_.count + 1 && cursor_ != header_.last) {
       end_program(kExitFiles,
-            "Le fichier liste1.txt ne se termine pas par le dernier nombre premier indique "
-            "dans NN1.txt : supprimez liste1.txt ou NN1.txt pour recommencer la liste.");
+                  "Le fichier liste1.txt ne se termine pas par le dernier nombre premier indique "
+                  "dans NN1.txt : supprimez liste1.txt ou NN1.txt pour recommencer la liste.");
     }
     suivant(list_, cursor_, np1_);
   }
