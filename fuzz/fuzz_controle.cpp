@@ -73,10 +73,10 @@ bool fits_int64(const NTL::ZZ& value) {
 
 // What the rules expect of a call on `lines`.
 struct Expected {
-  size_t line;                     // index of the line that ends the call
-  std::string entree;              // that line as controle leaves it
-  std::optional<NTL::ZZ> number;   // value of a number mode
-  int choice = kUntouched;         // valeur2 of a choice mode
+  size_t line;                    // index of the line that ends the call
+  std::string entree;             // that line as controle leaves it
+  std::optional<NTL::ZZ> number;  // value of a number mode
+  int choice = kUntouched;        // valeur2 of a choice mode
   int un = 0;
   int voir = 0;
 };
@@ -104,8 +104,8 @@ bool accepts(int mode, const std::string& line, int xn_flag, Expected& expected)
   }
 }
 
-Expected expect(int mode, const std::vector<std::string>& lines, int64_t np_value,
-                int xn_flag, int un_flag) {
+Expected expect(int mode, const std::vector<std::string>& lines, int64_t np_value, int xn_flag,
+                int un_flag) {
   Expected expected{};
   expected.un = un_flag;
   for (size_t i = 0; i < lines.size(); ++i) {
@@ -138,8 +138,7 @@ void check(int mode, const Expected& expected, const std::string& output) {
   bool big = mode == 9 && expected.number;
   bool small = mode != 9 && expected.number;
   require(big ? valeur0 == *expected.number : valeur0 == kUntouched, "valeur0 differs");
-  require(small ? NTL::ZZ(valeur) == *expected.number : valeur == kUntouched,
-          "valeur differs");
+  require(small ? NTL::ZZ(valeur) == *expected.number : valeur == kUntouched, "valeur differs");
 }
 
 // valtest on every byte: 1 and the value for the twelve characters, else 0.

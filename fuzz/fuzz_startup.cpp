@@ -35,7 +35,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr size_t kMostPrimes = 3000;      // in the list before its mutations
+constexpr size_t kMostPrimes = 3000;       // in the list before its mutations
 constexpr size_t kReferencePrimes = 4000;  // more than any list can hold
 constexpr std::string_view kSpaces = " \n\t\r\v\f";
 
@@ -303,8 +303,8 @@ std::optional<Header> header_of(const std::optional<std::string>& text) {
 void check_trusted(const Files& files, Header header, const Run& run) {
   const std::string& list = *files.liste;
   std::vector<std::string_view> found = words(list);
-  bool ends_agree = list.size() >= 4 && list[0] == '2' && is_space(list[1]) &&
-                    list[2] == '3' && is_space(list[3]) && is_space(list.back()) &&
+  bool ends_agree = list.size() >= 4 && list[0] == '2' && is_space(list[1]) && list[2] == '3' &&
+                    is_space(list[3]) && is_space(list.back()) &&
                     value_of(found.back()) == header.last;
   if (!ends_agree || header.count < 2) fail("untouched files trusted, ends disagree", run.output);
   if (header_of(files.header) != header) fail("header returned is not NN1.txt", run.output);

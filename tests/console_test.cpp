@@ -49,8 +49,8 @@ TEST_F(Console, TextsLargerThanTheBufferKeepTheirOrder) {
 
 TEST_F(Console, ReadsWholeLinesUntilTheEndOfInput) {
   // A NUL byte is part of its line, and only one final carriage return goes.
-  std::string input =
-      std::string("a\r\n\n\r\nb\0c\r\r\n", 12) + std::string(100000, 'z') + "\nlast";
+  std::string input = std::string("a\r\n\n\r\nb\0c\r\r\n", 12) + std::string(100000, 'z') +
+                      "\nlast";
   std::string output;
   console::redirect(input, &output);
   std::vector<std::string> lines;

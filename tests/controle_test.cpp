@@ -72,17 +72,17 @@ TEST_F(Controle, ChoiceModesAcceptOneCharacterOfTheirRange) {
       {6, "3\n", 1, 3},
       {6, "0\n", 1, 0},
       {6, "5\n", 1, 5},
-      {6, "6\n3\n", 2, 3},       // beyond the menu
-      {6, "03\n3\n", 2, 3},      // two characters
-      {6, " 3\n3\n", 2, 3},      // a blank counts as a character
+      {6, "6\n3\n", 2, 3},   // beyond the menu
+      {6, "03\n3\n", 2, 3},  // two characters
+      {6, " 3\n3\n", 2, 3},  // a blank counts as a character
       {6, "3 \n3\n", 2, 3},
-      {6, "\n\n3\n", 3, 3},      // each empty line brings the prompt back
-      {6, "-\n+\n3\n", 3, 3},    // signs are not choices
-      {6, "3\r\n", 1, 3},        // one final carriage return is removed
-      {6, "3\r\r\n2\n", 2, 2},   // only one
+      {6, "\n\n3\n", 3, 3},                   // each empty line brings the prompt back
+      {6, "-\n+\n3\n", 3, 3},                 // signs are not choices
+      {6, "3\r\n", 1, 3},                     // one final carriage return is removed
+      {6, "3\r\r\n2\n", 2, 2},                // only one
       {6, std::string("3\0\n4\n", 5), 2, 4},  // a NUL byte is a character
       {6, std::string("\0\n4\n", 4), 2, 4},
-      {6, "2", 1, 2},            // the last line may lack its line end
+      {6, "2", 1, 2},  // the last line may lack its line end
       {1, "1\n", 1, 1},
       {1, "0\n", 1, 0},
       {1, "2\noui\n1\n", 3, 1},
@@ -236,7 +236,7 @@ TEST_F(Controle, Mode7IgnoresTheRuleAboutZero) {
 TEST_F(Controle, TypedReadersReturnTheAcceptedValue) {
   std::string output;
   console::redirect("9\n4\n0\n0\n25\n0\n1\n=\n-7\n*\n", &output);
-  EXPECT_EQ(ask_choice(Mode::concat_menu, kPrompt), 0);  // after "9" and "4"
+  EXPECT_EQ(ask_choice(Mode::concat_menu, kPrompt), 0);                  // after "9" and "4"
   EXPECT_EQ(ask_number(Mode::range_bound, kPrompt, Zero::refused), 25);  // after "0"
   EXPECT_EQ(decimal(ask_big_number(kPrompt, Zero::accepted)), "0");
   EXPECT_EQ(ask_choice(Mode::yes_no, kPrompt), 1);

@@ -103,8 +103,8 @@ std::ostream& operator<<(std::ostream& out, const Number& n) {
   size_t common = std::min(got.numbers.size(), want.numbers.size());
   for (size_t i = 0; i < common; ++i) {
     if (!(got.numbers[i] == want.numbers[i])) {
-      return ::testing::AssertionFailure() << "number " << i << ": read " << got.numbers[i]
-                                           << ", expected " << want.numbers[i];
+      return ::testing::AssertionFailure()
+             << "number " << i << ": read " << got.numbers[i] << ", expected " << want.numbers[i];
     }
   }
   if (got.numbers.size() != want.numbers.size()) {
@@ -115,9 +115,9 @@ std::ostream& operator<<(std::ostream& out, const Number& n) {
     return failure << " (status " << got.status << ")";
   }
   if (got.status != want.status || got.end != want.end) {
-    return ::testing::AssertionFailure() << "stopped with status " << got.status << " at end "
-                                         << got.end << ", expected status " << want.status
-                                         << " at end " << want.end;
+    return ::testing::AssertionFailure()
+           << "stopped with status " << got.status << " at end " << got.end << ", expected status "
+           << want.status << " at end " << want.end;
   }
   return ::testing::AssertionSuccess();
 }
@@ -300,8 +300,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedCase{"TwentyDigits", "10000000000000000000"},
                       // 2^64 + 5, which 64 unsigned bits would take for 5.
                       RefusedCase{"TwoToThe64Plus5", "18446744073709551621"},
-                      RefusedCase{"Zero", "0"},
-                      RefusedCase{"SixteenZeros", "0000000000000000"},
+                      RefusedCase{"Zero", "0"}, RefusedCase{"SixteenZeros", "0000000000000000"},
                       RefusedCase{"LetterAfterThirteenDigits", "1234567890123x"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -397,9 +396,9 @@ struct AppendCase {
   const char* name;
   int64_t initial_bytes;  // the list before the appends
   int rounds;
-  int per_round;          // numbers appended in each round
-  bool flush;             // flushed before the reader goes on, or left pending
-  int lag;                // numbers the reader leaves unread after each round
+  int per_round;  // numbers appended in each round
+  bool flush;     // flushed before the reader goes on, or left pending
+  int lag;        // numbers the reader leaves unread after each round
 };
 
 void PrintTo(const AppendCase& c, std::ostream* out) { *out << c.name; }
@@ -454,17 +453,16 @@ TEST_P(ListFileAppend, ReaderSeesTheAppendsWhenItReachesThem) {
 
 INSTANTIATE_TEST_SUITE_P(
     ListFilePositions, ListFileAppend,
-    ::testing::Values(
-        AppendCase{"SmallListPending", 200, 3, 40, false, 0},
-        AppendCase{"SmallListFlushedReaderBehind", 200, 3, 40, true, 5},
-        AppendCase{"AcrossPrefixEndPending", kPrefix - 30, 4, 30, false, 0},
-        AppendCase{"AcrossPrefixEndFlushed", kPrefix - 30, 4, 30, true, 0},
-        AppendCase{"AcrossPrefixEndReaderBehind", kPrefix - 30, 4, 30, false, 3},
-        AppendCase{"ListOfExactlyThePrefix", kPrefix, 2, 50, false, 0},
-        // More than the 64 KiB of pending appends: some reach the file alone.
-        AppendCase{"MoreThanThePendingBuffer", kPrefix + 70000, 2, 9000, false, 0},
-        AppendCase{"BeyondStreamBufferEndFlushedReaderBehind", kPrefix + kStream + 5, 3, 500,
-                   true, 7}),
+    ::testing::Values(AppendCase{"SmallListPending", 200, 3, 40, false, 0},
+                      AppendCase{"SmallListFlushedReaderBehind", 200, 3, 40, true, 5},
+                      AppendCase{"AcrossPrefixEndPending", kPrefix - 30, 4, 30, false, 0},
+                      AppendCase{"AcrossPrefixEndFlushed", kPrefix - 30, 4, 30, true, 0},
+                      AppendCase{"AcrossPrefixEndReaderBehind", kPrefix - 30, 4, 30, false, 3},
+                      AppendCase{"ListOfExactlyThePrefix", kPrefix, 2, 50, false, 0},
+                      // More than the 64 KiB of pending appends: some reach the file alone.
+                      AppendCase{"MoreThanThePendingBuffer", kPrefix + 70000, 2, 9000, false, 0},
+                      AppendCase{"BeyondStreamBufferEndFlushedReaderBehind", kPrefix + kStream + 5,
+                                 3, 500, true, 7}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -82,8 +82,8 @@ class ReplacedWrite {
 
 // How a unit of work that appended primes ends.
 enum class WayOut {
-  commit_then_end,  // the operation finishes: commit(), end(), then the list goes
-  program_ends,     // the program ends under the unit: the list goes without commit
+  commit_then_end,           // the operation finishes: commit(), end(), then the list goes
+  program_ends,              // the program ends under the unit: the list goes without commit
   commit_then_program_ends,  // more primes appended after a commit, then the list goes
 };
 

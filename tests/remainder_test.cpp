@@ -14,8 +14,15 @@ TEST(Remainder, AgreesWithThe64BitDivision) {
                             uint64_t(1) << 63, UINT64_MAX - 1, UINT64_MAX,
                             // 3037000493^2, a square of a prime near 2^31.5.
                             9223372005308380049u};
-  const uint64_t divisors[] = {2, 3, 7, 65521, 3037000493u, UINT32_MAX - 4, UINT32_MAX,
-                               uint64_t(UINT32_MAX) + 2, 9223372036854775783u};
+  const uint64_t divisors[] = {2,
+                               3,
+                               7,
+                               65521,
+                               3037000493u,
+                               UINT32_MAX - 4,
+                               UINT32_MAX,
+                               uint64_t(UINT32_MAX) + 2,
+                               9223372036854775783u};
   for (uint64_t a : edges) {
     for (uint64_t b : divisors) EXPECT_EQ(remainder(a, b), a % b) << a << " mod " << b;
   }

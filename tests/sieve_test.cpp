@@ -97,16 +97,14 @@ TEST(SieveWindow, EveryWindowUpTo400MatchesTrialDivision) {
       std::vector<uint64_t> expected;
       for (uint64_t n = lo; n <= hi; ++n)
         if (prime[n]) expected.push_back(n);
-      ASSERT_EQ(sieve(window, lo, hi, small_primes()), expected)
-          << "[" << lo << ", " << hi << "]";
+      ASSERT_EQ(sieve(window, lo, hi, small_primes()), expected) << "[" << lo << ", " << hi << "]";
     }
 }
 
 TEST(SieveWindow, FullWidthWindowsMatchTrialDivision) {
   const uint64_t span = SieveWindow::kSpan;
   for (uint64_t lo : {uint64_t(3), 10000000 - span})  // lo odd, then even
-    EXPECT_EQ(sieve(lo, lo + span - 1),
-              reference(lo, lo + span - 1, is_prime_by_trial_division))
+    EXPECT_EQ(sieve(lo, lo + span - 1), reference(lo, lo + span - 1, is_prime_by_trial_division))
         << lo;
 }
 
@@ -118,8 +116,7 @@ TEST(SieveWindow, RandomWindowsBelowTenMillionMatchTrialDivision) {
     width += rng() % width;
     uint64_t lo = 3 + rng() % (10000000 - width);
     uint64_t hi = lo + width - 1;
-    ASSERT_EQ(sieve(window, lo, hi, small_primes()),
-              reference(lo, hi, is_prime_by_trial_division))
+    ASSERT_EQ(sieve(window, lo, hi, small_primes()), reference(lo, hi, is_prime_by_trial_division))
         << "[" << lo << ", " << hi << "]";
   }
 }
@@ -157,12 +154,12 @@ TEST(SieveWindow, StopsReadingAtFirstPrimeWhoseSquareExceedsHi) {
     size_t read;  // primes read: those up to sqrt(hi), and one more
   };
   const Case cases[] = {
-      {3, 3, 1},              // 2 * 2 > 3
-      {3, 8, 2},              // 3 * 3 > 8
-      {3, 9, 3},              // 3 * 3 = 9 is crossed off; 5 * 5 > 9
-      {10000, 10200, 26},     // 101 * 101 = 10201 > 10200
-      {10000, 10201, 27},     // 101 is used, 103 ends the reading
-      {994000, 994009, 169},  // 997^2: 997 is the 168th prime
+      {3, 3, 1},                            // 2 * 2 > 3
+      {3, 8, 2},                            // 3 * 3 > 8
+      {3, 9, 3},                            // 3 * 3 = 9 is crossed off; 5 * 5 > 9
+      {10000, 10200, 26},                   // 101 * 101 = 10201 > 10200
+      {10000, 10201, 27},                   // 101 is used, 103 ends the reading
+      {994000, 994009, 169},                // 997^2: 997 is the 168th prime
       {999958000000, 999958000441, 78498},  // 999979^2, the 78497th prime
   };
   SieveWindow window;
@@ -179,9 +176,8 @@ TEST(SieveWindow, CountsPrimesUpToPowersOfTenByConsecutiveWindows) {
   struct Case {
     uint64_t limit, primes;  // pi(limit), 2 included
   };
-  const Case cases[] = {{10, 4},           {100, 25},        {1000, 168},
-                        {10000, 1229},     {100000, 9592},   {1000000, 78498},
-                        {10000000, 664579}, {100000000, 5761455}};
+  const Case cases[] = {{10, 4},        {100, 25},        {1000, 168},        {10000, 1229},
+                        {100000, 9592}, {1000000, 78498}, {10000000, 664579}, {100000000, 5761455}};
   SieveWindow window;
   for (const Case& c : cases) {
     uint64_t count = 1;  // the prime 2, below every window
@@ -200,8 +196,8 @@ TEST(SieveWindow, CountAfterPartialIterationCountsWhatIsLeft) {
   const uint64_t lo = 1000003, hi = lo + 100000;
   const std::vector<uint64_t> all = reference(lo, hi, is_prime_by_trial_division);
   SieveWindow window;
-  for (size_t taken : {size_t(0), size_t(1), size_t(63), size_t(64),
-                       all.size() / 2, all.size() - 1, all.size()}) {
+  for (size_t taken :
+       {size_t(0), size_t(1), size_t(63), size_t(64), all.size() / 2, all.size() - 1, all.size()}) {
     TablePrimes stream(small_primes());
     window.sieve(lo, hi, stream);
     uint64_t prime = 0;
@@ -245,8 +241,8 @@ TEST(SieveWindow, NarrowWindowAfterWideOneShowsNoStaleBits) {
 TEST(SieveWindow, WindowsNearOneTrillionMatchMillerRabin) {
   SieveWindow window;
   // 999966000289 = 999983^2, the square of the last prime below 10^6.
-  for (uint64_t lo : {uint64_t(999999990001), uint64_t(999966000289) - 3000,
-                      (uint64_t(1) << 40) - 6001})
+  for (uint64_t lo :
+       {uint64_t(999999990001), uint64_t(999966000289) - 3000, (uint64_t(1) << 40) - 6001})
     EXPECT_EQ(sieve(window, lo, lo + 6000, small_primes()),
               reference(lo, lo + 6000, is_prime_reference))
         << lo;
@@ -272,9 +268,8 @@ class SieveNearTop : public ::testing::Test {
                                        const std::vector<uint64_t>& primes) {
     std::vector<uint64_t> kept;
     for (uint64_t n = lo | 1; n <= hi; n += 2)
-      if (std::none_of(primes.begin(), primes.end(), [&](uint64_t p) {
-            return p * p <= hi && n % p == 0;
-          }))
+      if (std::none_of(primes.begin(), primes.end(),
+                       [&](uint64_t p) { return p * p <= hi && n % p == 0; }))
         kept.push_back(n);
     return kept;
   }

@@ -14,15 +14,15 @@
 
 #include <string>
 
+#include "app/explanation.h"
+#include "base/console.h"
+#include "base/controle.h"
+#include "base/globals.h"
+#include "base/program_end.h"
 #include "concat/concat.h"
 #include "factor/decomp.h"
 #include "listing/premier.h"
 #include "range/liste.h"
-#include "base/console.h"
-#include "base/controle.h"
-#include "base/program_end.h"
-#include "app/explanation.h"
-#include "base/globals.h"
 
 namespace {
 
@@ -41,8 +41,9 @@ constexpr const char* kChoicePrompt = "\n \n \n \t Quel est votre choix ? : ";
 
 void show_menu() {
   static const std::string kMenu =
-      std::string(" \n   POUR MODIFIER LA TAILLE DU TEXTE ET DE LA FENETRE : "
-                  "[TOUCHE CTRL] + [MOLETTE DE LA SOURIS]. \n ") +
+      std::string(
+          " \n   POUR MODIFIER LA TAILLE DU TEXTE ET DE LA FENETRE : "
+          "[TOUCHE CTRL] + [MOLETTE DE LA SOURIS]. \n ") +
       "\n" + std::string(107, '_') + "\n" + std::string(107, '*') + "\n" +
       " \n  \t  *****  CALCUL DE NOMBRES PREMIERS  ***** : "
       "\n \n \t Que voulez-vous faire ? : \n "

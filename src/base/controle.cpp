@@ -7,10 +7,10 @@
 #include <string>
 #include <string_view>
 
-#include "base/number_text.h"
 #include "base/console.h"
-#include "base/program_end.h"
 #include "base/globals.h"
+#include "base/number_text.h"
+#include "base/program_end.h"
 
 namespace {
 

@@ -23,8 +23,8 @@ constexpr int kTickMicroseconds = 250000;
 // (SIGSEGV, SIGBUS, ...) that only a bug raises, SIGKILL that nothing can
 // catch, and SIGALRM, which drives the progress clock; the real-time signals
 // are added in install().
-constexpr int kInterruptions[] = {SIGHUP,    SIGINT,  SIGQUIT, SIGUSR1, SIGUSR2, SIGTERM,
-                                  SIGSTKFLT, SIGXCPU, SIGVTALRM, SIGPROF, SIGIO,  SIGPWR};
+constexpr int kInterruptions[] = {SIGHUP,    SIGINT,  SIGQUIT,   SIGUSR1, SIGUSR2, SIGTERM,
+                                  SIGSTKFLT, SIGXCPU, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR};
 
 extern "C" void on_interrupt(int signal_number) {
   if (g_waiting) _exit(128 + signal_number);

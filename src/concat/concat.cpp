@@ -5,11 +5,11 @@
 
 #include <cstring>
 
-#include "concat/concat_n.h"
-#include "concat/n_concat.h"
 #include "base/console.h"
 #include "base/controle.h"
 #include "base/globals.h"
+#include "concat/concat_n.h"
+#include "concat/n_concat.h"
 
 namespace {
 

@@ -4,16 +4,17 @@
 
 #include <cstring>
 
-#include "concat/prem.h"
-#include "concat/splits.h"
 #include "base/console.h"
 #include "base/controle.h"
 #include "base/globals.h"
+#include "concat/prem.h"
+#include "concat/splits.h"
 
 namespace {
 
 constexpr const char* kNumberPrompt = " \n \n \n \t N ? : ";
-constexpr const char* kCountText = " \n \n \t  Effectif des concanetations differentes possibles = ";
+constexpr const char* kCountText =
+    " \n \n \t  Effectif des concanetations differentes possibles = ";
 constexpr const char* kSelfText =
     " \n \n \t  Un nombre premier est comptabilise comme une concanetation de lui meme. \n \n ";
 constexpr const char* kAgainPrompt = "\n \n \t Nouvelle valeur de N ? Oui [1] , Non [0] : ";

@@ -6,11 +6,11 @@
 
 #include <cstring>
 
-#include "concat/prem.h"
-#include "concat/splits.h"
 #include "base/console.h"
 #include "base/controle.h"
 #include "base/globals.h"
+#include "concat/prem.h"
+#include "concat/splits.h"
 
 namespace {
 
@@ -61,9 +61,8 @@ int Nconcat() {
     if (primes_only && !is_prime(n)) continue;
     table.build(n, is_prime);
     int64_t seen = 0;
-    int64_t w1 = table.enumerate([&](const SplitTable&) {
-      return !search.count_only || ++seen < threshold;
-    });
+    int64_t w1 = table.enumerate(
+        [&](const SplitTable&) { return !search.count_only || ++seen < threshold; });
     if (w1 < threshold) continue;
     ++w2;
     if (!search.count_only) out << n << "[" << w1 << "]  ";

@@ -5,9 +5,9 @@
 
 #include <optional>
 
+#include "base/globals.h"
 #include "concat/trial.h"
 #include "primelist/walk.h"
-#include "base/globals.h"
 
 namespace {
 

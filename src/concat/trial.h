@@ -25,6 +25,6 @@ class TrialDivision {
   bool fits_;         // n < 2^64
   uint64_t n64_ = 0;  // n and its root while n fits
   uint64_t root64_ = 0;
-  NTL::ZZ n_;         // n and its root otherwise
+  NTL::ZZ n_;  // n and its root otherwise
   NTL::ZZ root_;
 };

@@ -6,12 +6,12 @@
 #include <cstring>
 #include <string>
 
-#include "factor/trial_division.h"
-#include "primelist/list_file.h"
-#include "primelist/walk.h"
 #include "base/console.h"
 #include "base/controle.h"
 #include "base/globals.h"
+#include "factor/trial_division.h"
+#include "primelist/list_file.h"
+#include "primelist/walk.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 // only after a division, since only a division changes what remains.
 #include "factor/trial_division.h"
 
+#include "base/signals.h"
 #include "primelist/isqrt.h"
 #include "primelist/remainder.h"
 #include "primelist/walk.h"
-#include "base/signals.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 
 #include <cstring>
 
+#include "base/controle.h"
+#include "base/globals.h"
 #include "listing/browse_menu.h"
 #include "listing/browse_queries.h"
 #include "primelist/list_file.h"
-#include "base/controle.h"
-#include "base/globals.h"
 
 namespace {
 

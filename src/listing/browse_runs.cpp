@@ -4,11 +4,11 @@
 // first rank and its length: nothing grows with the length of a run.
 #include <cstdint>
 
+#include "base/console.h"
 #include "listing/browse_ask.h"
 #include "listing/browse_queries.h"
 #include "listing/ranked_entry.h"
 #include "listing/ranked_reader.h"
-#include "base/console.h"
 
 namespace {
 
@@ -31,15 +31,15 @@ void print_run(const Run& run, int64_t difference, int64_t pairs) {
 
 void show_runs(ListFile& list, Header recorded) {
   Bounds values = ask_ordered("\n \n \t Minorant ? : ", "\n \n \t Majorant ? : ", recorded.last);
-  int64_t difference =
-      ask_within("\n \n \t Difference entre les nombres premiers consecutifs cherches ? : ", 1,
-                 INT64_MAX);
+  int64_t difference = ask_within(
+      "\n \n \t Difference entre les nombres premiers consecutifs cherches ? : ", 1, INT64_MAX);
   int64_t minimum = ask_within(
       " \n \n \t Minimum de nombres premiers consecutifs pour que l'affichage ait lieu ? : ", 2,
       INT64_MAX);
   RankedReader reader(list);
   reader.advance_to_value(values.low);
-  console::out() << " \n \n " << " \n \n ";
+  console::out() << " \n \n "
+                 << " \n \n ";
   Run run{reader.rank(), reader.prime(), 1};
   int64_t pairs = 0;  // pairs with the difference met since the search began
   // The pair (p, q) of consecutive primes lies within the bounds while q does.

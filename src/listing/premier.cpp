@@ -10,14 +10,14 @@
 #include <cstdint>
 #include <optional>
 
-#include "listing/affiche.h"
-#include "primelist/header.h"
-#include "primelist/list_file.h"
-#include "listing/premier_texts.h"
-#include "listing/ranked_entry.h"
-#include "primelist/suivant.h"
 #include "base/controle.h"
 #include "base/globals.h"
+#include "listing/affiche.h"
+#include "listing/premier_texts.h"
+#include "listing/ranked_entry.h"
+#include "primelist/header.h"
+#include "primelist/list_file.h"
+#include "primelist/suivant.h"
 
 namespace {
 

@@ -3,12 +3,13 @@
 
 #include <string>
 
-#include "listing/ranked_entry.h"
 #include "base/console.h"
+#include "listing/ranked_entry.h"
 
 void print_banner(int64_t count, int64_t last) {
   console::out()
-      << "\n" << std::string(107, '_') << "\n"
+      << "\n"
+      << std::string(107, '_') << "\n"
       << " \n  \t  *****  CALCUL DE NOMBRES PREMIERS  ***** : "
       << " \n \n \t  Le dernier nombre premier de la liste est  :    [ " << count << " : " << last
       << " ] ."
@@ -18,9 +19,8 @@ void print_banner(int64_t count, int64_t last) {
          "liste. "
       << " \n \n \t \t [=K] :  Pour afficher le nombre premier de rang K. Ce rang, doit etre "
          "superieur a :  "
-      << count
-      << " \n \n \t \t [-K] :  Pour afficher tous les nombres premiers superieurs a  " << last
-      << "  jusqu'a la valeur K . "
+      << count << " \n \n \t \t [-K] :  Pour afficher tous les nombres premiers superieurs a  "
+      << last << "  jusqu'a la valeur K . "
       << " \n \n \t \t [=-K] : Pour afficher le plus grand nombre premier superieur a  " << last
       << " et inferieur a K "
       << " \n \n \t \t [*] :   Cette option permet d'afficher des nombres premiers isoles ou des "
@@ -33,8 +33,9 @@ void print_banner(int64_t count, int64_t last) {
 }
 
 const char* command_prompt(bool browse_offered) {
-  return browse_offered ? "\n \n \n \t [K]  ou  [-K]  ou  [=K]  ou  [=-K]   ou   [*]  ou   [0]  ? : "
-                        : "\n \n \n \t [K]  ou  [-K]  ou  [=K]  ou   [=-K]  ou   [0]   ? : ";
+  return browse_offered
+             ? "\n \n \n \t [K]  ou  [-K]  ou  [=K]  ou  [=-K]   ou   [*]  ou   [0]  ? : "
+             : "\n \n \n \t [K]  ou  [-K]  ou  [=K]  ou   [=-K]  ou   [0]   ? : ";
 }
 
 void print_last_computed(int64_t count, int64_t last) {
@@ -44,7 +45,8 @@ void print_last_computed(int64_t count, int64_t last) {
 
 void print_listing_header(int64_t count) {
   if (count == 2) {
-    console::out() << " \n \n \t Liste des nombres premiers : " << "  [ 1 : 2 ]   [ 2 : 3 ] ";
+    console::out() << " \n \n \t Liste des nombres premiers : "
+                   << "  [ 1 : 2 ]   [ 2 : 3 ] ";
   } else {
     console::out() << " \n \n \t Nombres premiers suivants :  ";
   }

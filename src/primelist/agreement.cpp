@@ -1,7 +1,6 @@
 // The cheap agreement check of the list files: the first four bytes and the
 // last few kilobytes of the list against the header, so that start-up and
 // every unit of work can trust a long list without reading it through.
-#include "primelist/file_system.h"
 #include "primelist/agreement.h"
 
 #include <fcntl.h>
@@ -11,6 +10,7 @@
 #include <string_view>
 
 #include "base/number_text.h"
+#include "primelist/file_system.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ std::optional<int64_t> last_number(int fd) {
   struct stat info;
   if (::fstat(fd, &info) != 0) return std::nullopt;
   size_t size = info.st_size < static_cast<off_t>(kTailBytes) ? static_cast<size_t>(info.st_size)
-                                                               : kTailBytes;
+                                                              : kTailBytes;
   char buf[kTailBytes];
   std::string_view tail = read_at(fd, buf, size, info.st_size - static_cast<off_t>(size));
   if (tail.size() != size || size == 0 || !is_space(tail.back())) return std::nullopt;
@@ -74,4 +74,3 @@ std::optional<Header> agreeing_header() {
   if (!agree) return std::nullopt;
   return header;
 }
-

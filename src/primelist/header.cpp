@@ -1,6 +1,5 @@
 // Reading and rewriting of the list header NN1.txt: a unique temporary file
 // renamed over it, or an overwrite in place when no temporary can be made.
-#include "primelist/file_system.h"
 #include "primelist/header.h"
 
 #include <dirent.h>
@@ -16,6 +15,7 @@
 
 #include "base/globals.h"
 #include "base/number_text.h"
+#include "primelist/file_system.h"
 
 namespace {
 
@@ -55,7 +55,8 @@ std::string unique_suffix() {
 int create_temporary(std::string& path) {
   for (int attempt = 0; attempt < 16; ++attempt) {
     path = std::string(kTemporaryPrefix) + unique_suffix();
-    int fd = list_fs::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    int fd = list_fs::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                           0666);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   return -1;

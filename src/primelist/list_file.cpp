@@ -1,6 +1,5 @@
 // Buffered reading, appending and locking of liste1.txt, and the header
 // bookkeeping that lets every way out leave the two files in agreement.
-#include "primelist/file_system.h"
 #include "primelist/list_file.h"
 
 #include <fcntl.h>
@@ -13,15 +12,16 @@
 #include <cstring>
 #include <string>
 
-#include "primelist/agreement.h"
-#include "primelist/file_error.h"
-#include "base/number_text.h"
-#include "primelist/repair.h"
-#include "primelist/suivant.h"
 #include "base/console.h"
+#include "base/number_text.h"
 #include "base/program_end.h"
 #include "base/progress.h"
 #include "base/signals.h"
+#include "primelist/agreement.h"
+#include "primelist/file_error.h"
+#include "primelist/file_system.h"
+#include "primelist/repair.h"
+#include "primelist/suivant.h"
 
 namespace {
 
@@ -44,16 +44,17 @@ int parse_eight_digits(const char* text, uint64_t& number) {
   static_assert(std::endian::native == std::endian::little);
   uint64_t word;
   std::memcpy(&word, text, 8);
-  const uint64_t non_digits =
-      ((word + 0x4646464646464646u) | (word - 0x3030303030303030u)) & 0x8080808080808080u;
+  const uint64_t non_digits = ((word + 0x4646464646464646u) | (word - 0x3030303030303030u)) &
+                              0x8080808080808080u;
   const int length = non_digits == 0 ? 8 : std::countr_zero(non_digits) / 8;
   if (length == 0) return 0;
   uint64_t digits = (word - 0x3030303030303030u) << (8 * (8 - length));
   digits = (digits * 10) + (digits >> 8);
   digits = (((digits & 0x000000FF000000FFu) * (100 + (1000000ull << 32))) +
-            (((digits >> 16) & 0x000000FF000000FFu) * (1 + (10000ull << 32)))) >> 32;
-  static constexpr uint64_t kPowers[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000,
-                                         100000000};
+            (((digits >> 16) & 0x000000FF000000FFu) * (1 + (10000ull << 32)))) >>
+           32;
+  static constexpr uint64_t kPowers[] = {1,      10,      100,      1000,     10000,
+                                         100000, 1000000, 10000000, 100000000};
   number = number * kPowers[length] + digits;
   return length;
 }
@@ -249,7 +250,8 @@ void ListFile::append(int64_t prime) {
 void ListFile::flush() {
   int64_t written = 0;
   while (written < pending_len_) {
-    ssize_t got = list_fs::write(fd_, pending_.get() + written, static_cast<size_t>(pending_len_ - written));
+    ssize_t got = list_fs::write(fd_, pending_.get() + written,
+                                 static_cast<size_t>(pending_len_ - written));
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) write_failed(written);
     written += got;

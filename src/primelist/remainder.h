@@ -15,7 +15,9 @@ inline uint64_t remainder(uint64_t a, uint64_t b) {
   // high remainder is below the divisor.
   uint32_t high = static_cast<uint32_t>(a >> 32) % divisor;
   uint32_t quotient, rest;
-  __asm__("divl %4" : "=a"(quotient), "=d"(rest) : "a"(static_cast<uint32_t>(a)), "d"(high), "rm"(divisor));
+  __asm__("divl %4"
+          : "=a"(quotient), "=d"(rest)
+          : "a"(static_cast<uint32_t>(a)), "d"(high), "rm"(divisor));
   return rest;
 #else
   return a % b;

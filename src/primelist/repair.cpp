@@ -1,7 +1,6 @@
 // The repair of the list files: one sequential pass over the list that checks
 // every number against the prime that the sieve finds after the one before,
 // then the smallest change to both files that makes them agree again.
-#include "primelist/file_system.h"
 #include "primelist/repair.h"
 
 #include <fcntl.h>
@@ -14,11 +13,12 @@
 #include <string>
 #include <string_view>
 
-#include "primelist/file_error.h"
-#include "primelist/list_file.h"
 #include "base/number_text.h"
-#include "primelist/suivant.h"
 #include "base/program_end.h"
+#include "primelist/file_error.h"
+#include "primelist/file_system.h"
+#include "primelist/list_file.h"
+#include "primelist/suivant.h"
 
 namespace {
 
@@ -37,19 +37,20 @@ class VerifiedPrimes final : public ListFile {
 
 // What the pass over the list found.
 struct Scan {
-  Header kept;              // the numbers kept from the start: count and last
-  int64_t kept_end = 0;     // offset just past the digits of the last kept one
-  int64_t file_end = 0;     // offset where the reading stopped
-  int64_t cut_off = -1;     // the final number to cut off, or -1
-  int64_t crash_tail = 0;   // bytes from file_end on that only a crash leaves
-  bool restart = false;     // the list is to be written anew as "2 3 "
+  Header kept;             // the numbers kept from the start: count and last
+  int64_t kept_end = 0;    // offset just past the digits of the last kept one
+  int64_t file_end = 0;    // offset where the reading stopped
+  int64_t cut_off = -1;    // the final number to cut off, or -1
+  int64_t crash_tail = 0;  // bytes from file_end on that only a crash leaves
+  bool restart = false;    // the list is to be written anew as "2 3 "
 };
 
 [[noreturn]] void unrepairable(const std::string& what) {
-  end_program(kExitFiles, "Le fichier liste1.txt " + what +
-                        " : il ne peut pas etre repare sans risque ; supprimez liste1.txt ou "
-                        "NN1.txt pour recommencer la liste a partir de 2 et 3, en perdant les "
-                        "nombres premiers deja calcules.");
+  end_program(kExitFiles,
+              "Le fichier liste1.txt " + what +
+                  " : il ne peut pas etre repare sans risque ; supprimez liste1.txt ou "
+                  "NN1.txt pour recommencer la liste a partir de 2 et 3, en perdant les "
+                  "nombres premiers deja calcules.");
 }
 
 [[noreturn]] void not_the_next_prime(int64_t value, int64_t last, int64_t expected) {
@@ -103,8 +104,7 @@ int64_t readable_end(int64_t size) {
 
 // A wrong number, read last and ending at `end`, may only be cut off when it
 // is the final number of the list and no white space follows it.
-void judge_wrong_number(ListFile& list, Scan& scan, int64_t value, int64_t end,
-                        int64_t expected) {
+void judge_wrong_number(ListFile& list, Scan& scan, int64_t value, int64_t end, int64_t expected) {
   int64_t following = 0;
   if (list.next(following) || end < list.tell()) {
     not_the_next_prime(value, scan.kept.last, expected);
@@ -159,7 +159,10 @@ Scan scan_list(ListFile& list) {
   list.stop_at(-1);
   if (scan.file_end != readable) unrepairable("ne peut pas etre lu en entier");
   if (initial_list_cut(scan)) {
-    scan = {.kept = {2, 3}, .kept_end = 3, .file_end = 4, .crash_tail = scan.crash_tail,
+    scan = {.kept = {2, 3},
+            .kept_end = 3,
+            .file_end = 4,
+            .crash_tail = scan.crash_tail,
             .restart = true};
   } else if (scan.kept.count < 2) {
     unrepairable("ne commence pas par les nombres premiers 2 et 3");

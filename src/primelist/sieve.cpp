@@ -49,7 +49,8 @@ constexpr uint64_t kMinRunLength = 2;
 #if defined(__x86_64__)
 __attribute__((target_clones("popcnt", "default")))
 #endif
-uint64_t count_bits(const uint64_t* words, uint64_t n) {
+uint64_t
+count_bits(const uint64_t* words, uint64_t n) {
   uint64_t total = 0;
   for (uint64_t w = 0; w < n; ++w) total += std::popcount(words[w]);
   return total;

@@ -42,13 +42,11 @@ inline constexpr auto k79to83 = build<79, 83>();
 inline constexpr auto k89to97 = build<89, 97>();
 
 inline constexpr std::span<const unsigned char> kTables[] = {
-    k3to13,  k17to23, k29to31, k37to41, k43to47,
-    k53to59, k61to67, k71to73, k79to83, k89to97};
+    k3to13, k17to23, k29to31, k37to41, k43to47, k53to59, k61to67, k71to73, k79to83, k89to97};
 
 // The pre-sieved primes, which the tables clear as their own multiples.
-inline constexpr uint64_t kPrimes[] = {3,  5,  7,  11, 13, 17, 19, 23,
-                                       29, 31, 37, 41, 43, 47, 53, 59,
-                                       61, 67, 71, 73, 79, 83, 89, 97};
+inline constexpr uint64_t kPrimes[] = {3,  5,  7,  11, 13, 17, 19, 23, 29, 31, 37, 41,
+                                       43, 47, 53, 59, 61, 67, 71, 73, 79, 83, 89, 97};
 inline constexpr uint64_t kLargestPrime = kPrimes[std::size(kPrimes) - 1];
 
 // Byte of `table` at which a window whose first odd number is `base` starts:
@@ -62,8 +60,8 @@ inline uint64_t start_byte(std::span<const unsigned char> table, uint64_t base) 
 // Runs op(window part, table part, length) over the whole window, the table
 // read from the window's start byte and wrapped around at its end.
 template <class Op>
-void for_each_part(unsigned char* window, uint64_t nbytes,
-                   std::span<const unsigned char> table, uint64_t base, Op op) {
+void for_each_part(unsigned char* window, uint64_t nbytes, std::span<const unsigned char> table,
+                   uint64_t base, Op op) {
   uint64_t offset = start_byte(table, base);
   while (nbytes > 0) {
     uint64_t n = std::min(nbytes, table.size() - offset);

@@ -2,7 +2,6 @@
 // then the cheap check that the header agrees with the list (agreement.h).
 // Only when they disagree is the list locked and read through by the repair
 // (repair.h).
-#include "primelist/file_system.h"
 #include "primelist/startup.h"
 
 #include <fcntl.h>
@@ -15,11 +14,12 @@
 #include <string>
 #include <string_view>
 
+#include "base/program_end.h"
 #include "primelist/agreement.h"
 #include "primelist/file_error.h"
+#include "primelist/file_system.h"
 #include "primelist/list_file.h"
 #include "primelist/repair.h"
-#include "base/program_end.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ bool exists(const char* path) {
   }
   if (errno == ENOENT) return false;
   end_program(kExitFiles, std::string("Le fichier ") + path +
-                        " existe mais ne peut pas etre lu : verifiez ses droits d'acces.");
+                              " existe mais ne peut pas etre lu : verifiez ses droits d'acces.");
 }
 
 bool is_empty(const char* path) {

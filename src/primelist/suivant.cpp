@@ -2,9 +2,9 @@
 // trial division (the reference).
 #include "primelist/suivant.h"
 
-#include "primelist/list_file.h"
 #include "base/program_end.h"
 #include "base/signals.h"
+#include "primelist/list_file.h"
 
 namespace {
 
@@ -17,9 +17,7 @@ constexpr uint64_t kLargest = INT64_MAX;  // 2^63 - 1
 }
 
 // Square of p, or the largest value when it would not fit.
-uint64_t square_capped(uint64_t p) {
-  return p > 3037000499u ? kLargest : p * p;
-}
+uint64_t square_capped(uint64_t p) { return p > 3037000499u ? kLargest : p * p; }
 
 }  // namespace
 

@@ -1,10 +1,10 @@
 // The walk over the list by rank, and its header bookkeeping.
 #include "primelist/walk.h"
 
-#include "primelist/list_file.h"
-#include "primelist/suivant.h"
 #include "base/program_end.h"
 #include "base/signals.h"
+#include "primelist/list_file.h"
+#include "primelist/suivant.h"
 
 Walk::Walk(ListFile& list, Header header)
     : list_(list), header_(header), np1_(header.count), cursor_(header.last) {

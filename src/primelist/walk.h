@@ -27,6 +27,6 @@ class Walk {
   ListFile& list_;
   Header header_;
   int64_t k_ = 0;
-  int64_t np1_;      // rank of the last prime reached (> header count: appended)
-  int64_t cursor_;   // the last prime given
+  int64_t np1_;     // rank of the last prime reached (> header count: appended)
+  int64_t cursor_;  // the last prime given
 };

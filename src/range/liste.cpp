@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <cstring>
 
-#include "primelist/list_file.h"
-#include "range/scan.h"
 #include "base/console.h"
 #include "base/controle.h"
 #include "base/globals.h"
+#include "primelist/list_file.h"
+#include "range/scan.h"
 
 namespace {
 

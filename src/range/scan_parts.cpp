@@ -39,9 +39,7 @@ bool is_prime_by_walk(ListFile& list, Header& header, int64_t n) {
   return p > root;
 }
 
-int64_t sieve_reach(int64_t last) {
-  return last > kLargestSquarable ? INT64_MAX : last * last - 1;
-}
+int64_t sieve_reach(int64_t last) { return last > kLargestSquarable ? INT64_MAX : last * last - 1; }
 
 int64_t window_top(int64_t n, int64_t hi, int64_t last) {
   const int64_t top = std::min(hi, sieve_reach(last));
