@@ -1,8 +1,10 @@
 # The front door: `make run` starts the program, `make test` runs every test,
-# `make fuzz` runs the fuzz targets for a bounded time. Each first installs the
-# Debian packages that are missing, then configures and builds what it needs:
-# the Release build in build/, the sanitized build in build-asan/ (make test
-# runs the tests in both) and the libFuzzer build in build-fuzz/.
+# `make fuzz` runs the fuzz targets for a bounded time, `make install` and
+# `make package` install it or make a Debian package of it. Each first
+# installs the Debian packages that it needs and that are missing, then
+# configures and builds what it needs: the Release build in build/, the
+# sanitized build in build-asan/ (make test runs the tests in both) and the
+# libFuzzer build in build-fuzz/.
 
 ROOT := $(patsubst %/,%,$(dir $(abspath $(lastword $(MAKEFILE_LIST)))))
 BUILD := $(ROOT)/build
@@ -12,13 +14,25 @@ FUZZ_BUILD := $(ROOT)/build-fuzz
 FUZZ_SECONDS ?= 60
 # How long make soak runs the soak test, in seconds.
 SOAK_SECONDS ?= 600
+# Where make install puts bin/premiers and share/man/man1/premiers.1.gz.
+PREFIX ?= /usr/local
+# The Debian packages of each target; a target installs only its own set.
+# The program needs the compiler, CMake, make and the libraries it links.
+PACKAGES_run := g++ cmake make libntl-dev libgmp-dev libprimecount-dev libreadline-dev
+# The tests: GoogleTest, primesieve's command for reference primes, strace
+# for the power-cut simulation, groff and man for the man page's check.
+PACKAGES_test := $(PACKAGES_run) libgtest-dev primesieve-bin strace groff-base man-db
 # clang with its runtimes builds the fuzz targets; llvm brings the symbolizer
-# that puts file and line into a fuzz target's reports; clang-format keeps the
-# style of .clang-format (make format, make format-check).
-PACKAGES := g++ cmake make libntl-dev libgmp-dev libgtest-dev primesieve-bin strace \
-            clang libclang-rt-14-dev llvm clang-format
-# The benchmarks also need gnuplot for the plot and GNU time for peak memory.
-BENCH_PACKAGES := gnuplot-nox time
+# that puts file and line into a fuzz target's reports.
+PACKAGES_fuzz := $(PACKAGES_run) clang libclang-rt-14-dev llvm
+# The benchmarks: primesieve as reference, gnuplot for the plot, GNU time
+# for peak memory.
+PACKAGES_bench := $(PACKAGES_run) primesieve-bin gnuplot-nox time
+# CPack's Debian generator: dpkg-shlibdeps (dpkg-dev) and file find the
+# package's dependencies.
+PACKAGES_package := $(PACKAGES_run) dpkg-dev file
+# clang-format keeps the style of .clang-format.
+PACKAGES_format := clang-format
 SUDO := $(if $(filter 0,$(shell id -u)),,sudo)
 # A sanitizer report aborts the process, so that no exit status a test
 # expects from the program can hide it.
@@ -27,19 +41,25 @@ SANITIZER_ENV := ASAN_OPTIONS=abort_on_error=1 \
 # The C++ files that make format and make format-check cover.
 FORMAT_FILES = $(sort $(shell find $(ROOT)/src $(ROOT)/tests $(ROOT)/fuzz $(ROOT)/bench \
                               -type f \( -name '*.cpp' -o -name '*.h' \)))
+# Configures the Release build in build/.
+CONFIGURE_RELEASE := cmake -S $(ROOT) -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DPREMIERS_WERROR=ON
+PACKAGE_SETS := run test fuzz bench package format
 
-.PHONY: run test fuzz soak bench build asan format format-check packages
+.PHONY: run test fuzz soak bench build asan format format-check program install package \
+        $(addprefix packages-,$(PACKAGE_SETS))
 
 # Starts the program in the current directory, where its list files live.
 # Status 1 is the program's normal end ([0] or end of input), not a failure.
-run: build
+run: program
 	@$(BUILD)/premiers || [ $$? -eq 1 ]
 
+# A build without GoogleTest has no tests: ctest then fails instead of
+# passing on nothing.
 test: build asan
-	ctest --test-dir $(BUILD) --output-on-failure -j2
-	$(SANITIZER_ENV) ctest --test-dir $(ASAN_BUILD) --output-on-failure -j2
+	ctest --test-dir $(BUILD) --output-on-failure --no-tests=error -j2
+	$(SANITIZER_ENV) ctest --test-dir $(ASAN_BUILD) --output-on-failure --no-tests=error -j2
 
-fuzz: packages
+fuzz: packages-fuzz
 	cmake -S $(ROOT) -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	      -DCMAKE_CXX_COMPILER=clang++ -DPREMIERS_FUZZ=ON -DPREMIERS_WERROR=ON \
 	      -DPREMIERS_FUZZ_SECONDS=$(FUZZ_SECONDS)
@@ -53,36 +73,50 @@ soak: build
 
 # Times the workloads against their references and plots the scaling
 # (bench/run.sh; BENCH_SCALE=1 adds the 150-million-prime list).
-bench: build
-	@for p in $(BENCH_PACKAGES); do \
-	  dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -qx 'install ok installed' \
-	    || { $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y $$p || exit 1; }; \
-	done
+bench: packages-bench program
+	cmake --build $(BUILD) -j2
 	$(ROOT)/bench/run.sh
 
-build: packages
-	cmake -S $(ROOT) -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DPREMIERS_WERROR=ON
+# The program and its man page alone, without the tests.
+program: packages-run
+	$(CONFIGURE_RELEASE)
+	cmake --build $(BUILD) -j2 --target premiers premiers_man_page
+
+# Everything in build/: the program, the tests and the benchmarks' references.
+build: packages-test
+	$(CONFIGURE_RELEASE)
 	cmake --build $(BUILD) -j2
+
+# bin/premiers and its man page under PREFIX (DESTDIR, when set, is put in
+# front of it), the binary stripped.
+install: program
+	cmake --install $(BUILD) --prefix $(PREFIX) --strip
+
+# The Debian package build/premiers_<version>_<architecture>.deb, which
+# installs under /usr.
+package: packages-package program
+	cd $(BUILD) && cpack --config CPackConfig.cmake
 
 # AddressSanitizer and UndefinedBehaviorSanitizer, with line numbers in the
 # reports.
-asan: packages
+asan: packages-test
 	cmake -S $(ROOT) -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPREMIERS_SANITIZE=ON \
 	      -DPREMIERS_WERROR=ON
 	cmake --build $(ASAN_BUILD) -j2
 
 # Rewrites the C++ files of src/, tests/, fuzz/ and bench/ in the style of
 # .clang-format; format-check only reports the files that differ from it.
-format: packages
+format: packages-format
 	clang-format -i $(FORMAT_FILES)
 
-format-check: packages
+format-check: packages-format
 	clang-format --dry-run --Werror $(FORMAT_FILES)
 
-# apt-get runs only when a package is missing.
-packages:
+# packages-run, packages-test, ...: the set of PACKAGES_<name>; apt-get runs
+# only when one of them is missing.
+$(addprefix packages-,$(PACKAGE_SETS)): packages-%:
 	@missing=""; \
-	for p in $(PACKAGES); do \
+	for p in $(PACKAGES_$*); do \
 	  dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -qx 'install ok installed' \
 	    || missing="$$missing $$p"; \
 	done; \

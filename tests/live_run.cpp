@@ -164,6 +164,7 @@ Run::Run(const Options& options) {
   std::vector<std::string> env = program_environment(options.environment);
   std::vector<std::string> words = options.command_prefix;
   words.emplace_back(PREMIERS_BIN);
+  words.insert(words.end(), options.arguments.begin(), options.arguments.end());
   std::vector<char*> argv = pointers(words), envp = pointers(env);
   Streams s = options.all_on_terminal ? terminal_streams(options.input) : piped_streams(options);
   pid_ = ::fork();

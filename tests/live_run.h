@@ -22,11 +22,12 @@ using std::chrono::milliseconds;
 struct Options {
   // The directory the program runs in, which holds its list files: required.
   std::filesystem::path directory{};
-  std::string input{};             // written to standard input from the start
-  bool input_stays_open = false;   // true: the program waits at its next prompt
-                                   // instead of meeting the end of its input
-  bool output_discarded = false;   // standard output goes to /dev/null
-  bool error_on_terminal = false;  // standard error is a pseudo-terminal
+  std::vector<std::string> arguments{};  // the program's command-line arguments
+  std::string input{};                   // written to standard input from the start
+  bool input_stays_open = false;         // true: the program waits at its next prompt
+                                         // instead of meeting the end of its input
+  bool output_discarded = false;         // standard output goes to /dev/null
+  bool error_on_terminal = false;        // standard error is a pseudo-terminal
   // Standard input, output and error are one pseudo-terminal without echo;
   // `input` is typed on it before the program starts (type-ahead), and what
   // the program writes there is out().
@@ -35,9 +36,9 @@ struct Options {
   std::vector<int> closed_streams{};  // standard descriptors closed in the program
   // "NAME=value" entries added to the environment (replacing the same NAME).
   std::vector<std::string> environment{};
-  // A command that runs the program: its words, then the program's path as
-  // the last argument (for example a change of user, or a shell script that
-  // mounts a small file system first). Signals then reach that command.
+  // A command that runs the program: its words, then the program's path and
+  // arguments (for example a change of user, or a shell script that mounts a
+  // small file system first). Signals then reach that command.
   std::vector<std::string> command_prefix{};
 };
 

@@ -1,4 +1,5 @@
-// The program's entry: make sure the standard descriptors are open, install
+// The program's entry: answer the command line's options, if any, before
+// anything else; otherwise make sure the standard descriptors are open, install
 // the signal handlers, make sure the list files exist and agree, load their
 // header into np and Npremnp, and hand over to the main menu. Every way the
 // program ends arrives here as a ProgramEnd, after the list files on the way
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "app/menu.h"
+#include "app/options.h"
 #include "app/standard_streams.h"
 #include "base/console.h"
 #include "base/program_end.h"
@@ -18,19 +20,22 @@
 
 namespace {
 
-// Writes `sentence` and a line feed on standard error, as far as it can.
-void say(std::string sentence) {
-  if (sentence.empty()) return;
-  sentence += '\n';
-  const char* data = sentence.data();
-  size_t size = sentence.size();
+// Writes `text` on descriptor `fd`, as far as it can.
+void write_text(int fd, const std::string& text) {
+  const char* data = text.data();
+  size_t size = text.size();
   while (size > 0) {
-    ssize_t n = ::write(STDERR_FILENO, data, size);
+    ssize_t n = ::write(fd, data, size);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;  // standard error is gone: the status still tells
+    if (n <= 0) return;  // the stream is gone: the status still tells
     data += n;
     size -= static_cast<size_t>(n);
   }
+}
+
+// Writes `sentence` and a line feed on standard error.
+void say(const std::string& sentence) {
+  if (!sentence.empty()) write_text(STDERR_FILENO, sentence + '\n');
 }
 
 // Loads the list and runs the menu until the program ends.
@@ -49,7 +54,12 @@ void say(std::string sentence) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (std::optional<OptionAnswer> answer = answer_options(argc, argv)) {
+    write_text(STDOUT_FILENO, answer->out);
+    write_text(STDERR_FILENO, answer->err);
+    return answer->status;
+  }
   ProgramEnd end;
   try {
     run();

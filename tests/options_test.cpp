@@ -1,0 +1,140 @@
+// The command line on the real binary: --help and --version answer on
+// standard output with status 0, anything else is refused on standard error
+// with status 64, and none of them creates, opens or repairs a list file.
+// Without an argument the program runs as always (every dialogue test).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "app/version.h"
+#include "live_run.h"
+#include "temp_dir.h"
+
+namespace {
+
+using live::milliseconds;
+
+constexpr milliseconds kPatience{60000};
+
+const std::string kUsage =
+    "Usage : premiers [--help | --version]\n"
+    "\n"
+    "Calcul de nombres premiers par menus numerotes : decomposition en facteurs\n"
+    "premiers, liste des nombres premiers avec leurs rangs, nombres premiers entre\n"
+    "deux bornes, concatenations de nombres premiers.\n"
+    "\n"
+    "Les nombres premiers calcules restent dans deux fichiers du repertoire\n"
+    "courant : liste1.txt (les nombres premiers consecutifs depuis 2) et NN1.txt\n"
+    "(leur nombre et le dernier). Le programme les cree s'ils manquent.\n"
+    "\n"
+    "Options :\n"
+    "  --help     affiche cette aide et s'arrete\n"
+    "  --version  affiche le nom et la version du programme et s'arrete\n"
+    "\n"
+    "Codes de sortie :\n"
+    "  0      --help ou --version\n"
+    "  1      fin normale : choix [0] ou fin de l'entree\n"
+    "  2      fichier de la liste abime, illisible ou impossible a ecrire\n"
+    "  3      un nombre premier au-dela de 2^63 - 1 serait necessaire\n"
+    "  64     option inconnue ou argument en trop\n"
+    "  128+n  arret par le signal n (130 : Ctrl-C, 143 : SIGTERM)\n"
+    "\n"
+    "Documentation complete : man premiers\n";
+
+struct Case {
+  const char* what;
+  std::vector<std::string> arguments;
+  std::string out;
+  std::string err;
+  int status;
+};
+
+const Case kCases[] = {
+    {"help", {"--help"}, kUsage, "", 0},
+    {"version", {"--version"}, "premiers " PREMIERS_VERSION "\n", "", 0},
+    {"unknown long option",
+     {"--aide"},
+     "",
+     "premiers : option inconnue \"--aide\".\n" + kUsage,
+     64},
+    {"short option", {"-h"}, "", "premiers : option inconnue \"-h\".\n" + kUsage, 64},
+    {"a file name",
+     {"liste1.txt"},
+     "",
+     "premiers : argument inattendu \"liste1.txt\".\n" + kUsage,
+     64},
+    {"a lone dash", {"-"}, "", "premiers : argument inattendu \"-\".\n" + kUsage, 64},
+    {"an empty argument", {""}, "", "premiers : argument inattendu \"\".\n" + kUsage, 64},
+    {"an option after an option",
+     {"--help", "--version"},
+     "",
+     "premiers : option en trop \"--version\".\n" + kUsage,
+     64},
+    {"an argument after an option",
+     {"--version", "7"},
+     "",
+     "premiers : argument inattendu \"7\".\n" + kUsage,
+     64},
+    {"the first wrong argument is named",
+     {"x", "--help"},
+     "",
+     "premiers : argument inattendu \"x\".\n" + kUsage,
+     64},
+};
+
+std::vector<std::string> entries(const std::filesystem::path& directory) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+    names.push_back(entry.path().filename().string());
+  }
+  return names;
+}
+
+TEST(Options, AnswerWithoutCreatingAListFile) {
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    ScopedTempDir dir;
+    // Input that would quit at once, were the menu started.
+    live::Run run({.directory = dir.path(), .arguments = c.arguments, .input = "0\n"});
+    live::Ending ending = run.finish(kPatience);
+    EXPECT_EQ(run.out(), c.out);
+    EXPECT_EQ(run.err(), c.err);
+    EXPECT_EQ(ending.status, c.status);
+    EXPECT_EQ(entries(dir.path()), std::vector<std::string>{});
+  }
+}
+
+// Files that start-up repairs (11 and 13 uncounted, a number cut in the
+// middle) stay exactly as they are; without an argument they are repaired.
+TEST(Options, LeaveListFilesThatNeedARepairUntouched) {
+  {
+    ScopedTempDir dir;
+    dir.write("liste1.txt", "2 3 5 7 11 13 1");
+    dir.write("NN1.txt", "4 7");
+    live::Run run({.directory = dir.path(), .input = "0\n"});
+    EXPECT_EQ(run.finish(kPatience).status, 1);
+    EXPECT_EQ(dir.read("NN1.txt"), "6 13");
+  }
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    ScopedTempDir dir;
+    dir.write("liste1.txt", "2 3 5 7 11 13 1");
+    dir.write("NN1.txt", "4 7");
+    live::Run run({.directory = dir.path(), .arguments = c.arguments, .input = "0\n"});
+    live::Ending ending = run.finish(kPatience);
+    EXPECT_EQ(run.err(), c.err);
+    EXPECT_EQ(ending.status, c.status);
+    EXPECT_EQ(dir.read("liste1.txt"), "2 3 5 7 11 13 1");
+    EXPECT_EQ(dir.read("NN1.txt"), "4 7");
+  }
+}
+
+// The version comes from the project's VERSION, a release number.
+TEST(Options, VersionIsAReleaseNumber) {
+  EXPECT_TRUE(std::regex_match(PREMIERS_VERSION, std::regex(R"(\d+\.\d+\.\d+)")));
+}
+
+}  // namespace
