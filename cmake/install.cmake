@@ -3,6 +3,11 @@
 # Debian wants it; man reads it the same.
 include(GNUInstallDirs)
 
+# Installing and packaging take the program as built: they do not build the
+# whole tree first (the tests), so build the premiers and premiers_man_page
+# targets before (the Makefile's install and package do).
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
+
 set(PREMIERS_MAN_PAGE ${PROJECT_BINARY_DIR}/premiers.1.gz)
 add_custom_command(
   OUTPUT ${PREMIERS_MAN_PAGE}
@@ -20,20 +25,20 @@ install(FILES ${PREMIERS_MAN_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME premiers)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY ${PROJECT_DESCRIPTION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "interactive console program for prime numbers")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER
     "premiers maintainers <maintainers@users.noreply.c-seed-a3b8affa.example>")
 set(CPACK_DEBIAN_PACKAGE_SECTION math)
+# The long description; CPack puts the summary above it and indents it.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "interactive console program for prime numbers
- premiers factorises integers of any size, lists the primes with their ranks,
- counts or shows the primes between two bounds and finds the splits of a
- number's digits into primes, through numbered menus in French. Every prime
- it computes is kept in a plain text list in the current directory
- (liste1.txt, with its header NN1.txt) for all later runs; it holds no table
- of primes in memory and suits computers with little memory.")
+    "premiers factorises integers of any size, lists the primes with their ranks,
+counts or shows the primes between two bounds and finds the splits of a
+number's digits into primes, through numbered menus in French. Every prime it
+computes is kept in a plain text list in the current directory (liste1.txt,
+with its header NN1.txt) for all later runs; it holds no table of primes in
+memory and suits computers with little memory.")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 include(CPack)
