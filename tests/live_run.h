@@ -22,12 +22,13 @@ using std::chrono::milliseconds;
 struct Options {
   // The directory the program runs in, which holds its list files: required.
   std::filesystem::path directory{};
-  std::vector<std::string> arguments{};  // the program's command-line arguments
-  std::string input{};                   // written to standard input from the start
-  bool input_stays_open = false;         // true: the program waits at its next prompt
-                                         // instead of meeting the end of its input
-  bool output_discarded = false;         // standard output goes to /dev/null
-  bool error_on_terminal = false;        // standard error is a pseudo-terminal
+  // The program's command-line arguments.
+  std::vector<std::string> arguments{};
+  std::string input{};             // written to standard input from the start
+  bool input_stays_open = false;   // true: the program waits at its next prompt
+                                   // instead of meeting the end of its input
+  bool output_discarded = false;   // standard output goes to /dev/null
+  bool error_on_terminal = false;  // standard error is a pseudo-terminal
   // Standard input, output and error are one pseudo-terminal without echo;
   // `input` is typed on it before the program starts (type-ahead), and what
   // the program writes there is out().

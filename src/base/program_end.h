@@ -10,10 +10,11 @@
 
 // Exit statuses, documented in the README.
 enum ExitStatus {
-  kExitQuit = 1,    // the user chose [0] or the input ended
-  kExitFiles = 2,   // a list file is damaged or cannot be read or written
-  kExitLimit = 3,   // a prime beyond 2^63 - 1 would be needed
-  kExitUsage = 64,  // an unknown option or an unexpected argument (EX_USAGE)
+  kExitQuit = 1,   // the user chose [0] or the input ended
+  kExitFiles = 2,  // a list file is damaged or cannot be read or written
+  kExitLimit = 3,  // a prime beyond 2^63 - 1 would be needed
+  // An unknown option or an unexpected argument (EX_USAGE of sysexits.h).
+  kExitUsage = 64,
 };
 
 struct ProgramEnd {
