@@ -132,6 +132,18 @@ TEST(Options, LeaveListFilesThatNeedARepairUntouched) {
   }
 }
 
+// A help or a version that cannot reach standard output is not a success.
+TEST(Options, TextThatCannotBeWrittenIsAFailure) {
+  for (const char* option : {"--help", "--version"}) {
+    SCOPED_TRACE(option);
+    ScopedTempDir dir;
+    live::Run run(
+        {.directory = dir.path(), .arguments = {option}, .input = "0\n", .closed_streams = {1}});
+    EXPECT_EQ(run.finish(kPatience).status, 1);
+    EXPECT_EQ(entries(dir.path()), std::vector<std::string>{});
+  }
+}
+
 // The version comes from the project's VERSION, a release number.
 TEST(Options, VersionIsAReleaseNumber) {
   EXPECT_TRUE(std::regex_match(PREMIERS_VERSION, std::regex(R"(\d+\.\d+\.\d+)")));

@@ -20,17 +20,19 @@
 
 namespace {
 
-// Writes `text` on descriptor `fd`, as far as it can.
-void write_text(int fd, const std::string& text) {
+// Writes `text` on descriptor `fd`, as far as it can; false when it could
+// not write it all.
+bool write_text(int fd, const std::string& text) {
   const char* data = text.data();
   size_t size = text.size();
   while (size > 0) {
     ssize_t n = ::write(fd, data, size);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;  // the stream is gone: the status still tells
+    if (n <= 0) return false;  // the stream is gone: the status still tells
     data += n;
     size -= static_cast<size_t>(n);
   }
+  return true;
 }
 
 // Writes `sentence` and a line feed on standard error.
@@ -56,7 +58,9 @@ void say(const std::string& sentence) {
 
 int main(int argc, char** argv) {
   if (std::optional<OptionAnswer> answer = answer_options(argc, argv)) {
-    write_text(STDOUT_FILENO, answer->out);
+    // The help or the version lost on the way (a full disk, a closed
+    // stream) is a failure, as with any command that prints one.
+    if (!write_text(STDOUT_FILENO, answer->out)) return kExitQuit;
     write_text(STDERR_FILENO, answer->err);
     return answer->status;
   }
