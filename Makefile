@@ -14,9 +14,10 @@ FUZZ_SECONDS ?= 60
 SOAK_SECONDS ?= 600
 # clang with its runtimes builds the fuzz targets; llvm brings the symbolizer
 # that puts file and line into a fuzz target's reports; clang-format keeps the
-# style of .clang-format (make format, make format-check).
-PACKAGES := g++ cmake make libntl-dev libgmp-dev libgtest-dev primesieve-bin strace \
-            clang libclang-rt-14-dev llvm clang-format
+# style of .clang-format (make format, make format-check); the tests check the
+# table of pi(10^d) behind the offsets of ranks against libprimecount.
+PACKAGES := g++ cmake make libntl-dev libgmp-dev libgtest-dev libprimecount-dev \
+            primesieve-bin strace clang libclang-rt-14-dev llvm clang-format
 # The benchmarks also need gnuplot for the plot and GNU time for peak memory.
 BENCH_PACKAGES := gnuplot-nox time
 SUDO := $(if $(filter 0,$(shell id -u)),,sudo)
