@@ -227,10 +227,11 @@ void tell_user(std::string sentence) {
 
 }  // namespace
 
-Header repair_list(ListFile& list) {
+Header repair_list(ListFile& list, RepairReach reach) {
   struct stat info;
   if (!list_fs::stat(kListPath, info)) unrepairable("ne peut pas etre lu");
-  std::optional<Scan> tail = scan_tail(list, info.st_size);
+  std::optional<Scan> tail = reach == RepairReach::whole_list ? std::nullopt
+                                                              : scan_tail(list, info.st_size);
   Scan scan = tail ? *tail : scan_list(list, info.st_size);
   bool needs_blank = scan.cut_off < 0 && scan.kept_end == scan.file_end;
   std::optional<Header> old_header = read_header();
