@@ -218,6 +218,10 @@ pair "$name" "$TOP" "$(input top_browse "2" "*" "1" "50000000" "2" "$((last - 1)
   "3" "49999001" "50000000" "4" "$((last - 20000))" "$last" \
   "5" "$((last - 1000000))" "$last" "2" "2" "0" "0" "0")" "$BIN" "" "$EMPTY" "$nth_ref"
 row "$name" "$OURS_MEDIAN" "primesieve -n" "$PEER_MEDIAN" "$PEAK_KIB"
+# What every run of premiers costs before any work: start-up on that list.
+name="W6 start-up alone, header counting the list"
+pair "$name" "$TOP" "$(input quit "0")" "$BIN" "" "$EMPTY" "$nth_ref"
+row "$name" "$OURS_MEDIAN" "primesieve -n" "$PEER_MEDIAN" "$PEAK_KIB"
 KILLED=$WORK/killed
 fresh "$KILLED" "$TOP"
 echo -n "49999900 $(primesieve -n 49999900 2>/dev/null | awk '/Nth prime/ {print $3}')" \
