@@ -51,7 +51,7 @@ std::vector<Query> queries_at(int64_t b, const std::vector<int64_t>& primes) {
   };
 }
 
-// The list of the primes up to `limit` with other white space between them:
+// The list of `primes` with other white space between them after the first two:
 // line ends, tabs and runs of blanks.
 std::string hand_spaced(const std::vector<int64_t>& primes) {
   static const char* const kSpaces[] = {"\n", "  ", "\t", " \n ", " "};
