@@ -5,6 +5,7 @@
 # size for the growth and counting workloads.
 #   bench/run.sh            the standard workloads (a few minutes)
 #   BENCH_SCALE=1 bench/run.sh   adds the 150-million-prime list (1.6 GB, disk!)
+# The standard workloads include a list of 50 million primes (0.5 GB).
 #   REPS=11 bench/run.sh    more repetitions per measure (default 7)
 # premiers and the reference programs of bench/ (literal_grow, memory_trial)
 # are the ones CMake builds in build/ (make build, or make bench, which builds
@@ -202,7 +203,36 @@ row "W4 concat [2] up to 10^6" "$SECONDS_MEDIAN" "-" 0 "$PEAK_KIB"
 measure "W4 concat [3] up to 10^7" 1 "" "$(input concat3 "4" "3" "1" "10000000" "1" "0" "0")" "$BIN"
 row "W4 concat [3] up to 10^7" "$SECONDS_MEDIAN" "-" 0 "$PEAK_KIB"
 
-# W5 scale: the prime of rank 150,000,000, then the browse of that rank.
+# W6 random access on a list of 50,000,000 primes (0.5 GB): the five browse
+# queries at its top, and a start-up after a kill that left its last 100
+# primes uncounted, each against primesieve finding the 50,000,000th prime.
+TOP=$WORK/top
+fresh "$TOP"
+once "W6 list of 50,000,000 primes (growing it)" 1 "$TOP" \
+  "$(input top "2" "=50000000" "0" "0")" "$BIN" > /dev/null || exit 1
+last=$(primesieve -n 50000000 2>/dev/null | awk '/Nth prime/ {print $3}')
+[ "$last" = "$(cut -d' ' -f2 "$TOP/NN1.txt")" ] || stop "W6" "the list does not end at $last"
+nth_ref="primesieve -n 50000000 --threads=1"
+name="W6 browse [1] to [5] at rank 50,000,000"
+pair "$name" "$TOP" "$(input top_browse "2" "*" "1" "50000000" "2" "$((last - 1))" \
+  "3" "49999001" "50000000" "4" "$((last - 20000))" "$last" \
+  "5" "$((last - 1000000))" "$last" "2" "2" "0" "0" "0")" "$BIN" "" "$EMPTY" "$nth_ref"
+row "$name" "$OURS_MEDIAN" "primesieve -n" "$PEER_MEDIAN" "$PEAK_KIB"
+# What every run of premiers costs before any work: start-up on that list.
+name="W6 start-up alone, header counting the list"
+pair "$name" "$TOP" "$(input quit "0")" "$BIN" "" "$EMPTY" "$nth_ref"
+row "$name" "$OURS_MEDIAN" "primesieve -n" "$PEER_MEDIAN" "$PEAK_KIB"
+KILLED=$WORK/killed
+fresh "$KILLED" "$TOP"
+echo -n "49999900 $(primesieve -n 49999900 2>/dev/null | awk '/Nth prime/ {print $3}')" \
+  > "$KILLED/NN1.txt"
+name="W6 start-up, 100 primes uncounted"
+pair "$name" "$KILLED" "$(input quit "0")" "$BIN" "" "$EMPTY" "$nth_ref"
+row "$name" "$OURS_MEDIAN" "primesieve -n" "$PEER_MEDIAN" "$PEAK_KIB"
+rm -rf "$TOP" "$KILLED"
+
+# W5 scale: the prime of rank 150,000,000, then browses at its top (by offset)
+# against reading the list through and finding that prime from nothing.
 if [ "${BENCH_SCALE:-0}" = 1 ]; then
   REPS_SAVED=$REPS REPS=1
   SCALE=$WORK/scale
@@ -216,6 +246,21 @@ if [ "${BENCH_SCALE:-0}" = 1 ]; then
     || exit 1
   wc_time=$(once "$name (reference)" 0 "$SCALE" "$EMPTY" wc -w liste1.txt) || exit 1
   row "$name" "${result% *}" "wc -w" "${wc_time% *}" "${result#* }"
+  nth=$(once "W5 primesieve -n 150000000" 0 "$SCALE" "$EMPTY" \
+    primesieve -n 150000000 --threads=1) || exit 1
+  row "$name" "${result% *}" "primesieve -n" "${nth% *}" "${result#* }"
+  last=$(cut -d' ' -f2 "$SCALE/NN1.txt")
+  name="W5 browse [2] just below the last prime"
+  result=$(once "$name" 1 "$SCALE" "$(input below "2" "*" "2" "$((last - 1))" "0" "0" "0")" \
+    "$BIN") || exit 1
+  row "$name" "${result% *}" "wc -w" "${wc_time% *}" "${result#* }"
+  row "$name" "${result% *}" "primesieve -n" "${nth% *}" "${result#* }"
+  name="W5 browse [5] over the last 10^6 values"
+  result=$(once "$name" 1 "$SCALE" \
+    "$(input runs "2" "*" "5" "$((last - 1000000))" "$last" "2" "2" "0" "0" "0")" "$BIN") \
+    || exit 1
+  row "$name" "${result% *}" "wc -w" "${wc_time% *}" "${result#* }"
+  row "$name" "${result% *}" "primesieve -n" "${nth% *}" "${result#* }"
   echo "| W5 list size | $(stat -c %s "$SCALE/liste1.txt") bytes | | | | |" | tee -a "$TABLE"
   REPS=$REPS_SAVED
 fi

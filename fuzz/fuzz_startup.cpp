@@ -87,11 +87,15 @@ std::optional<int64_t> value_of(std::string_view word) {
   return value;
 }
 
-// How many words at the start of `list` are the consecutive primes from 2.
-size_t prime_run(std::string_view list) {
-  std::vector<std::string_view> found = words(list);
+// How many words of `list` from byte `from` on are the consecutive primes
+// from the one of rank `rank` + 1 (from 2 when both are 0).
+size_t prime_run(std::string_view list, size_t from = 0, size_t rank = 0) {
+  std::vector<std::string_view> found = words(list.substr(std::min(from, list.size())));
   size_t n = 0;
-  while (n < found.size() && n < primes().size() && value_of(found[n]) == primes()[n]) ++n;
+  while (n < found.size() && rank + n < primes().size() &&
+         value_of(found[n]) == primes()[rank + n]) {
+    ++n;
+  }
   return n;
 }
 
@@ -325,9 +329,53 @@ bool only_end_changed(const std::string& old_list, const std::string& list) {
   return nul && list == "2 3 " && std::string_view("2 3 ").starts_with(readable);
 }
 
+// Where the header's last prime ends when it stands where a list of one
+// blank after each prime would hold it, in a list that begins with 2 and 3:
+// the repair after a kill then keeps the list up to there as it is and reads
+// only what follows. 0 otherwise.
+size_t trusted_end(const std::string& list, std::optional<Header> header) {
+  if (!header || header->count < 2 || static_cast<size_t>(header->count) > primes().size()) {
+    return 0;
+  }
+  if (list.size() < 4 || list[0] != '2' || !is_space(list[1]) || list[2] != '3' ||
+      !is_space(list[3])) {
+    return 0;
+  }
+  size_t offset = 0;
+  for (int64_t i = 0; i + 1 < header->count; ++i) offset += std::to_string(primes()[i]).size() + 1;
+  const std::string last = std::to_string(header->last);
+  size_t end = offset + last.size();
+  if (end >= list.size() || !is_space(list[offset - 1]) || !is_space(list[end])) return 0;
+  return list.compare(offset, last.size(), last) == 0 ? end : 0;
+}
+
+// Whether the repaired list keeps the bytes of the old one up to `from`,
+// where the prime of rank `rank` ends, and after it the longest run of the
+// primes that follow (before any NUL byte), cut or given one final blank,
+// with the header counting exactly that. From 0 and rank 0: the longest run
+// of consecutive primes from the start.
+const char* kept_run_fault(const std::string& old_list, const std::string& list, Header header,
+                           size_t from, size_t rank) {
+  if (list.compare(0, from, old_list, 0, from) != 0) return "the repair changed a trusted prefix";
+  std::vector<std::string_view> found = words(std::string_view(list).substr(from));
+  size_t run_length = prime_run(list, from, rank);
+  if (rank + run_length < 2 || run_length != found.size() || !is_space(list.back())) {
+    return "the repaired list is not the first primes, each followed by white space";
+  }
+  size_t old_run = prime_run(before_nul(old_list), from, rank);
+  if (list == "2 3 " && old_run < 2) old_run = 2;  // written anew after a power cut
+  if (run_length != old_run) return "the repair lost primes";
+  size_t count = rank + run_length;
+  if (header != Header{static_cast<int64_t>(count), primes()[count - 1]}) {
+    return "the header returned does not count the repaired list";
+  }
+  return nullptr;
+}
+
 // A repaired list keeps its longest run of consecutive primes from the start
 // (before any NUL byte), cut or given one final blank, and the header counts
-// exactly that run.
+// exactly that run. After a kill, the run may start after the header's last
+// prime instead, the list before it kept as it was.
 void check_repaired(const Files& before, const Files& after, Header header, const Run& run) {
   if (!after.liste || !after.header) fail("the repair removed a file", run.output);
   const std::string& old_list = *before.liste;
@@ -335,17 +383,12 @@ void check_repaired(const Files& before, const Files& after, Header header, cons
   if (list != old_list && !only_end_changed(old_list, list)) {
     fail("the repair changed more than the end of the list", run.output);
   }
-  std::vector<std::string_view> found = words(list);
-  size_t run_length = prime_run(list);
-  if (run_length < 2 || run_length != found.size() || !is_space(list.back())) {
-    fail("the repaired list is not the first primes, each followed by white space", run.output);
+  const char* fault = kept_run_fault(old_list, list, header, 0, 0);
+  std::optional<Header> old_header = header_of(before.header);
+  if (size_t from = trusted_end(old_list, old_header); fault != nullptr && from > 0) {
+    fault = kept_run_fault(old_list, list, header, from, static_cast<size_t>(old_header->count));
   }
-  size_t old_run = prime_run(before_nul(old_list));
-  if (list == "2 3 " && old_run < 2) old_run = 2;  // written anew after a power cut
-  if (run_length != old_run) fail("the repair lost primes", run.output);
-  if (header != Header{static_cast<int64_t>(run_length), primes()[run_length - 1]}) {
-    fail("the header returned does not count the repaired list", run.output);
-  }
+  if (fault != nullptr) fail(fault, run.output);
   if (header_of(after.header) != header) fail("NN1.txt is not the header returned", run.output);
   if (!is_one_line(run.output)) fail("the repair is not told in one line", run.output);
 }

@@ -279,6 +279,14 @@ inline const std::string kLockWaitLine =
 // How the sentence of a repair of the list files begins.
 inline const std::string kRepairStart = "Reparation apres un calcul interrompu";
 
+// A header whose count was wrong while its last prime was right, rewritten
+// from the list.
+inline std::string count_rewritten(int64_t old_count, int64_t count, int64_t last) {
+  return "NN1.txt comptait " + num(old_count) + " nombres premiers au lieu des " + num(count) +
+         " de liste1.txt, jusqu'a " + num(last) + " : NN1.txt a ete reecrit (" + num(count) + " " +
+         num(last) + ").\n";
+}
+
 // A write to liste1.txt that failed, for the reason given.
 inline std::string list_write_failed(const std::string& reason) {
   return "Impossible d'ecrire dans le fichier liste1.txt (" + reason +

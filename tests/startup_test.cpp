@@ -20,6 +20,7 @@
 #include "expected_texts.h"
 #include "outcome_check.h"
 #include "primelist/list_file.h"
+#include "primelist/rank_offset.h"
 #include "primelist/startup.h"
 #include "primes_reference.h"
 #include "temp_dir.h"
@@ -255,6 +256,116 @@ TEST(StartUp, RepairsAListOfAHundredThousandPrimes) {
   EXPECT_EQ(dir.read("liste1.txt"), list);
   EXPECT_EQ(dir.read("NN1.txt"), "100000 1299709");
   EXPECT_NE(err.find("incomplet 1299 "), std::string::npos) << err;
+}
+
+// The count is checked in constant time at the offset of the header's last
+// prime: a header whose count is wrong while its last prime is right is
+// rewritten from the list, which stays as it is, and the sentence says so.
+TEST(StartUp, RewritesAHeaderWhoseCountIsWrong) {
+  const std::string to29 = list_text_up_to(29);
+  const std::string spaced = "2 3\n5\t7  11\n13 \n";
+  const struct {
+    const char* what;
+    Files before;
+    Header header;
+    int64_t old_count;
+  } cases[] = {
+      {"one too few", {to29, "9 29"}, {10, 29}, 9},
+      {"one too many", {to29, "11 29"}, {10, 29}, 11},
+      {"far too many", {to29, "1000000 29"}, {10, 29}, 1000000},
+      {"beyond every rank below 2^63",
+       {to29, "9223372036854775807 29"},
+       {10, 29},
+       9223372036854775807},
+      {"other white space between the primes", {spaced, "5 13"}, {6, 13}, 5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string header = std::to_string(c.header.count) + " " + std::to_string(c.header.last);
+    EXPECT_EQ(expect_start_up(c.before, c.header, {c.before.liste, header}),
+              texts::count_rewritten(c.old_count, c.header.count, c.header.last));
+  }
+}
+
+// Ranks are found by offset only in a list of canonical layout; a list with
+// other white space between its primes is read from its start, and kept.
+TEST(StartUp, FindsRanksByOffsetOnlyInACanonicalList) {
+  const struct {
+    const char* what;
+    Files files;
+    bool canonical;
+  } cases[] = {
+      {"created anew", {std::nullopt, std::nullopt}, true},
+      {"one blank after each prime", {list_text_up_to(1000), "168 997"}, true},
+      {"a line feed for a blank", {"2 3 5\n7 ", "4 7"}, true},
+      {"two blanks between two primes", {"2 3 5  7 ", "4 7"}, false},
+      {"a line end after the last prime", {"2 3 5 7 \n", "4 7"}, false},
+      {"tabs and line feeds", {"2\t3\t5\n\n7 ", "4 7"}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScopedTempDir dir;
+    seed(dir, c.files);
+    std::string out, err;
+    start_up(out, err);
+    EXPECT_EQ(canonical_layout(), c.canonical);
+    EXPECT_EQ(err, "");
+    if (c.files.liste) {
+      EXPECT_EQ(dir.read("liste1.txt"), c.files.liste);
+    }
+  }
+}
+
+// After a kill, the header's last prime stands at the offset of its count and
+// only the numbers after it are read: the files left are those of the repair
+// that reads the whole list (the one a header that leads nowhere gets), and
+// so is the sentence.
+TEST(StartUp, TailRepairLeavesTheFilesOfTheWholeRepair) {
+  using namespace std::string_literals;
+  const std::string to1000 = list_text_up_to(1000);  // 168 primes, up to 997
+  const std::string more = "1009 1013 1019 ";
+  const struct {
+    const char* what;
+    std::string list;
+  } cases[] = {
+      {"primes left uncounted", to1000 + more},
+      {"a number cut off", to1000 + more + "102"},
+      {"a final prime without blank", to1000 + more + "1021"},
+      {"a wrong final number", to1000 + more + "1023"},
+      {"NUL bytes after the tail", to1000 + more + "\0\0\0"s},
+      {"NUL bytes within the tail", to1000 + "1009 \0\0\0\0\0 1019 "s},
+      {"other white space in the tail", to1000 + "1009\n1013\t1019\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto repair = [&](const char* header, std::string& err, Files& left) {
+      ScopedTempDir dir;
+      seed(dir, {c.list, header});
+      std::string out;
+      Header returned = start_up(out, err);
+      left = files_now(dir);
+      return returned;
+    };
+    std::string tail_err, whole_err;
+    Files tail_files, whole_files;
+    EXPECT_EQ(repair("168 997", tail_err, tail_files), repair("1 997", whole_err, whole_files));
+    EXPECT_EQ(tail_files.liste, whole_files.liste);
+    EXPECT_EQ(tail_files.header, whole_files.header);
+    EXPECT_TRUE(tail_err.starts_with(texts::kRepairStart)) << tail_err;
+    EXPECT_EQ(tail_err, whole_err);
+  }
+}
+
+// The tail-only repair reads nothing before the header's last prime: damage
+// there, which the whole repair would refuse, is left for the readers to find,
+// as start-up leaves it in a list that agrees with its header.
+TEST(StartUp, TailRepairReadsNothingBeforeTheHeadersLastPrime) {
+  ScopedTempDir dir;
+  seed(dir, {"2 3 5 9 11 13 17 19 ", "6 13"});
+  std::string out, err;
+  EXPECT_EQ(start_up(out, err), (Header{8, 19}));
+  EXPECT_EQ(dir.read("liste1.txt"), "2 3 5 9 11 13 17 19 ");
+  EXPECT_EQ(dir.read("NN1.txt"), "8 19");
 }
 
 // Another program extending the list holds its lock; its list is then ahead

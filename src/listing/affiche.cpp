@@ -1,6 +1,6 @@
 // The menu loop of affiche: the menu, the choice, and the query it runs. The
 // list is read through one read-only stream held for the whole sub-menu; each
-// query starts again from the beginning of the file.
+// query goes to where it starts reading.
 #include "listing/affiche.h"
 
 #include <cstring>

@@ -1,8 +1,8 @@
 // The five queries of affiche over the recorded primes: `recorded` gives
 // their count (the rank of the last one) and the last prime, the limits that
 // every rank and bound asked for must respect. Each query asks its numbers,
-// reads the list from its start and prints as it finds; none keeps a table
-// of primes.
+// goes to the first prime it shows (by offset in a list of canonical layout)
+// and prints as it reads on; none keeps a table of primes.
 #pragma once
 
 #include "primelist/header.h"

@@ -9,8 +9,8 @@
 
 void show_by_rank(ListFile& list, Header recorded) {
   int64_t r = ask_within(" \n \n \t Rang du nombre ? : ", 1, recorded.count);
-  RankedReader reader(list);
-  reader.advance_to_rank(r);
+  RankedReader reader(list, recorded.count);
+  reader.go_to_rank(r);
   print_single(r, reader.prime());
 }
 
@@ -18,8 +18,8 @@ void show_rank_range(ListFile& list, Header recorded) {
   Bounds ranks = ask_ordered(
       "\n \n \t Plus petit rang ? : ", "\n \t Plus grand rang ? : ", recorded.count);
   console::out() << " \n \n ";
-  RankedReader reader(list);
-  reader.advance_to_rank(ranks.low);
+  RankedReader reader(list, recorded.count);
+  reader.go_to_rank(ranks.low);
   for (;;) {
     print_listing_entry(reader.rank(), reader.prime());
     if (reader.rank() == ranks.high) return;

@@ -36,8 +36,8 @@ void show_runs(ListFile& list, Header recorded) {
   int64_t minimum = ask_within(
       " \n \n \t Minimum de nombres premiers consecutifs pour que l'affichage ait lieu ? : ", 2,
       INT64_MAX);
-  RankedReader reader(list);
-  reader.advance_to_value(values.low);
+  RankedReader reader(list, recorded.count);
+  reader.go_to_first_at_least(values.low);
   console::out() << " \n \n "
                  << " \n \n ";
   Run run{reader.rank(), reader.prime(), 1};

@@ -11,22 +11,15 @@
 void show_largest_below(ListFile& list, Header recorded) {
   // No prime lies below 2, so the bound 1 is asked for again.
   int64_t bound = ask_within("\n \n \t Majorant du nombre ? : ", 2, recorded.last);
-  RankedReader reader(list);
-  int64_t rank = reader.rank();
-  int64_t prime = reader.prime();
-  while (prime < bound) {
-    reader.advance();
-    if (reader.prime() > bound) break;
-    rank = reader.rank();
-    prime = reader.prime();
-  }
-  print_single(rank, prime);
+  RankedReader reader(list, recorded.count);
+  reader.go_to_last_at_most(bound);
+  print_single(reader.rank(), reader.prime());
 }
 
 void show_value_range(ListFile& list, Header recorded) {
   Bounds values = ask_ordered("\n \n \t Minorant ? : ", "\n \n \t Majorant ? : ", recorded.last);
-  RankedReader reader(list);
-  reader.advance_to_value(values.low);
+  RankedReader reader(list, recorded.count);
+  reader.go_to_first_at_least(values.low);
   console::out() << " \n \n ";
   while (reader.prime() <= values.high) {
     print_listing_entry(reader.rank(), reader.prime());

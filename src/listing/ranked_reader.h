@@ -1,6 +1,8 @@
 // A read point on the recorded primes that knows the rank of the prime under
-// it. Each browse query makes a new one, which rewinds the list to its start;
-// the queries never ask it to go beyond the last recorded prime.
+// it. In a list of canonical layout it goes to a rank by seeking to its
+// offset and to a value by a binary search over the ranks, one number read
+// per step; in any other list it reads from the start. The queries never ask
+// it to go beyond the last recorded prime.
 #pragma once
 
 #include <cstdint>
@@ -9,20 +11,31 @@ class ListFile;
 
 class RankedReader {
  public:
-  // Rewinds `list` and stands on the prime of rank 1, 2.
-  explicit RankedReader(ListFile& list);
+  // A read point on `list`, whose recorded primes are the first `count`.
+  RankedReader(ListFile& list, int64_t count);
   int64_t rank() const { return rank_; }
   int64_t prime() const { return prime_; }
   // Moves to the next prime.
   void advance();
-  // Moves forward to the prime of rank `rank` (not below the current rank).
-  void advance_to_rank(int64_t rank);
-  // Moves forward to the first prime not below `bound`; the caller makes
-  // sure that one is recorded.
-  void advance_to_value(int64_t bound);
+  // Moves to the prime of rank `rank` (1 to the count).
+  void go_to_rank(int64_t rank);
+  // Moves to the largest prime not above `bound` (at least 2).
+  void go_to_last_at_most(int64_t bound);
+  // Moves to the first prime not below `bound` (at most the last prime).
+  void go_to_first_at_least(int64_t bound);
 
  private:
+  // The prime of rank `rank` in a list of canonical layout.
+  int64_t prime_at(int64_t rank);
+  // The largest rank whose prime is not above `bound`, 0 when none is: by
+  // binary search, or reading from the start and left standing on the prime
+  // after it.
+  int64_t rank_at_most(int64_t bound);
+  // Back to the start of the list, before the prime of rank 1.
+  void rewind();
+
   ListFile& list_;
+  int64_t count_;
   int64_t rank_ = 0;
   int64_t prime_ = 0;
 };

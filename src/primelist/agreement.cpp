@@ -11,6 +11,7 @@
 
 #include "base/number_text.h"
 #include "primelist/file_system.h"
+#include "primelist/rank_offset.h"
 
 namespace {
 
@@ -62,7 +63,40 @@ std::optional<int64_t> last_number(int fd) {
   return value;
 }
 
+// The list's size when it begins with 2 and 3 and holds the header's last
+// prime at the offset of its count, after a blank and followed by one; -1
+// otherwise.
+int64_t size_when_last_at_its_offset(Header header) {
+  if (header.count < 2 || header.count > kLargestRank || header.last < 3) return -1;
+  int fd = list_fs::open(kListPath, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  if (!begins_with_2_and_3(fd)) {
+    ::close(fd);
+    return -1;
+  }
+  struct stat info;
+  int64_t size = ::fstat(fd, &info) == 0 ? info.st_size : -1;
+  char expected[24];
+  expected[0] = ' ';
+  size_t length = 1 + write_decimal(static_cast<uint64_t>(header.last), expected + 1);
+  expected[length++] = ' ';
+  char buf[24];
+  std::string_view found = read_at(fd, buf, length,
+                                   static_cast<off_t>(rank_offset(header.count) - 1));
+  ::close(fd);
+  // The blanks around it may be any white space.
+  bool same = found.size() == length && is_space(found.front()) && is_space(found.back()) &&
+              found.substr(1, length - 2) == std::string_view(expected + 1, length - 2);
+  return same ? size : -1;
+}
+
 }  // namespace
+
+bool last_at_its_offset(Header header) { return size_when_last_at_its_offset(header) >= 0; }
+
+bool counts_canonical_list(Header header) {
+  return size_when_last_at_its_offset(header) == canonical_size(header.count);
+}
 
 std::optional<Header> agreeing_header() {
   std::optional<Header> header = read_header();

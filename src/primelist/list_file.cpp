@@ -228,7 +228,7 @@ void ListFile::repair_after_power_cut() {
   pending_len_ = 0;  // appends after NUL bytes would be cut off anyway
   appended_ = flushed_ = 0;
   if (!locked_) lock();
-  repair_list(*this);
+  repair_list(*this, RepairReach::whole_list);
   end_program(kExitFiles,
               "Le fichier liste1.txt contenait des octets nuls, comme en laisse une coupure de "
               "courant, et vient d'etre repare : relancez le programme.");

@@ -10,17 +10,24 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "base/number_text.h"
 #include "base/program_end.h"
+#include "primelist/agreement.h"
 #include "primelist/file_error.h"
 #include "primelist/file_system.h"
 #include "primelist/list_file.h"
+#include "primelist/rank_offset.h"
 #include "primelist/suivant.h"
 
 namespace {
+
+// How far before the header's last prime the tail-only repair looks for NUL
+// bytes: as far as start-up looks at the end of a list that agrees.
+constexpr int64_t kLookBehind = 4096;
 
 // The part of the list already verified, as a source of sieving primes: it
 // ends just past the last verified number, so that no unverified number is
@@ -72,18 +79,18 @@ bool crash_leftovers(const char* bytes, size_t size) {
   return true;
 }
 
-// Where the readable list ends: at its first NUL byte, or at its end. A power
-// cut can leave NUL bytes where appended data never reached the disk, with
-// the data of later appends after them; anything else after a NUL byte is
-// damage.
-int64_t readable_end(int64_t size) {
+// Where the readable list ends: at its first NUL byte from `from` on, or at
+// its end. A power cut can leave NUL bytes where appended data never reached
+// the disk, with the data of later appends after them; anything else after a
+// NUL byte is damage.
+int64_t readable_end(int64_t from, int64_t size) {
   int fd = list_fs::open(kListPath, O_RDONLY | O_CLOEXEC);
   if (fd < 0) unrepairable("ne peut pas etre lu");
   constexpr int64_t kChunk = 1 << 16;
   std::unique_ptr<char[]> chunk(new char[kChunk]);
   int64_t first_nul = -1;
   bool sound = true;
-  for (int64_t offset = 0; offset < size && sound;) {
+  for (int64_t offset = from; offset < size && sound;) {
     ssize_t got = ::pread(fd, chunk.get(), static_cast<size_t>(std::min(kChunk, size - offset)),
                           offset);
     if (got <= 0) break;
@@ -126,15 +133,14 @@ bool initial_list_cut(const Scan& scan) {
                                      std::string_view("2 3 ").substr(0, static_cast<size_t>(got));
 }
 
-Scan scan_list(ListFile& list) {
-  Scan scan;
-  struct stat info;
-  if (!list_fs::stat(kListPath, info)) unrepairable("ne peut pas etre lu");
-  int64_t readable = readable_end(info.st_size);
-  scan.crash_tail = info.st_size - readable;
+// Reads the list from the end of what `scan` keeps up to `readable`, and
+// keeps every number that is the prime after the one before.
+void scan_from(ListFile& list, Scan& scan, int64_t readable) {
   VerifiedPrimes verified;
+  verified.extend_to(scan.kept_end);
   ExtensionWindow window;
   list.stop_at(readable);
+  list.seek(scan.kept_end);
   int64_t value = 0;
   while (list.next(value)) {
     int64_t end = list.tell();
@@ -158,6 +164,14 @@ Scan scan_list(ListFile& list) {
   scan.file_end = list.tell();
   list.stop_at(-1);
   if (scan.file_end != readable) unrepairable("ne peut pas etre lu en entier");
+}
+
+// The pass over the whole list.
+Scan scan_list(ListFile& list, int64_t size) {
+  Scan scan;
+  int64_t readable = readable_end(0, size);
+  scan.crash_tail = size - readable;
+  scan_from(list, scan, readable);
   if (initial_list_cut(scan)) {
     scan = {.kept = {2, 3},
             .kept_end = 3,
@@ -167,6 +181,23 @@ Scan scan_list(ListFile& list) {
   } else if (scan.kept.count < 2) {
     unrepairable("ne commence pas par les nombres premiers 2 et 3");
   }
+  return scan;
+}
+
+// The pass over the tail of the list only, when the header's last prime
+// stands at the offset of its count (a program killed while it extended the
+// list): the primes up to it are kept as the header counts them, as start-up
+// keeps those of a header that agrees with the list. NUL bytes are looked for
+// from a few kilobytes before it, as start-up does at the end of a list;
+// nullopt when some lie before its end, which the whole pass repairs.
+std::optional<Scan> scan_tail(ListFile& list, int64_t size) {
+  std::optional<Header> header = read_header();
+  if (!header || !last_at_its_offset(*header)) return std::nullopt;
+  Scan scan{.kept = *header, .kept_end = rank_offset(header->count) + rank_digits(header->count)};
+  int64_t readable = readable_end(std::max<int64_t>(0, scan.kept_end - kLookBehind), size);
+  if (readable <= scan.kept_end) return std::nullopt;
+  scan.crash_tail = size - readable;
+  scan_from(list, scan, readable);
   return scan;
 }
 
@@ -196,10 +227,15 @@ void tell_user(std::string sentence) {
 
 }  // namespace
 
-Header repair_list(ListFile& list) {
-  Scan scan = scan_list(list);
+Header repair_list(ListFile& list, RepairReach reach) {
+  struct stat info;
+  if (!list_fs::stat(kListPath, info)) unrepairable("ne peut pas etre lu");
+  std::optional<Scan> tail = reach == RepairReach::whole_list ? std::nullopt
+                                                              : scan_tail(list, info.st_size);
+  Scan scan = tail ? *tail : scan_list(list, info.st_size);
   bool needs_blank = scan.cut_off < 0 && scan.kept_end == scan.file_end;
-  bool header_rewritten = read_header() != scan.kept;
+  std::optional<Header> old_header = read_header();
+  bool header_rewritten = old_header != scan.kept;
   bool list_mended = scan.cut_off >= 0 || needs_blank || scan.crash_tail > 0 || scan.restart;
   if (header_rewritten || list_mended) {
     // Nothing is changed unless the header can be made to count the result.
@@ -212,6 +248,15 @@ Header repair_list(ListFile& list) {
     if (int error = write_header(scan.kept)) end_program(kExitFiles, header_unwritable(error));
   }
   if (!list_mended && !header_rewritten) return scan.kept;
+  // A header of at least the two first primes whose count alone is wrong.
+  if (!list_mended && old_header && old_header->count >= 2 && old_header->last == scan.kept.last) {
+    tell_user("NN1.txt comptait " + format_number(old_header->count) +
+              " nombres premiers au lieu des " + format_number(scan.kept.count) +
+              " de liste1.txt, jusqu'a " + format_number(scan.kept.last) +
+              " : NN1.txt a ete reecrit (" + format_number(scan.kept.count) + " " +
+              format_number(scan.kept.last) + ").");
+    return scan.kept;
+  }
   std::string sentence = "Reparation apres un calcul interrompu : liste1.txt garde " +
                          format_number(scan.kept.count) + " nombres premiers, jusqu'a " +
                          format_number(scan.kept.last);

@@ -8,11 +8,17 @@
 
 class ListFile;
 
-// Reads the whole list once and keeps its numbers from the start as long as
+// Reads the list once and keeps its numbers from the start as long as
 // each is the prime that follows the one before; cuts off a final number
 // that is not (or gives a final prime its missing blank), rewrites the header
 // from what is kept, says on standard error in one sentence what was done, and
 // returns the header. Damage that an interruption cannot explain is reported
 // on standard error and ends the program with status 2, both files left
 // untouched. The caller holds the lock of `list`.
-Header repair_list(ListFile& list);
+//
+// After a kill the header's last prime normally stands at the offset of its
+// count: only the numbers after it are then read (the primes up to it are
+// trusted as start-up trusts a header that agrees with the list), unless the
+// whole list is asked for, as NUL bytes met deep in it ask.
+enum class RepairReach { tail_when_possible, whole_list };
+Header repair_list(ListFile& list, RepairReach reach = RepairReach::tail_when_possible);

@@ -1,7 +1,8 @@
 // Start-up of the list files: the existence test and creation of both files,
-// then the cheap check that the header agrees with the list (agreement.h).
-// Only when they disagree is the list locked and read through by the repair
-// (repair.h).
+// then the cheap check that the header agrees with the list and counts it
+// (agreement.h). Only when they disagree is the list locked and repaired
+// (repair.h), reading the tail after the header's last prime, or the whole
+// list when the header's count does not lead to that prime.
 #include "primelist/startup.h"
 
 #include <fcntl.h>
@@ -19,6 +20,7 @@
 #include "primelist/file_error.h"
 #include "primelist/file_system.h"
 #include "primelist/list_file.h"
+#include "primelist/rank_offset.h"
 #include "primelist/repair.h"
 
 namespace {
@@ -84,8 +86,16 @@ void remove_temporaries_when_free() {
   ::close(fd);
 }
 
+// The header when it agrees with the list and counts it, judged in constant
+// time (agreement.h); nullopt otherwise.
+std::optional<Header> counting_header() {
+  std::optional<Header> header = agreeing_header();
+  if (header && counts_canonical_list(*header)) return header;
+  return std::nullopt;
+}
+
 // Creates the files when either is missing, and returns their header once
-// they agree.
+// they agree and it counts the list.
 Header agreeing_list_files() {
   bool list_missing = !exists(kListPath);
   bool header_missing = !exists(kHeaderPath);
@@ -94,12 +104,15 @@ Header agreeing_list_files() {
       return *created;
     }
   }
-  if (std::optional<Header> header = agreeing_header()) return *header;
+  if (std::optional<Header> header = counting_header()) return *header;
   // Another program may be extending the list right now, and the list is
-  // then normally ahead of its header: wait for it, then look again.
+  // then normally ahead of its header: wait for it, then look again. A list
+  // that still disagrees is repaired; the repair also reads through a list
+  // with other white space between its primes, which it leaves as it is, and
+  // a list whose header has a wrong count, which it counts anew.
   ListFile list(ListFile::Mode::read_append);
   list.lock();
-  std::optional<Header> header = agreeing_header();
+  std::optional<Header> header = counting_header();
   Header result = header ? *header : repair_list(list);
   list.end();
   return result;
@@ -109,6 +122,9 @@ Header agreeing_list_files() {
 
 Header prepare_list_files() {
   Header header = agreeing_list_files();
+  // Ranks are found by offset for the whole run only in a list of canonical
+  // layout; any other is read from its start.
+  set_canonical_layout(counts_canonical_list(header));
   remove_temporaries_when_free();
   return header;
 }
