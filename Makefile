@@ -15,10 +15,11 @@ SOAK_SECONDS ?= 600
 # clang with its runtimes builds the fuzz targets; llvm brings the symbolizer
 # that puts file and line into a fuzz target's reports; clang-format keeps the
 # style of .clang-format (make format, make format-check).
-PACKAGES := g++ cmake make libntl-dev libgmp-dev libgtest-dev primesieve-bin strace \
-            clang libclang-rt-14-dev llvm clang-format
-# The benchmarks also need gnuplot for the plot and GNU time for peak memory.
-BENCH_PACKAGES := gnuplot-nox time
+PACKAGES := g++ cmake make libntl-dev libgmp-dev libprimecount-dev libgtest-dev \
+            primesieve-bin strace clang libclang-rt-14-dev llvm clang-format
+# The benchmarks also need gnuplot for the plot, GNU time for peak memory and
+# the primecount program as a reference.
+BENCH_PACKAGES := gnuplot-nox time primecount
 SUDO := $(if $(filter 0,$(shell id -u)),,sudo)
 # A sanitizer report aborts the process, so that no exit status a test
 # expects from the program can hide it.
