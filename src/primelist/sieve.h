@@ -23,7 +23,7 @@ class SieveWindow {
   // costs per window stay cheap next to the crossing.
   static constexpr uint64_t kSpan = uint64_t(1) << 20;
   // Widest window: 2^25 numbers, 2 MiB of bits, within the program's memory.
-  static constexpr uint64_t kMaxSpan = uint64_t(1) << 25;
+  static constexpr uint64_t kMaxSpan = uint64_t(1) << 24;
 
   // The window for numbers up to hi: at least four times sqrt(hi) when the
   // cap allows, so that the sieving primes (about sqrt(hi) / ln sqrt(hi) of

@@ -1,7 +1,9 @@
 // Counting by formula: the list grows as the walks would make it grow, is
-// saved, and the library's pi(x) gives the count. pi(x) costs about
-// x^(2/3) / 2.5 ns here where sieving costs about 0.4 ns per number (both
-// measured side by side on one thread); the rule compares the two.
+// saved, and the library's pi(x) gives the count. Measured side by side on one
+// thread, pi(x) took about 0.6 x^(2/3) ns from 10^12 to 10^14, and sieving
+// far from zero about 1.5 to 2 ns per number (less near zero): the rule
+// compares the two, so that [10^12, 10^12 + 10^8] is counted by formula and
+// [10^15, 10^15 + 10^8] is sieved.
 #include "range/formula_count.h"
 
 #include <cmath>
@@ -23,8 +25,8 @@ constexpr int64_t kShortestCounted = int64_t(1) << 20;
 static_assert(kShortestCounted > 5 + kPrimeGapBound);
 
 // Seconds per number sieved, and the factor of x^(2/3) in the seconds of pi(x).
-constexpr double kSieveSecondsPerNumber = 0.4e-9;
-constexpr double kFormulaSecondsPerTwoThirdsPower = 0.4e-9;
+constexpr double kSieveSecondsPerNumber = 1.5e-9;
+constexpr double kFormulaSecondsPerTwoThirdsPower = 0.6e-9;
 
 double formula_seconds(int64_t x) {
   return kFormulaSecondsPerTwoThirdsPower * std::cbrt(static_cast<double>(x) * x);
