@@ -22,7 +22,8 @@ class SieveWindow {
   // primes, reread from the list for every window, and the one division each
   // costs per window stay cheap next to the crossing.
   static constexpr uint64_t kSpan = uint64_t(1) << 20;
-  // Widest window: 2^25 numbers, 2 MiB of bits, within the program's memory.
+  // Widest window: 2^24 numbers, 1 MiB of bits: with the list reader's
+  // buffers the program stays within 8 MiB.
   static constexpr uint64_t kMaxSpan = uint64_t(1) << 24;
 
   // The window for numbers up to hi: at least four times sqrt(hi) when the
