@@ -155,7 +155,7 @@ TEST(FormulaCount, CostRuleSievesShortFarRangesAndCountsLongOnes) {
   EXPECT_FALSE(formula_is_cheaper(1, 1000));                             // short
   EXPECT_FALSE(formula_is_cheaper(1, kPrimeGapBound + 5));               // below the gap bound
   EXPECT_FALSE(formula_is_cheaper(1000000000000000, 1000000100000000));  // far, 10^8 long
-  EXPECT_FALSE(formula_is_cheaper(100000000000000, 100001000000000));  // sieved in seconds
+  EXPECT_FALSE(formula_is_cheaper(100000000000000, 100001000000000));    // sieved in seconds
   EXPECT_TRUE(formula_is_cheaper(1, 100000000));
   EXPECT_TRUE(formula_is_cheaper(1000000000000, 1000100000000));
   EXPECT_TRUE(formula_is_cheaper(1, 1000000000000));

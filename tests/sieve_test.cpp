@@ -7,8 +7,8 @@
 #include <bit>
 #include <cstdint>
 #include <cstdio>
-#include <string>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "primelist/isqrt.h"
@@ -262,8 +262,12 @@ TEST(SieveWindow, SpanGrowsWithTheSquareRootUpToTheCap) {
     EXPECT_TRUE(std::has_single_bit(span)) << hi;
     EXPECT_GE(span, SieveWindow::kSpan) << hi;
     EXPECT_LE(span, SieveWindow::kMaxSpan) << hi;
-    if (span < SieveWindow::kMaxSpan) EXPECT_GE(span, 4 * isqrt(hi)) << hi;
-    if (span > SieveWindow::kSpan) EXPECT_LT(span / 2, 4 * isqrt(hi)) << hi;
+    if (span < SieveWindow::kMaxSpan) {
+      EXPECT_GE(span, 4 * isqrt(hi)) << hi;
+    }
+    if (span > SieveWindow::kSpan) {
+      EXPECT_LT(span / 2, 4 * isqrt(hi)) << hi;
+    }
   }
   EXPECT_EQ(SieveWindow::span_for(100000000), SieveWindow::kSpan);
   EXPECT_EQ(SieveWindow::span_for(uint64_t(1) << 62), SieveWindow::kMaxSpan);
@@ -273,15 +277,15 @@ TEST(SieveWindow, SpanGrowsWithTheSquareRootUpToTheCap) {
 // by the primes below an eighth of the window and one multiple at a time by
 // the larger ones, they count what primesieve counts.
 TEST(SieveWindow, WidestWindowsFarFromZeroCountAsPrimesieve) {
-  const std::vector<uint64_t> primes = primes_up_to(uint64_t(1) << 21);  // up to sqrt(2^42)
+  const std::vector<uint64_t> primes = primes_up_to(uint64_t(1) << 22);  // up to sqrt(2^44)
   SieveWindow window;
-  for (uint64_t hi : {(uint64_t(1) << 42) - 1, uint64_t(1000000000000) + 12345}) {
+  for (uint64_t hi : {(uint64_t(1) << 44) - 1, uint64_t(10000000000000) + 12345}) {
     ASSERT_EQ(SieveWindow::span_for(hi), SieveWindow::kMaxSpan);
     const uint64_t lo = hi - SieveWindow::kMaxSpan + 1;
     TablePrimes stream(primes);
     window.sieve(lo, hi, stream);
-    const std::string command =
-        "primesieve " + std::to_string(lo) + " " + std::to_string(hi) + " -c -q";
+    const std::string command = "primesieve " + std::to_string(lo) + " " + std::to_string(hi) +
+                                " -c -q";
     FILE* pipe = ::popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     unsigned long long expected = 0;

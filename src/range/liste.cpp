@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <optional>
 
 #include "base/console.h"
 #include "base/controle.h"
@@ -39,7 +40,8 @@ Bounds ask_bounds() {
 }  // namespace
 
 int liste() {
-  ListFile list(ListFile::Mode::read_append);
+  std::optional<ListFile> file(std::in_place, ListFile::Mode::read_append);
+  ListFile& list = *file;
   console::out() << " \n ";
   const Bounds bounds = ask_bounds();
   const bool count_only = ask_choice(Mode::yes_no, kDisplayPrompt) == 1;
@@ -53,6 +55,7 @@ int liste() {
     // The list is grown and saved first: the count reaches no safe point.
     grow_as_walks_would(list, header, bounds.lo, bounds.hi);
     list.end();
+    file.reset();  // its buffers go before the library takes memory of its own
     result.count = count_by_formula(bounds.lo, bounds.hi);
   } else {
     // Count-only mode passes no callback, so that the scan counts whole windows.
