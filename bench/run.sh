@@ -265,7 +265,7 @@ if [ "${BENCH_SCALE:-0}" = 1 ]; then
 fi
 
 gnuplot <<PLOT
-set terminal pngcairo size 1000,420
+set terminal pngcairo enhanced size 1000,420
 set output '$RESULTS/scaling.png'
 set multiplot layout 1,2
 set logscale xy
@@ -278,6 +278,7 @@ plot '< grep ^W1 $PLOT_DATA' using 2:3 with linespoints title 'premiers', \
      '' using 2:4 with linespoints title 'primesieve --print --threads=1'
 set title 'W3, W6: counting the primes up to N'
 set xlabel 'N'
+set format x '10^{%L}'
 plot '< grep ^W3 $PLOT_DATA' using 2:3 with linespoints title 'premiers (list long enough)', \
      '' using 2:4 with linespoints title 'primesieve --count --threads=1', \
      '< grep ^W6 $PLOT_DATA' using 2:3 with linespoints title 'premiers (fresh files)', \
