@@ -25,9 +25,9 @@ PACKAGES_test := $(PACKAGES_run) libgtest-dev primesieve-bin strace groff-base m
 # clang with its runtimes builds the fuzz targets; llvm brings the symbolizer
 # that puts file and line into a fuzz target's reports.
 PACKAGES_fuzz := $(PACKAGES_run) clang libclang-rt-14-dev llvm
-# The benchmarks: primesieve as reference, gnuplot for the plot, GNU time
+# The benchmarks: primesieve and primecount as references, gnuplot for the plot, GNU time
 # for peak memory.
-PACKAGES_bench := $(PACKAGES_run) primesieve-bin gnuplot-nox time
+PACKAGES_bench := $(PACKAGES_run) primesieve-bin primecount gnuplot-nox time
 # CPack's Debian generator: dpkg-shlibdeps (dpkg-dev) and file find the
 # package's dependencies.
 PACKAGES_package := $(PACKAGES_run) dpkg-dev file

@@ -178,9 +178,8 @@ pair "$name" "$GROWN" "$FACTOR_IN" "$BIN" "$GROWN" "$EMPTY" "$REF/memory_trial $
 row "$name" "$OURS_MEDIAN" "in-memory trial division" "$PEER_MEDIAN" "$PEAK_KIB"
 
 # W3 count: main menu [3], count only over [1, N], from fresh files (the list
-# grows one prime at a time to the first prime above the root of N, with a
-# header rewrite after each, as the scan's walks do) and with a list already
-# long enough (pure sieving).
+# grows to the first prime above the root of N, as the scan's walks would
+# grow it, and the count is by formula) and with a list already long enough.
 COUNTED=$WORK/counted
 fresh "$COUNTED"
 once "W3 count (growing the list)" 1 "$COUNTED" "$(input counted "2" "=1300" "0" "0")" "$BIN" \
@@ -196,6 +195,51 @@ for n in 1000000 10000000 100000000; do
   row "$name" "$OURS_MEDIAN" "primesieve --count" "$PEER_MEDIAN" "$PEAK_KIB"
   echo "W3 $n $OURS_MEDIAN $PEER_MEDIAN" >> "$PLOT_DATA"
 done
+
+# W6 far and large counts, count only. [1, 10^10] and [1, 10^12] from fresh
+# files against primecount (on all its threads, as it runs by default);
+# [10^15, 10^15 + 10^8] with the list long enough against primesieve on one
+# thread; [1, 10^14] and [10^18, 10^18 + 10^9] once each, reported with both peak memories (the count by formula beyond 10^14 and
+# primesieve at 10^18 take more than 8 MiB). The last needs the list up to
+# 10^9 (about 500 MB): it runs with BENCH_SCALE=1.
+for n in 10000000000 1000000000000; do
+  name="W6 count up to $n, fresh files"
+  pair "$name" "" "$(input cn "3" "1" "$n" "1" "0")" "$BIN" "" "$EMPTY" "primecount $n"
+  row "$name" "$OURS_MEDIAN" "primecount" "$PEER_MEDIAN" "$PEAK_KIB"
+  echo "W6 $n $OURS_MEDIAN $PEER_MEDIAN" >> "$PLOT_DATA"
+done
+FAR=$WORK/far
+fresh "$FAR"
+once "W6 far range (growing the list)" 1 "$FAR" "$(input far "2" "=-31623000" "0" "0")" "$BIN" \
+  > /dev/null || exit 1
+name="W6 count [10^15, 10^15 + 10^8], list long enough"
+pair "$name" "$FAR" "$(input c15 "3" "1000000000000000" "1000000100000000" "1" "0")" "$BIN" \
+  "" "$EMPTY" "primesieve 1000000000000000 1000000100000000 --count --threads=1"
+row "$name" "$OURS_MEDIAN" "primesieve --count" "$PEER_MEDIAN" "$PEAK_KIB"
+REPS_SAVED=$REPS REPS=1
+name="W6 count [1, 10^14], fresh files (report only)"
+pair "$name" "" "$(input c14 "3" "1" "100000000000000" "1" "0")" "$BIN" "" "$EMPTY" \
+  "primecount 1e14 --threads=1"
+row "$name" "$OURS_MEDIAN" "primecount -t1" "$PEER_MEDIAN" "$PEAK_KIB"
+once "$name (reference memory)" 0 "$WORK/run" "$EMPTY" primecount 1e14 --threads=1 \
+  | awk '{printf "| %s | | primecount -t1 peak RSS | | | %.1f |\n", n, $2 / 1024}' n="$name" \
+  | tee -a "$TABLE"
+echo "W6 100000000000000 $OURS_MEDIAN $PEER_MEDIAN" >> "$PLOT_DATA"
+if [ "${BENCH_SCALE:-0}" = 1 ]; then
+  # The list up to 10^9 (50,847,534 primes, about 500 MB).
+  fresh "$FAR"
+  once "W6 far range (growing the list)" 1 "$FAR" "$(input far18 "2" "=-1000000000" "0" "0")" \
+    "$BIN" > /dev/null || exit 1
+  name="W6 count [10^18, 10^18 + 10^9], list long enough (report only)"
+  pair "$name" "$FAR" "$(input c18 "3" "1000000000000000000" "1000000001000000000" "1" "0")" \
+    "$BIN" "" "$EMPTY" "primesieve 1e18 1000000001000000000 --count --threads=1"
+  row "$name" "$OURS_MEDIAN" "primesieve --count" "$PEER_MEDIAN" "$PEAK_KIB"
+  once "$name (reference memory)" 0 "$WORK/run" "$EMPTY" \
+    primesieve 1e18 1000000001000000000 --count --threads=1 \
+    | awk '{printf "| %s | | primesieve peak RSS | | | %.1f |\n", n, $2 / 1024}' n="$name" \
+    | tee -a "$TABLE"
+fi
+REPS=$REPS_SAVED
 
 # W4 concat: concatenation menu [2] count only over [1, 10^6], [3] over [1, 10^7].
 measure "W4 concat [2] up to 10^6" 1 "" "$(input concat2 "4" "2" "1" "1000000" "1" "0" "0")" "$BIN"
@@ -266,7 +310,7 @@ if [ "${BENCH_SCALE:-0}" = 1 ]; then
 fi
 
 gnuplot <<PLOT
-set terminal pngcairo size 1000,420
+set terminal pngcairo enhanced size 1000,420
 set output '$RESULTS/scaling.png'
 set multiplot layout 1,2
 set logscale xy
@@ -277,10 +321,13 @@ set xlabel 'K primes'
 set ylabel 'seconds'
 plot '< grep ^W1 $PLOT_DATA' using 2:3 with linespoints title 'premiers', \
      '' using 2:4 with linespoints title 'primesieve --print --threads=1'
-set title 'W3: counting the primes up to N'
+set title 'W3, W6: counting the primes up to N'
 set xlabel 'N'
+set format x '10^{%L}'
 plot '< grep ^W3 $PLOT_DATA' using 2:3 with linespoints title 'premiers (list long enough)', \
-     '' using 2:4 with linespoints title 'primesieve --count --threads=1'
+     '' using 2:4 with linespoints title 'primesieve --count --threads=1', \
+     '< grep ^W6 $PLOT_DATA' using 2:3 with linespoints title 'premiers (fresh files)', \
+     '' using 2:4 with linespoints title 'primecount'
 unset multiplot
 PLOT
 echo "Table: $TABLE; plot: $RESULTS/scaling.png"

@@ -127,18 +127,19 @@ TEST_F(Interruption, ListingStopsWithEveryPrimeShownCounted) {
   }
 }
 
-// A count between two bounds far beyond the list sieves window after window
-// with the primes that are already listed: it appends nothing, yet it is a
-// computation of minutes that must stop as soon as it is interrupted.
+// A count between two bounds far from zero, too short for the count by
+// formula to pay, sieves window after window with the primes that are
+// already listed: it appends nothing, yet it is a computation of seconds that
+// must stop as soon as it is interrupted.
 TEST_F(Interruption, RegressionCountingBetweenBoundsIgnoredTheSignal) {
-  const std::vector<int64_t> primes = list_check::primes_up_to(1100000);
+  const std::vector<int64_t> primes = list_check::primes_up_to(10100000);
   const std::string liste = list_check::list_text(primes, primes.size());
   const std::string header = num(primes.size()) + " " + num(primes.back());
   const std::string asked = main_menu() + range_questions();
   for (int signal_number : kSignals) {
     SCOPED_TRACE(signal_number);
     seed(liste, header);
-    live::Run run(in_dir({.input = "3\n1000000000000\n1100000000000\n1\n0\n0\n"}));
+    live::Run run(in_dir({.input = "3\n100000000000000\n100001000000000\n1\n0\n0\n"}));
     ASSERT_TRUE(run.wait_for_out(asked, kPatience));
     // Into the count: it streams its sieving primes from the list, window
     // after window, so it has read more than the whole list (start-up reads

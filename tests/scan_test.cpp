@@ -8,11 +8,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "base/globals.h"
 #include "primelist/isqrt.h"
 #include "primelist/list_file.h"
 #include "primelist/sieve.h"
@@ -146,14 +146,17 @@ INSTANTIATE_TEST_SUITE_P(
 // --- The windowed scan against the per-number walks ---------------------------
 
 constexpr int64_t kSpan = static_cast<int64_t>(SieveWindow::kSpan);
+constexpr int64_t kMaxSpan = static_cast<int64_t>(SieveWindow::kMaxSpan);
 
 using ScanForm = ScanResult (*)(ListFile&, Header&, int64_t, int64_t, const PrimeCallback&);
 
-// A prime as the scan reported it, with NN1.txt as it stood at that moment:
-// the header must be rewritten after the same numbers in both forms.
+// A prime as the scan reported it, with the header as the program held it
+// under the lock at that moment (np and Npremnp, which follow every commit):
+// it must move after the same numbers in both forms. NN1.txt itself is only
+// compared once the lock is released, its rewrites being batched.
 struct Sighting {
   int64_t prime;
-  std::optional<Header> header;
+  Header header;
   bool operator==(const Sighting&) const = default;
 };
 
@@ -190,7 +193,7 @@ Outcome run_scan(ScanForm scan, const Seed& seed, int64_t lo, int64_t hi, bool c
     outcome.header = list.begin();
     PrimeCallback record;
     if (!count_only) {
-      record = [&](int64_t p) { outcome.sightings.push_back({p, read_header()}); };
+      record = [&](int64_t p) { outcome.sightings.push_back({p, Header{np, Npremnp}}); };
     }
     outcome.count = scan(list, outcome.header, lo, hi, record).count;
     list.end();
@@ -207,10 +210,9 @@ void expect_same_sightings(const std::vector<Sighting>& fast, const std::vector<
   for (size_t i = 0; i < common; ++i) {
     if (fast[i] == walks[i]) continue;
     ADD_FAILURE() << "sighting " << i << ": windowed " << fast[i].prime << " with header "
-                  << (fast[i].header ? fast[i].header->count : -1) << " "
-                  << (fast[i].header ? fast[i].header->last : -1) << ", walks " << walks[i].prime
-                  << " with header " << (walks[i].header ? walks[i].header->count : -1) << " "
-                  << (walks[i].header ? walks[i].header->last : -1);
+                  << fast[i].header.count << " " << fast[i].header.last << ", walks "
+                  << walks[i].prime << " with header " << walks[i].header.count << " "
+                  << walks[i].header.last;
     return;
   }
   EXPECT_EQ(fast.size(), walks.size());
@@ -336,7 +338,8 @@ TEST(WindowTop, StopsAtTheRangeTheSquareOfTheListOrOneSpanWithoutOverflow) {
       {101, 101 + kSpan - 2, 1000003, 101 + kSpan - 2},
       {kSquarable * kSquarable - 2, INT64_MAX, kSquarable, kSquarable * kSquarable - 1},
       {INT64_MAX - 10, INT64_MAX, kBeyond, INT64_MAX},  // n + span would overflow
-      {INT64_MAX - 2 * kSpan, INT64_MAX, kBeyond, INT64_MAX - kSpan - 1},
+      // Near 2^63 the window is the widest.
+      {INT64_MAX - 2 * kMaxSpan, INT64_MAX, kBeyond, INT64_MAX - kMaxSpan - 1},
       {INT64_MAX, INT64_MAX, kBeyond, INT64_MAX},
   };
   for (const TopCase& c : cases) {

@@ -4,10 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
+#include <cstdio>
 #include <random>
+#include <string>
 #include <vector>
 
+#include "primelist/isqrt.h"
 #include "primelist/sieve.h"
 #include "primes_reference.h"
 
@@ -246,6 +250,49 @@ TEST(SieveWindow, WindowsNearOneTrillionMatchMillerRabin) {
     EXPECT_EQ(sieve(window, lo, lo + 6000, small_primes()),
               reference(lo, lo + 6000, is_prime_reference))
         << lo;
+}
+
+// The window widens with the square root of the numbers sieved, so that the
+// sieving primes read per window stay few next to the numbers crossed off,
+// up to the cap that keeps the program's memory.
+TEST(SieveWindow, SpanGrowsWithTheSquareRootUpToTheCap) {
+  for (uint64_t hi : {uint64_t(1000), uint64_t(100000000), uint64_t(68719476735),
+                      uint64_t(68719476736), uint64_t(1000000000000), uint64_t(1) << 62}) {
+    const uint64_t span = SieveWindow::span_for(hi);
+    EXPECT_TRUE(std::has_single_bit(span)) << hi;
+    EXPECT_GE(span, SieveWindow::kSpan) << hi;
+    EXPECT_LE(span, SieveWindow::kMaxSpan) << hi;
+    if (span < SieveWindow::kMaxSpan) {
+      EXPECT_GE(span, 4 * isqrt(hi)) << hi;
+    }
+    if (span > SieveWindow::kSpan) {
+      EXPECT_LT(span / 2, 4 * isqrt(hi)) << hi;
+    }
+  }
+  EXPECT_EQ(SieveWindow::span_for(100000000), SieveWindow::kSpan);
+  EXPECT_EQ(SieveWindow::span_for(uint64_t(1) << 62), SieveWindow::kMaxSpan);
+}
+
+// The widest windows, as ranges far from zero use them: crossed off in runs
+// by the primes below an eighth of the window and one multiple at a time by
+// the larger ones, they count what primesieve counts.
+TEST(SieveWindow, WidestWindowsFarFromZeroCountAsPrimesieve) {
+  const std::vector<uint64_t> primes = primes_up_to(uint64_t(1) << 22);  // up to sqrt(2^44)
+  SieveWindow window;
+  for (uint64_t hi : {(uint64_t(1) << 44) - 1, uint64_t(10000000000000) + 12345}) {
+    ASSERT_EQ(SieveWindow::span_for(hi), SieveWindow::kMaxSpan);
+    const uint64_t lo = hi - SieveWindow::kMaxSpan + 1;
+    TablePrimes stream(primes);
+    window.sieve(lo, hi, stream);
+    const std::string command = "primesieve " + std::to_string(lo) + " " + std::to_string(hi) +
+                                " -c -q";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    unsigned long long expected = 0;
+    EXPECT_EQ(std::fscanf(pipe, "%llu", &expected), 1);
+    ::pclose(pipe);
+    EXPECT_EQ(window.count(), expected) << "[" << lo << ", " << hi << "]";
+  }
 }
 
 // Below 2^63 the sieve would need every prime up to 3037000499; these windows

@@ -5,7 +5,11 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <mutex>
+#include <thread>
 
 namespace progress {
 namespace {
@@ -65,6 +69,43 @@ void activity() {
   g_shown = false;
   g_quiet_since = now();
   g_rate_time = 0;
+}
+
+struct CountLine::Clock {
+  std::mutex mutex;
+  std::condition_variable stop;
+  bool stopping = false;
+  std::thread thread;
+};
+
+CountLine::CountLine() {
+  if (!enabled()) return;
+  clock_ = std::make_unique<Clock>();
+  clock_->thread = std::thread([clock = clock_.get(), start = now()] {
+    std::unique_lock<std::mutex> hold(clock->mutex);
+    while (!clock->stop.wait_for(hold, std::chrono::milliseconds(250),
+                                 [clock] { return clock->stopping; })) {
+      double t = now();
+      if (t - g_quiet_since < 1.0) continue;
+      char line[120];
+      int size = std::snprintf(line, sizeof line,
+                               "\r  Calcul en cours : comptage des nombres premiers par formule "
+                               "depuis %.0f s\033[K",
+                               t - start);
+      put(line, size);
+      g_shown = true;
+    }
+  });
+}
+
+CountLine::~CountLine() {
+  if (!clock_) return;
+  {
+    std::lock_guard<std::mutex> hold(clock_->mutex);
+    clock_->stopping = true;
+  }
+  clock_->stop.notify_one();
+  clock_->thread.join();
 }
 
 }  // namespace progress

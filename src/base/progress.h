@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 namespace progress {
 
@@ -21,5 +22,20 @@ void activity();
 
 // What the line reports; the list being extended keeps it up to date.
 void set_list(int64_t count, int64_t last);
+
+// While one lives, a thread of its own keeps the progress line saying that a
+// count is running and for how long: the count is one library call, which
+// reaches no safe point where the clock could be heard.
+class CountLine {
+ public:
+  CountLine();
+  ~CountLine();
+  CountLine(const CountLine&) = delete;
+  CountLine& operator=(const CountLine&) = delete;
+
+ private:
+  struct Clock;
+  std::unique_ptr<Clock> clock_;
+};
 
 }  // namespace progress

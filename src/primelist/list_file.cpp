@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -57,6 +58,12 @@ int parse_eight_digits(const char* text, uint64_t& number) {
                                          100000, 1000000, 10000000, 100000000};
   number = number * kPowers[length] + digits;
   return length;
+}
+
+double monotonic_seconds() {
+  timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
 }  // namespace
@@ -227,6 +234,7 @@ void ListFile::damaged() {
 void ListFile::repair_after_power_cut() {
   pending_len_ = 0;  // appends after NUL bytes would be cut off anyway
   appended_ = flushed_ = 0;
+  header_due_ = false;  // the repair counts what it keeps
   if (!locked_) lock();
   repair_list(*this, RepairReach::whole_list);
   end_program(kExitFiles,
@@ -298,10 +306,12 @@ void ListFile::write_failed(int64_t written) {
   }
   pending_len_ = 0;
   int header_error = 0;
-  if (active_ && flushed_ > 0) {
-    header_error = write_header({header_.count + flushed_, last_flushed_});
+  if (active_ && (flushed_ > 0 || header_due_)) {
+    header_error = write_header(flushed_ > 0 ? Header{header_.count + flushed_, last_flushed_}
+                                             : header_);
   }
   appended_ = flushed_ = 0;
+  header_due_ = false;
   std::string sentence = "Impossible d'ecrire dans le fichier liste1.txt (";
   sentence += file_error_reason(error);
   sentence += header_error == 0
@@ -339,6 +349,8 @@ Header ListFile::begin() {
   active_ = true;
   appended_ = flushed_ = 0;
   header_checked_ = false;
+  header_due_ = header_behind_ = false;
+  header_written_at_ = monotonic_seconds();
   // A program killed outright while it extended the list leaves primes that
   // the header does not count: they are counted now, or this program would
   // append them a second time.
@@ -355,18 +367,35 @@ Header ListFile::begin() {
 
 void ListFile::commit(Header header) {
   flush();
-  if (int error = write_header(header)) {
-    bool appended = appended_ > 0;
-    appended_ = flushed_ = 0;  // nothing the way out could count better
-    end_program(kExitFiles, appended ? primes_left_uncounted(error) : header_unwritable(error));
-  }
+  header_behind_ = header_behind_ || appended_ > 0;
   header_ = header;
   adopt_header(header_);
   appended_ = flushed_ = 0;
+  header_due_ = true;
+  refresh_header_if_due();
+}
+
+void ListFile::refresh_header_if_due() {
+  if (header_due_ && monotonic_seconds() - header_written_at_ >= kHeaderRefreshSeconds) {
+    write_committed_header();
+  }
+}
+
+// Writes header_, which counts only primes that reached the file.
+void ListFile::write_committed_header() {
+  if (int error = write_header(header_)) {
+    bool behind = header_behind_;
+    appended_ = flushed_ = 0;  // nothing the way out could count better
+    header_due_ = header_behind_ = false;
+    end_program(kExitFiles, behind ? primes_left_uncounted(error) : header_unwritable(error));
+  }
+  header_due_ = header_behind_ = false;
   header_checked_ = false;
+  header_written_at_ = monotonic_seconds();
 }
 
 void ListFile::end() {
+  if (header_due_) write_committed_header();
   if (locked_) ::flock(fd_, LOCK_UN);
   locked_ = false;
   active_ = false;
@@ -374,12 +403,14 @@ void ListFile::end() {
 
 void ListFile::save() {
   flush();
-  if (appended_ == 0) return;
-  if (int error = write_header({header_.count + appended_, last_appended_})) {
+  if (appended_ == 0 && !header_due_) return;
+  const Header header = appended_ > 0 ? Header{header_.count + appended_, last_appended_} : header_;
+  if (int error = write_header(header)) {
     std::string sentence = primes_left_uncounted(error) + "\n";
     if (::write(STDERR_FILENO, sentence.data(), sentence.size()) < 0) {
       // Nothing more can be said when standard error is closed.
     }
   }
   appended_ = flushed_ = 0;
+  header_due_ = false;
 }

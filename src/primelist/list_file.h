@@ -61,11 +61,18 @@ class ListFile : public PrimeStream {
   // the list (a program killed while it extended it), the list is repaired
   // first (repair.h): damage that cannot be repaired ends the program.
   Header begin();
-  // Flushes the appends and rewrites the header with `header`; the lock
-  // stays held.
+  // Flushes the appends and makes `header` the unit's header; the lock stays
+  // held. The rewrite of NN1.txt waits for the end of the unit, but for one
+  // at least every kHeaderRefreshSeconds of long work, so that a program
+  // looking at NN1.txt without the lock sees the list grow.
   void commit(Header header);
-  // Releases the lock.
+  // Rewrites NN1.txt when a committed header waits and the last rewrite is
+  // older than kHeaderRefreshSeconds: long work calls it between steps.
+  void refresh_header_if_due();
+  // Writes the header that a commit left waiting, then releases the lock.
   void end();
+
+  static constexpr double kHeaderRefreshSeconds = 0.25;
 
   // Primes that suivant found ahead of the end of the list.
   ExtensionWindow& extension();
@@ -86,6 +93,7 @@ class ListFile : public PrimeStream {
   [[noreturn]] void repair_after_power_cut();
   void check_header_writable();
   void save();
+  void write_committed_header();
   void write_failed(int64_t written);
 
   int fd_ = -1;
@@ -113,7 +121,13 @@ class ListFile : public PrimeStream {
   int64_t last_appended_ = 0;
   int64_t flushed_ = 0;
   int64_t last_flushed_ = 0;
-  // Whether this unit of work made sure that the header can be written.
+  // Whether header_ waits to be written, whether NN1.txt then lags behind
+  // primes of the list, and when NN1.txt was last written (monotonic clock).
+  bool header_due_ = false;
+  bool header_behind_ = false;
+  double header_written_at_ = 0;
+  // Whether the list may run ahead of NN1.txt: checked before the first
+  // append after each rewrite of the header.
   bool header_checked_ = false;
   std::unique_ptr<ExtensionWindow> extension_;
 };

@@ -58,14 +58,30 @@ count_bits(const uint64_t* words, uint64_t n) {
 
 }  // namespace
 
-SieveWindow::SieveWindow() : bits_(new uint64_t[kWords]) {}
+SieveWindow::SieveWindow() { reserve(kSpan / 128); }
 
 SieveWindow::~SieveWindow() = default;
+
+uint64_t SieveWindow::span_for(uint64_t hi) {
+  const uint64_t wanted = 4 * isqrt(hi);
+  uint64_t span = kSpan;
+  while (span < wanted && span < kMaxSpan) span *= 2;
+  return span;
+}
+
+// A wider window replaces the narrower one; it never shrinks.
+void SieveWindow::reserve(uint64_t words) {
+  if (words <= capacity_) return;
+  bits_.reset();
+  bits_.reset(new uint64_t[words]);
+  capacity_ = words;
+}
 
 void SieveWindow::sieve(uint64_t lo, uint64_t hi, PrimeStream& primes) {
   base_ = lo | 1;
   size_ = base_ > hi ? 0 : (hi - base_) / 2 + 1;
   cursor_ = 0;
+  reserve(words_in_use());
   presieve();
   cross_off_primes(hi, primes);
 }
@@ -88,7 +104,22 @@ void SieveWindow::cross_off_primes(uint64_t hi, PrimeStream& primes) {
     if (p > root) break;
     if (p <= presieve::kLargestPrime) continue;
     FirstMultiple first = first_multiple(base_, p);
-    if (first.index < size_) cross_off(first.index, first.k, p);
+    if (first.index >= size_) continue;
+    if (p < size_ / 8) {
+      cross_off(first.index, first.k, p);
+    } else {
+      cross_off_sparse(first.index, first.k, p);
+    }
+  }
+}
+
+// For a prime with few multiples in the window: each odd multiple in turn,
+// those with k divisible by 3 or 5 skipped, without the set-up of eight
+// progressions.
+void SieveWindow::cross_off_sparse(uint64_t first, uint64_t k, uint64_t p) {
+  unsigned char* window = bytes();
+  for (uint64_t i = first; i < size_; i += p, k += 2) {
+    if (k % 3 != 0 && k % 5 != 0) window[i / 8] &= ~(1u << (i % 8));
   }
 }
 

@@ -1,6 +1,7 @@
-// Segmented sieve of Eratosthenes over one fixed-size window of odd numbers.
-// Its sieving primes are streamed from a source (the list file) for every
-// window, so no table of primes is ever held: only the window itself.
+// Segmented sieve of Eratosthenes over one window of odd numbers. Its sieving
+// primes are streamed from a source (the list file) for every window, so no
+// table of primes is ever held: only the window itself, whose width grows with
+// the square root of the numbers sieved up to a fixed cap.
 #pragma once
 
 #include <cstdint>
@@ -16,11 +17,21 @@ class PrimeStream {
 
 class SieveWindow {
  public:
-  // Widest window: hi - lo + 1 <= kSpan. 2^20 numbers are 2^19 odd ones,
-  // 64 KiB of bits: small enough for the L2 cache, wide enough that the
-  // sieving primes, reread from the list for every window, and the one
-  // division each costs per window stay cheap next to the crossing.
+  // Narrowest window: 2^20 numbers are 2^19 odd ones, 64 KiB of bits, small
+  // enough for the L2 cache. Near zero it is wide enough that the sieving
+  // primes, reread from the list for every window, and the one division each
+  // costs per window stay cheap next to the crossing.
   static constexpr uint64_t kSpan = uint64_t(1) << 20;
+  // Widest window: 2^24 numbers, 1 MiB of bits: with the list reader's
+  // buffers the program stays within 8 MiB.
+  static constexpr uint64_t kMaxSpan = uint64_t(1) << 24;
+
+  // The window for numbers up to hi: at least four times sqrt(hi) when the
+  // cap allows, so that the sieving primes (about sqrt(hi) / ln sqrt(hi) of
+  // them, each read, divided and set up at about the cost of crossing off
+  // fifty numbers) cost less per window than the crossing, however far from
+  // zero the range lies. A power of 2 from kSpan to kMaxSpan.
+  static uint64_t span_for(uint64_t hi);
 
   SieveWindow();
   ~SieveWindow();
@@ -28,7 +39,7 @@ class SieveWindow {
   SieveWindow& operator=(const SieveWindow&) = delete;
 
   // Finds the primes among the odd numbers of [lo, hi]; 3 <= lo <= hi,
-  // hi - lo < kSpan, hi <= 2^63 - 1. Reads primes from `primes` (which starts
+  // hi - lo < kMaxSpan, hi <= 2^63 - 1. Reads primes from `primes` (which starts
   // at 2; 2 is skipped) until the first one whose square exceeds hi; the
   // caller guarantees that it holds every prime up to the square root of hi.
   // Resets the cursor to lo.
@@ -43,18 +54,18 @@ class SieveWindow {
 
  private:
   // Bit i stands for the odd number base_ + 2i; set means prime.
-  static constexpr uint64_t kBits = kSpan / 2;
-  static constexpr uint64_t kWords = kBits / 64;
-
+  void reserve(uint64_t words);
   void presieve();
   void cross_off_primes(uint64_t hi, PrimeStream& primes);
   void cross_off(uint64_t first, uint64_t k, uint64_t p);
+  void cross_off_sparse(uint64_t first, uint64_t k, uint64_t p);
   void cross_progression(uint64_t i, uint64_t step);
   uint64_t words_in_use() const { return (size_ + 63) / 64; }
   unsigned char* bytes() { return reinterpret_cast<unsigned char*>(bits_.get()); }
 
   std::unique_ptr<uint64_t[]> bits_;
-  uint64_t base_ = 0;    // the first odd number of the window
-  uint64_t size_ = 0;    // number of odd numbers in the window
-  uint64_t cursor_ = 0;  // bit index where next() and count() start
+  uint64_t capacity_ = 0;  // words of bits_
+  uint64_t base_ = 0;      // the first odd number of the window
+  uint64_t size_ = 0;      // number of odd numbers in the window
+  uint64_t cursor_ = 0;    // bit index where next() and count() start
 };

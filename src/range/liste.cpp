@@ -5,11 +5,13 @@
 
 #include <cstdint>
 #include <cstring>
+#include <optional>
 
 #include "base/console.h"
 #include "base/controle.h"
 #include "base/globals.h"
 #include "primelist/list_file.h"
+#include "range/formula_count.h"
 #include "range/scan.h"
 
 namespace {
@@ -38,7 +40,8 @@ Bounds ask_bounds() {
 }  // namespace
 
 int liste() {
-  ListFile list(ListFile::Mode::read_append);
+  std::optional<ListFile> file(std::in_place, ListFile::Mode::read_append);
+  ListFile& list = *file;
   console::out() << " \n ";
   const Bounds bounds = ask_bounds();
   const bool count_only = ask_choice(Mode::yes_no, kDisplayPrompt) == 1;
@@ -47,11 +50,20 @@ int liste() {
   }
 
   Header header = list.begin();
-  // Count-only mode passes no callback, so that the scan counts whole windows.
-  PrimeCallback show;
-  if (!count_only) show = [](int64_t prime) { console::out() << " " << prime << " , "; };
-  const ScanResult result = scan_range(list, header, bounds.lo, bounds.hi, show);
-  list.end();
+  ScanResult result;
+  if (count_only && formula_is_cheaper(bounds.lo, bounds.hi)) {
+    // The list is grown and saved first: the count reaches no safe point.
+    grow_as_walks_would(list, header, bounds.lo, bounds.hi);
+    list.end();
+    file.reset();  // its buffers go before the library takes memory of its own
+    result.count = count_by_formula(bounds.lo, bounds.hi);
+  } else {
+    // Count-only mode passes no callback, so that the scan counts whole windows.
+    PrimeCallback show;
+    if (!count_only) show = [](int64_t prime) { console::out() << " " << prime << " , "; };
+    result = scan_range(list, header, bounds.lo, bounds.hi, show);
+    list.end();
+  }
 
   console::out() << " \n \n \t  Il y a  " << result.count
                  << "  nombres premiers entre ces limites. \n \n \n ";

@@ -43,6 +43,6 @@ int64_t sieve_reach(int64_t last) { return last > kLargestSquarable ? INT64_MAX 
 
 int64_t window_top(int64_t n, int64_t hi, int64_t last) {
   const int64_t top = std::min(hi, sieve_reach(last));
-  const auto span = static_cast<int64_t>(SieveWindow::kSpan);
+  const auto span = static_cast<int64_t>(SieveWindow::span_for(static_cast<uint64_t>(hi)));
   return top - n < span ? top : n + (span - 1);
 }

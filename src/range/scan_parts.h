@@ -42,5 +42,6 @@ bool is_prime_by_walk(ListFile& list, Header& header, int64_t n);
 int64_t sieve_reach(int64_t last);
 
 // The top of the sieve window that starts at n (n <= hi, n <= sieve_reach):
-// no further than hi, than sieve_reach(last), or than one window's span.
+// no further than hi, than sieve_reach(last), or than the span of a window
+// for numbers up to hi (SieveWindow::span_for).
 int64_t window_top(int64_t n, int64_t hi, int64_t last);

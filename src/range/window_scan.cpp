@@ -51,6 +51,7 @@ ScanResult scan_range(ListFile& list, Header& header, int64_t lo, int64_t hi,
     // A safe point per step: sieving reads its primes from memory and would
     // otherwise never reach one for the whole scan.
     signals::poll();
+    list.refresh_header_if_due();
     int64_t top = n;  // the last number decided in this step
     if (n <= sieve_reach(header.last)) {
       top = window_top(n, hi, header.last);

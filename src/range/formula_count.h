@@ -1,0 +1,23 @@
+// The count of the primes of a range by a prime-counting formula, pi(hi) -
+// pi(lo - 1), and the cost rule that prefers it to sieving the range.
+#pragma once
+
+#include <cstdint>
+
+class ListFile;
+struct Header;
+
+// Whether counting [lo, hi] by formula costs less than sieving it: true for
+// long ranges, false for a short range far from zero.
+bool formula_is_cheaper(int64_t lo, int64_t hi);
+
+// Grows the locked list exactly as the per-number walks of [lo, hi] would
+// (the same primes appended, the same final header) without walking; needs a
+// range for which formula_is_cheaper holds. `header` follows.
+void grow_as_walks_would(ListFile& list, Header& header, int64_t lo, int64_t hi);
+
+// The number of primes in [lo, hi], computed in one call of the library that
+// reaches no safe point: an interruption during it ends the program at once
+// (the list files must already be saved), and the progress line says that a
+// count is running and for how long.
+int64_t count_by_formula(int64_t lo, int64_t hi);
