@@ -178,15 +178,16 @@ TEST(FormulaCount, DialogueCountsAndGrowsAsTheListingDoes) {
   }
 }
 
-// A long count reaches no safe point: SIGTERM ends the program at once, with
-// the grown list saved and counted, and the progress line said that a count
-// was running.
+// A long count (pi(10^16) takes seconds on one thread, well past the
+// second of quiet before the progress line shows) reaches no safe point: SIGTERM ends the program
+// at once, with the grown list saved and counted, and the progress line said that a count was
+// running.
 TEST(FormulaCount, SignalDuringALongCountEndsAtOnceWithTheFilesSaved) {
   ScopedTempDir dir;
   dir.write("liste1.txt", "2 3 ");
   dir.write("NN1.txt", "2 3");
   live::Run run({.directory = dir.path(),
-                 .input = "3\n1\n100000000000000\n1\n",
+                 .input = "3\n1\n10000000000000000\n1\n",
                  .input_stays_open = true,
                  .error_on_terminal = true});
   ASSERT_TRUE(run.wait_until(
@@ -198,11 +199,11 @@ TEST(FormulaCount, SignalDuringALongCountEndsAtOnceWithTheFilesSaved) {
   run.send(SIGTERM);
   const live::Ending ending = run.finish(live::milliseconds(10000));
   EXPECT_EQ(ending.status, 128 + SIGTERM);
-  // The walks of [1, 10^14] reach 10000019, the first prime above 10^7.
-  EXPECT_EQ(dir.read("NN1.txt"), "664580 10000019");
+  // The walks of [1, 10^16] reach 100000007, the first prime above 10^8.
+  EXPECT_EQ(dir.read("NN1.txt"), "5761456 100000007");
   const std::string liste = dir.read("liste1.txt").value_or("");
-  EXPECT_EQ(std::count(liste.begin(), liste.end(), ' '), 664580);
-  EXPECT_TRUE(liste.ends_with(" 9999991 10000019 "));
+  EXPECT_EQ(std::count(liste.begin(), liste.end(), ' '), 5761456);
+  EXPECT_TRUE(liste.ends_with(" 99999989 100000007 "));
 }
 
 }  // namespace
