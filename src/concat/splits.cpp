@@ -3,10 +3,12 @@
 // and otherwise backtracks to the next longer piece of the deepest level.
 #include "concat/splits.h"
 
+#include <charconv>
 #include <sstream>
 #include <string>
 
 #include "base/signals.h"
+#include "concat/piece_tests.h"
 
 namespace {
 
@@ -19,6 +21,34 @@ std::string decimal(const NTL::ZZ& n) {
   return text.str();
 }
 
+// The value of a piece as its digits are appended: a machine word while it
+// fits in 64 bits, a ZZ from the digit that would overflow it on. Only the
+// twentieth digit or a later one can.
+class PieceValue {
+ public:
+  void append(int digit, int length) {
+    if (!big_ && length >= 20 && small_ > (UINT64_MAX - digit) / 10) {
+      big_ = true;
+      NTL::conv(large_, static_cast<unsigned long>(small_));
+    }
+    if (big_) {
+      // In place: the pieces are tested by the million in a range search.
+      NTL::mul(large_, large_, 10);
+      NTL::add(large_, large_, digit);
+    } else {
+      small_ = small_ * 10 + digit;
+    }
+  }
+  bool is_prime(PieceTests& tests) const {
+    return big_ ? tests.is_prime(large_) : tests.is_prime(small_);
+  }
+
+ private:
+  uint64_t small_ = 0;
+  bool big_ = false;
+  NTL::ZZ large_;
+};
+
 }  // namespace
 
 int SplitTable::digit_count(const NTL::ZZ& n) { return static_cast<int>(decimal(n).size()); }
@@ -29,21 +59,29 @@ SplitTable::SplitTable(int max_digits)
   lengths_.reserve(max_digits + 2);
 }
 
-void SplitTable::build(const NTL::ZZ& n, const PieceTest& is_prime) {
+void SplitTable::build(const NTL::ZZ& n, PieceTests& tests) {
   digits_ = decimal(n);
+  fill(tests);
+}
+
+void SplitTable::build(uint64_t n, PieceTests& tests) {
+  char text[20];
+  digits_.assign(text, std::to_chars(text, text + sizeof text, n).ptr);
+  fill(tests);
+}
+
+// Tests the pieces of digits_ and fills the rows with the prime ones.
+void SplitTable::fill(PieceTests& tests) {
   n0_ = static_cast<int>(digits_.size());
   lengths_.clear();
   int rows = 0;
-  NTL::ZZ value;
   for (int t = 1; t <= n0_; ++t) {
     bool opened = false;
-    value = 0;
+    PieceValue value;
     for (int u = 1; u <= n0_ - t + 1; ++u) {
       signals::poll();  // a number of many digits has very many pieces
-      // In place: the pieces are tested by the million in a range search.
-      NTL::mul(value, value, 10);
-      NTL::add(value, value, digits_[t + u - 2] - '0');
-      if (!is_prime(value)) continue;
+      value.append(digits_[t + u - 2] - '0', u);
+      if (!value.is_prime(tests)) continue;
       if (!opened) {
         ++rows;
         depart_[rows] = t;
