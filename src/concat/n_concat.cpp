@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 
 #include "base/console.h"
 #include "base/controle.h"
@@ -76,7 +77,8 @@ int Nconcat(PieceTesting testing) {
   const bool primes_only = choix0 == 3;
   const bool machine = NTL::NumBits(search.fin) <= 64;
   // No piece of the range exceeds its upper bound.
-  PieceTests tests(testing, walks, machine ? NTL::to_ulong(search.fin) : UINT64_MAX);
+  std::unique_ptr<PieceTests> tests = make_piece_tests(
+      testing, walks, machine ? NTL::to_ulong(search.fin) : UINT64_MAX);
   SplitTable table(SplitTable::digit_count(search.fin));
   console::Writer& out = console::out();
   if (!search.count_only) {
@@ -85,9 +87,9 @@ int Nconcat(PieceTesting testing) {
   }
   int64_t w2 = machine
                    ? examine_range<uint64_t>(NTL::to_ulong(search.debu), NTL::to_ulong(search.fin),
-                                             search.count_only, primes_only, tests, table)
+                                             search.count_only, primes_only, *tests, table)
                    : examine_range<NTL::ZZ>(search.debu, search.fin, search.count_only, primes_only,
-                                            tests, table);
+                                            *tests, table);
   print_total(w2, primes_only);
   if (!search.count_only) {
     out << " \n \t Entre crochet apres chaque nombre : l'effectif des concanetations "

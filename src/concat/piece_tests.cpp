@@ -5,29 +5,67 @@
 // with a walk for every piece.
 #include "concat/piece_tests.h"
 
-PieceTests::PieceTests(PieceTesting testing, PrimeTests& walks, uint64_t largest_piece)
-    : testing_(testing), walks_(walks),
-      sieved_(testing == PieceTesting::walk_to_extend ? largest_piece : 0) {
-  follow_the_list();
+#include "concat/machine_prime.h"
+#include "concat/prime_bitmap.h"
+
+namespace {
+
+NTL::ZZ big(uint64_t value) {
+  NTL::ZZ result;
+  NTL::conv(result, static_cast<unsigned long>(value));
+  return result;
 }
 
-bool PieceTests::is_prime(const NTL::ZZ& value) {
-  if (NTL::NumBits(value) <= 64) return is_prime(NTL::to_ulong(value));
-  return walks_.is_prime(value);
-}
+class WalkEveryPiece final : public PieceTests {
+ public:
+  explicit WalkEveryPiece(PrimeTests& walks) : walks_(walks) {}
+  bool is_prime(uint64_t value) override { return walks_.is_prime(big(value)); }
+  bool is_prime(const NTL::ZZ& value) override { return walks_.is_prime(value); }
+  bool verdicts_kept() const override { return false; }
 
-bool PieceTests::walk(uint64_t value) {
-  NTL::ZZ big;
-  NTL::conv(big, static_cast<unsigned long>(value));
-  bool prime = walks_.is_prime(big);
-  follow_the_list();
-  return prime;
-}
+ private:
+  PrimeTests& walks_;
+};
 
-// Moves the bound of the pieces decided without a walk to the square of the
-// last prime known to be listed.
-void PieceTests::follow_the_list() {
-  if (testing_ == PieceTesting::walk_every_piece) return;
-  const auto last = static_cast<uint64_t>(walks_.known().last);
-  decided_below_ = last > UINT32_MAX ? UINT64_MAX : last * last;
+class WalkToExtend final : public PieceTests {
+ public:
+  WalkToExtend(PrimeTests& walks, uint64_t largest_piece) : walks_(walks), sieved_(largest_piece) {
+    follow_the_list();
+  }
+
+  bool is_prime(uint64_t value) override {
+    if (value >= decided_below_) {
+      bool prime = walks_.is_prime(big(value));
+      follow_the_list();
+      return prime;
+    }
+    return value <= sieved_.limit() ? sieved_.is_prime(value) : is_prime_64(value);
+  }
+
+  bool is_prime(const NTL::ZZ& value) override {
+    if (NTL::NumBits(value) <= 64) return is_prime(NTL::to_ulong(value));
+    return walks_.is_prime(value);
+  }
+
+ private:
+  // Moves the bound of the pieces decided without a walk to the square of
+  // the last prime known to be listed.
+  void follow_the_list() {
+    const auto last = static_cast<uint64_t>(walks_.known().last);
+    decided_below_ = last > UINT32_MAX ? UINT64_MAX : last * last;
+  }
+
+  PrimeTests& walks_;
+  PrimeBitmap sieved_;
+  // Below this, a piece cannot extend the list: the square of the last
+  // listed prime, or 2^64 - 1 once that square exceeds it.
+  uint64_t decided_below_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<PieceTests> make_piece_tests(PieceTesting testing, PrimeTests& walks,
+                                             uint64_t largest_piece) {
+  if (testing == PieceTesting::walk_every_piece) return std::make_unique<WalkEveryPiece>(walks);
+  return std::make_unique<WalkToExtend>(walks, largest_piece);
 }

@@ -8,38 +8,29 @@
 #include <NTL/ZZ.h>
 
 #include <cstdint>
+#include <memory>
 
-#include "concat/machine_prime.h"
 #include "concat/prem.h"
-#include "concat/prime_bitmap.h"
-
-enum class PieceTesting {
-  walk_to_extend,   // a walk only for a piece at or above the last listed prime squared
-  walk_every_piece  // prem for every piece
-};
 
 class PieceTests {
  public:
-  // The walks go through `walks`, the operation's list. A search whose
-  // pieces stay at or below `largest_piece` sieves their primality once (up
-  // to PrimeBitmap::kMaxLimit); 0 sieves nothing.
-  PieceTests(PieceTesting testing, PrimeTests& walks, uint64_t largest_piece);
-
-  bool is_prime(uint64_t value) {
-    // The hot path of a range search: a lookup or a machine test.
-    if (value >= decided_below_) return walk(value);
-    return value <= sieved_.limit() ? sieved_.is_prime(value) : is_prime_64(value);
-  }
-  bool is_prime(const NTL::ZZ& value);
-
- private:
-  bool walk(uint64_t value);
-  void follow_the_list();
-
-  const PieceTesting testing_;
-  PrimeTests& walks_;
-  PrimeBitmap sieved_;
-  // Below this, a piece cannot extend the list: the square of the last
-  // listed prime (2^64 - 1 once it exceeds that), or 0 when every piece walks.
-  uint64_t decided_below_ = 0;
+  virtual ~PieceTests() = default;
+  virtual bool is_prime(uint64_t value) = 0;
+  virtual bool is_prime(const NTL::ZZ& value) = 0;
+  // Whether a piece tested once may keep its verdict for the rest of the
+  // operation instead of being tested again. A second test could not extend
+  // the list (the first one extended it as far as the piece needs), so only
+  // a reference that must test every piece every time says no.
+  virtual bool verdicts_kept() const { return true; }
 };
+
+enum class PieceTesting {
+  walk_to_extend,   // a walk only for a piece at or above the last listed prime squared
+  walk_every_piece  // prem for every piece, every time
+};
+
+// The piece tests of one operation, whose walks go through `walks`. A search
+// whose pieces stay at or below `largest_piece` sieves their primality once
+// (up to PrimeBitmap::kMaxLimit); 0 sieves nothing.
+std::unique_ptr<PieceTests> make_piece_tests(PieceTesting testing, PrimeTests& walks,
+                                             uint64_t largest_piece);

@@ -3,6 +3,7 @@
 // and otherwise backtracks to the next longer piece of the deepest level.
 #include "concat/splits.h"
 
+#include <algorithm>
 #include <charconv>
 #include <sstream>
 #include <string>
@@ -54,46 +55,71 @@ class PieceValue {
 int SplitTable::digit_count(const NTL::ZZ& n) { return static_cast<int>(decimal(n).size()); }
 
 SplitTable::SplitTable(int max_digits)
-    : depart_(max_digits + 2), first_(max_digits + 2), ligne_(max_digits + 2),
-      colonne_(max_digits + 2) {
+    : depart_(max_digits + 2), first_(max_digits + 2), tested_(max_digits + 2),
+      row_at_(max_digits + 2), ligne_(max_digits + 2), colonne_(max_digits + 2) {
   lengths_.reserve(max_digits + 2);
+  spare_.reserve(max_digits + 2);
 }
 
-void SplitTable::build(const NTL::ZZ& n, PieceTests& tests) {
-  digits_ = decimal(n);
-  fill(tests);
-}
+void SplitTable::build(const NTL::ZZ& n, PieceTests& tests) { take_digits(decimal(n), tests); }
 
 void SplitTable::build(uint64_t n, PieceTests& tests) {
   char text[20];
-  digits_.assign(text, std::to_chars(text, text + sizeof text, n).ptr);
-  fill(tests);
+  take_digits(std::string_view(text, std::to_chars(text, text + sizeof text, n).ptr - text), tests);
 }
 
-// Tests the pieces of digits_ and fills the rows with the prime ones.
-void SplitTable::fill(PieceTests& tests) {
+// Keeps the verdicts of the leading digits shared with the number before, when
+// the tests allow it, then fills the table.
+void SplitTable::take_digits(std::string_view digits, PieceTests& tests) {
+  int kept = 0;
+  if (tests.verdicts_kept()) {
+    size_t common = std::min(digits.size(), digits_.size());
+    while (kept < static_cast<int>(common) && digits[kept] == digits_[kept]) ++kept;
+  }
+  digits_.assign(digits);
+  fill(tests, kept);
+}
+
+// Tests the pieces of digits_, except those within its first `kept_digits`
+// digits, whose verdicts the table already holds, and fills the rows with
+// the prime ones.
+void SplitTable::fill(PieceTests& tests, int kept_digits) {
   n0_ = static_cast<int>(digits_.size());
-  lengths_.clear();
+  spare_.clear();
   int rows = 0;
   for (int t = 1; t <= n0_; ++t) {
-    bool opened = false;
+    // The lengths at t whose pieces end within the kept digits.
+    const int known = std::clamp(kept_digits - t + 1, 0, tested_[t]);
+    const int first = static_cast<int>(spare_.size());
+    if (known > 0 && row_at_[t] >= 0) {
+      for (int i = row_at_[t]; lengths_[i] != 0 && lengths_[i] <= known; ++i) {
+        spare_.push_back(lengths_[i]);
+      }
+    }
     PieceValue value;
     for (int u = 1; u <= n0_ - t + 1; ++u) {
-      signals::poll();  // a number of many digits has very many pieces
       value.append(digits_[t + u - 2] - '0', u);
-      if (!value.is_prime(tests)) continue;
-      if (!opened) {
-        ++rows;
-        depart_[rows] = t;
-        first_[rows] = static_cast<int>(lengths_.size());
-        opened = true;
-      }
-      lengths_.push_back(u);
+      if (u <= known) continue;
+      signals::poll();  // a number of many digits has very many pieces
+      if (value.is_prime(tests)) spare_.push_back(u);
     }
-    if (opened) lengths_.push_back(0);
-    if (t == 1 && !opened) break;
+    tested_[t] = n0_ - t + 1;
+    row_at_[t] = -1;
+    if (static_cast<int>(spare_.size()) > first) {
+      ++rows;
+      depart_[rows] = t;
+      first_[rows] = first;
+      row_at_[t] = first;
+      spare_.push_back(0);
+    }
+    if (t == 1 && rows == 0) {
+      // No split: the other pieces are not tested.
+      std::fill(tested_.begin() + 2, tested_.begin() + n0_ + 1, 0);
+      break;
+    }
   }
   depart_[rows + 1] = 0;
+  lengths_.swap(spare_);
 }
 
 std::string_view SplitTable::piece(int h) const {
