@@ -18,11 +18,11 @@ uint64_t powmod(uint64_t base, uint64_t exponent, uint64_t m) {
   return result;
 }
 
-// Whether odd n > 2 is a strong probable prime to `base`, with
-// n - 1 = d * 2^s and d odd. A base that is a multiple of n proves nothing.
+// Whether odd n > base is a strong probable prime to `base`, with
+// n - 1 = d * 2^s and d odd.
 bool strong_probable_prime(uint64_t n, uint64_t d, int s, uint64_t base) {
   uint64_t x = powmod(base, d, n);
-  if (base % n == 0 || x == 1 || x == n - 1) return true;
+  if (x == 1 || x == n - 1) return true;
   for (int i = 1; i < s; ++i) {
     x = mulmod(x, x, n);
     if (x == n - 1) return true;
@@ -42,7 +42,9 @@ bool is_prime_64(uint64_t n) {
   uint64_t d = n - 1;
   int s = 0;
   for (; (d & 1) == 0; d >>= 1) ++s;
-  // Jaeschke's bases for 32 bits; Sinclair's seven bases for 64 bits.
+  // Jaeschke's bases for 32 bits; Sinclair's seven bases for 64 bits. Each
+  // base is below every n it is used for (41^2, 2^32), so none is a
+  // multiple of n.
   static constexpr uint64_t kBases32[] = {2, 7, 61};
   static constexpr uint64_t kBases64[] = {2, 325, 9375, 28178, 450775, 9780504, 1795265022};
   if (n <= UINT32_MAX) {
