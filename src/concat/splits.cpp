@@ -4,6 +4,7 @@
 #include "concat/splits.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <sstream>
 #include <string>
@@ -27,6 +28,9 @@ std::string decimal(const NTL::ZZ& n) {
 // twentieth digit or a later one can.
 class PieceValue {
  public:
+  PieceValue() = default;
+  explicit PieceValue(uint64_t value) : small_(value) {}
+
   void append(int digit, int length) {
     if (!big_ && length >= 20 && small_ > (UINT64_MAX - digit) / 10) {
       big_ = true;
@@ -49,6 +53,17 @@ class PieceValue {
   bool big_ = false;
   NTL::ZZ large_;
 };
+
+// The numbers of up to 20 digits, whose kept pieces are found from prefixes.
+constexpr int kPrefixDigits = 20;
+
+// 10^k for k = 0 to 19.
+constexpr auto kPowersOfTen = [] {
+  std::array<uint64_t, kPrefixDigits> powers{};
+  powers[0] = 1;
+  for (int k = 1; k < kPrefixDigits; ++k) powers[k] = powers[k - 1] * 10;
+  return powers;
+}();
 
 }  // namespace
 
@@ -86,6 +101,12 @@ void SplitTable::take_digits(std::string_view digits, PieceTests& tests) {
 void SplitTable::fill(PieceTests& tests, int kept_digits) {
   n0_ = static_cast<int>(digits_.size());
   spare_.clear();
+  // prefix[k]: the first k digits, modulo 2^64; exact for a piece's value
+  // below 2^64 once the prefix before it, shifted, is taken off.
+  uint64_t prefix[kPrefixDigits + 1] = {0};
+  for (int k = 1; n0_ <= kPrefixDigits && k <= n0_; ++k) {
+    prefix[k] = prefix[k - 1] * 10 + static_cast<uint64_t>(digits_[k - 1] - '0');
+  }
   int rows = 0;
   for (int t = 1; t <= n0_; ++t) {
     // The lengths at t whose pieces end within the kept digits.
@@ -96,8 +117,12 @@ void SplitTable::fill(PieceTests& tests, int kept_digits) {
         spare_.push_back(lengths_[i]);
       }
     }
-    PieceValue value;
-    for (int u = 1; u <= n0_ - t + 1; ++u) {
+    // The kept piece of `known` digits is where the tests begin: from the
+    // prefixes when it has fewer than 20 digits, else digit by digit.
+    const bool from_prefixes = n0_ <= kPrefixDigits && known < kPrefixDigits;
+    PieceValue value(from_prefixes ? prefix[t - 1 + known] - prefix[t - 1] * kPowersOfTen[known]
+                                   : 0);
+    for (int u = from_prefixes ? known + 1 : 1; u <= n0_ - t + 1; ++u) {
       value.append(digits_[t + u - 2] - '0', u);
       if (u <= known) continue;
       signals::poll();  // a number of many digits has very many pieces
