@@ -103,7 +103,8 @@ void SplitTable::fill(PieceTests& tests, int kept_digits) {
   spare_.clear();
   // prefix[k]: the first k digits, modulo 2^64; exact for a piece's value
   // below 2^64 once the prefix before it, shifted, is taken off.
-  uint64_t prefix[kPrefixDigits + 1] = {0};
+  uint64_t prefix[kPrefixDigits + 1];  // only the entries up to n0_ are read
+  prefix[0] = 0;
   for (int k = 1; n0_ <= kPrefixDigits && k <= n0_; ++k) {
     prefix[k] = prefix[k - 1] * 10 + static_cast<uint64_t>(digits_[k - 1] - '0');
   }
