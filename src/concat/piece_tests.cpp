@@ -34,20 +34,22 @@ class WalkToExtend final : public PieceTests {
   }
 
   bool is_prime(uint64_t value) override {
-    if (value >= decided_below_) {
-      bool prime = walks_.is_prime(big(value));
-      follow_the_list();
-      return prime;
-    }
+    if (value >= decided_below_) return walk(big(value));
     return value <= sieved_.limit() ? sieved_.is_prime(value) : is_prime_64(value);
   }
 
   bool is_prime(const NTL::ZZ& value) override {
     if (NTL::NumBits(value) <= 64) return is_prime(NTL::to_ulong(value));
-    return walks_.is_prime(value);
+    return walk(value);
   }
 
  private:
+  bool walk(const NTL::ZZ& value) {
+    bool prime = walks_.is_prime(value);
+    follow_the_list();
+    return prime;
+  }
+
   // Moves the bound of the pieces decided without a walk to the square of
   // the last prime known to be listed.
   void follow_the_list() {
