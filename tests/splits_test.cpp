@@ -1,5 +1,6 @@
 // The prime-piece table and the enumeration of splits, in memory, with a
 // primality oracle in place of prem: the order in which pieces are tested,
+// the pieces spared when verdicts are kept from one number to the next,
 // known splits with leading zeros, a stop asked by the visitor, and every
 // number up to 20000 against a recursive reference, all with one table.
 #include <gtest/gtest.h>
