@@ -7,7 +7,8 @@
 #   BENCH_SCALE=1 bench/run.sh   adds the 150-million-prime list (1.6 GB, disk!)
 # The standard workloads include a list of 50 million primes (0.5 GB).
 #   REPS=11 bench/run.sh    more repetitions per measure (default 7)
-# premiers and the reference programs of bench/ (literal_grow, memory_trial)
+# premiers and the reference programs of bench/ (literal_grow, memory_trial,
+# concat_reference)
 # are the ones CMake builds in build/ (make build, or make bench, which builds
 # first). A run that ends with an unexpected status (premiers ends with 1, the
 # references with 0) stops the benchmark with a message naming the workload;
@@ -21,7 +22,7 @@ REF=$BUILD/bench
 RESULTS=$ROOT/bench/results
 REPS=${REPS:-7}
 
-for program in "$BIN" "$REF/literal_grow" "$REF/memory_trial"; do
+for program in "$BIN" "$REF/literal_grow" "$REF/memory_trial" "$REF/concat_reference"; do
   if [ ! -x "$program" ]; then
     echo "bench: $program is missing; build it first with make build (or cmake --build $BUILD)" >&2
     exit 1
@@ -241,11 +242,15 @@ if [ "${BENCH_SCALE:-0}" = 1 ]; then
 fi
 REPS=$REPS_SAVED
 
-# W4 concat: concatenation menu [2] count only over [1, 10^6], [3] over [1, 10^7].
-measure "W4 concat [2] up to 10^6" 1 "" "$(input concat2 "4" "2" "1" "1000000" "1" "0" "0")" "$BIN"
-row "W4 concat [2] up to 10^6" "$SECONDS_MEDIAN" "-" 0 "$PEAK_KIB"
-measure "W4 concat [3] up to 10^7" 1 "" "$(input concat3 "4" "3" "1" "10000000" "1" "0" "0")" "$BIN"
-row "W4 concat [3] up to 10^7" "$SECONDS_MEDIAN" "-" 0 "$PEAK_KIB"
+# W4 concat: concatenation menu [2] count only over [1, 10^6], [3] over [1, 10^7],
+# from fresh files, against the same search with a walk for every piece.
+for w in "2 1000000 10^6" "3 10000000 10^7"; do
+  read -r choice top label <<< "$w"
+  name="W4 concat [$choice] up to $label"
+  pair "$name" "" "$(input concat "4" "$choice" "1" "$top" "1" "0" "0")" "$BIN" \
+    "" "$(input concat_reference "1" "$top" "1")" "$REF/concat_reference $choice"
+  row "$name" "$OURS_MEDIAN" "a walk for every piece" "$PEER_MEDIAN" "$PEAK_KIB"
+done
 
 # W6 random access on a list of 50,000,000 primes (0.5 GB): the five browse
 # queries at its top, and a start-up after a kill that left its last 100

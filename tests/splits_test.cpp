@@ -1,5 +1,6 @@
 // The prime-piece table and the enumeration of splits, in memory, with a
 // primality oracle in place of prem: the order in which pieces are tested,
+// the pieces spared when verdicts are kept from one number to the next,
 // known splits with leading zeros, a stop asked by the visitor, and every
 // number up to 20000 against a recursive reference, all with one table.
 #include <gtest/gtest.h>
@@ -9,15 +10,37 @@
 #include <string>
 #include <vector>
 
+#include "concat/piece_tests.h"
 #include "concat/splits.h"
 
 namespace {
 
 bool oracle(const NTL::ZZ& value) { return NTL::ProbPrime(value) != 0; }
 
+// Piece tests by the oracle, which note every value they are given, and
+// which keep their verdicts or not as asked.
+class OracleTests final : public PieceTests {
+ public:
+  explicit OracleTests(bool kept = true) : kept_(kept) {}
+  bool is_prime(uint64_t value) override {
+    return is_prime(NTL::conv<NTL::ZZ>(std::to_string(value).c_str()));
+  }
+  bool is_prime(const NTL::ZZ& value) override {
+    tested.push_back(value);
+    return oracle(value);
+  }
+  bool verdicts_kept() const override { return kept_; }
+
+  std::vector<NTL::ZZ> tested;
+
+ private:
+  bool kept_;
+};
+
 // The splits of `n`, each written with one blank between pieces.
-std::vector<std::string> splits_of(SplitTable& table, long n, int64_t* returned = nullptr) {
-  table.build(NTL::ZZ(n), oracle);
+std::vector<std::string> splits_of(SplitTable& table, long n, PieceTests& tests,
+                                   int64_t* returned = nullptr) {
+  table.build(NTL::ZZ(n), tests);
   std::vector<std::string> splits;
   int64_t count = table.enumerate([&splits](const SplitTable& split) {
     std::string text;
@@ -64,12 +87,57 @@ TEST(SplitTable, TestsEachPieceOnceInOrderAndStopsWhenNoPrimeStartsTheNumber) {
   for (const OrderCase& c : cases) {
     SCOPED_TRACE(c.n);
     SplitTable table(SplitTable::digit_count(NTL::ZZ(c.n)));
-    std::vector<long> tested;
-    table.build(NTL::ZZ(c.n), [&tested](const NTL::ZZ& value) {
-      tested.push_back(NTL::conv<long>(value));
-      return oracle(value);
-    });
-    EXPECT_EQ(tested, c.tested);
+    OracleTests tests;
+    table.build(NTL::ZZ(c.n), tests);
+    std::vector<NTL::ZZ> expected(c.tested.begin(), c.tested.end());
+    EXPECT_EQ(tests.tested, expected);
+  }
+}
+
+struct KeptCase {
+  const char* what;
+  std::vector<long> numbers;  // built one after another in one table
+  bool kept;
+  std::vector<long> tested;  // values tested for the last number, in order
+};
+
+TEST(SplitTable, KeptVerdictsSpareOnlyThePiecesWithinTheSharedLeadingDigits) {
+  const KeptCase cases[] = {
+      {"the last digit moves: only the pieces that end there",
+       {3136, 3137},
+       true,
+       {3137, 137, 37, 7}},
+      {"the same, tested afresh when verdicts are not kept",
+       {3136, 3137},
+       false,
+       {3, 31, 313, 3137, 1, 13, 137, 3, 37, 7}},
+      {"a carry: everything from the changed digit on",
+       {2399, 2400},
+       true,
+       {24, 240, 2400, 4, 40, 400, 0, 0, 0}},
+      {"no prime at the first digit before: the rest was never tested",
+       {1000, 1009},
+       true,
+       {1009, 0, 0, 9, 0, 9, 9}},
+      {"a longer number keeps the pieces of the shorter one's digits",
+       {23, 233},
+       true,
+       {233, 33, 3}},
+      {"a shorter number after a longer one", {233, 23}, true, {}},
+  };
+  for (const KeptCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    SplitTable table(4);
+    OracleTests tests(c.kept);
+    for (long n : c.numbers) {
+      tests.tested.clear();
+      OracleTests fresh;
+      SplitTable alone(4);
+      std::vector<std::string> expected = splits_of(alone, n, fresh);
+      EXPECT_EQ(splits_of(table, n, tests), expected) << n;
+    }
+    std::vector<NTL::ZZ> expected(c.tested.begin(), c.tested.end());
+    EXPECT_EQ(tests.tested, expected);
   }
 }
 
@@ -97,32 +165,38 @@ TEST(SplitTable, SplitsComeInIncreasingOrderOfPieceLengths) {
   for (const SplitsCase& c : cases) {
     SCOPED_TRACE(c.n);
     SplitTable table(SplitTable::digit_count(NTL::ZZ(c.n)));
+    OracleTests tests;
     int64_t count = -1;
-    EXPECT_EQ(splits_of(table, c.n, &count), c.splits);
+    EXPECT_EQ(splits_of(table, c.n, tests, &count), c.splits);
     EXPECT_EQ(count, static_cast<int64_t>(c.splits.size()));
   }
 }
 
 TEST(SplitTable, VisitorStopsTheEnumerationAndTheNextOneStartsAfresh) {
   SplitTable table(4);
-  table.build(NTL::ZZ(3137), oracle);
+  OracleTests tests;
+  table.build(NTL::ZZ(3137), tests);
   for (int64_t wanted : {1, 2}) {
     int64_t seen = 0;
     EXPECT_EQ(table.enumerate([&](const SplitTable&) { return ++seen < wanted; }), wanted);
   }
   std::vector<std::string> all = {"3 13 7", "3 137", "31 3 7", "31 37", "313 7", "3137"};
-  EXPECT_EQ(splits_of(table, 3137), all);
+  EXPECT_EQ(splits_of(table, 3137, tests), all);
 }
 
 TEST(SplitTable, EveryNumberUpTo20000MatchesTheRecursiveReferenceWithOneTable) {
   constexpr long kTop = 20000;
-  // One table for the whole range, sized for its largest number, as the
-  // range search uses it: nothing of a longer number may leak into the next.
-  SplitTable table(SplitTable::digit_count(NTL::ZZ(kTop)));
-  for (long n = 1; n <= kTop; ++n) {
-    std::vector<std::string> expected;
-    reference_splits(std::to_string(n), "", expected);
-    ASSERT_EQ(splits_of(table, n), expected) << n;
+  for (bool kept : {true, false}) {
+    SCOPED_TRACE(kept ? "verdicts kept" : "every piece tested");
+    // One table for the whole range, sized for its largest number, as the
+    // range search uses it: nothing of a longer number may leak into the next.
+    SplitTable table(SplitTable::digit_count(NTL::ZZ(kTop)));
+    OracleTests tests(kept);
+    for (long n = 1; n <= kTop; ++n) {
+      std::vector<std::string> expected;
+      reference_splits(std::to_string(n), "", expected);
+      ASSERT_EQ(splits_of(table, n, tests), expected) << n;
+    }
   }
 }
 
@@ -131,7 +205,8 @@ TEST(SplitTable, PiecesBeyond64BitsKeepTheirExactValue) {
   // big-integer values.
   NTL::ZZ n = NTL::conv<NTL::ZZ>("218446744073709551629");
   SplitTable table(SplitTable::digit_count(n));
-  table.build(n, oracle);
+  OracleTests tests;
+  table.build(n, tests);
   std::vector<std::string> splits;
   table.enumerate([&splits](const SplitTable& split) {
     std::string text;

@@ -3,11 +3,12 @@
 #include "concat/concat_n.h"
 
 #include <cstring>
+#include <memory>
 
 #include "base/console.h"
 #include "base/controle.h"
 #include "base/globals.h"
-#include "concat/prem.h"
+#include "concat/piece_tests.h"
 #include "concat/splits.h"
 
 namespace {
@@ -30,13 +31,15 @@ bool print_split(const SplitTable& split) {
 
 }  // namespace
 
-int concatN() {
-  PrimeTests tests;
+int concatN(PieceTesting testing) {
+  PrimeTests walks;
+  // One number's pieces are too few to pay for a sieve.
+  std::unique_ptr<PieceTests> tests = make_piece_tests(testing, walks, 0);
   recalc = 1;
   while (recalc == 1) {
     NTL::ZZ P2 = ask_big_number(kNumberPrompt, Zero::refused);
     SplitTable table(SplitTable::digit_count(P2));
-    table.build(P2, [&tests](const NTL::ZZ& piece) { return tests.is_prime(piece); });
+    table.build(P2, *tests);
     console::out() << "\n  Pour  " << P2 << " : ";
     int64_t w1 = table.enumerate(print_split);
     console::out() << kCountText << w1 << kSelfText;

@@ -2,5 +2,8 @@
 // one after another with their count (concatenation menu [1]).
 #pragma once
 
+#include "concat/piece_tests.h"
+
 // Asks for numbers and shows their splits until the user declines; returns 1.
-int concatN();
+// The piece tests are those of Nconcat.
+int concatN(PieceTesting testing = PieceTesting::walk_to_extend);

@@ -4,12 +4,14 @@
 // their total.
 #include "concat/n_concat.h"
 
+#include <cstdint>
 #include <cstring>
+#include <memory>
 
 #include "base/console.h"
 #include "base/controle.h"
 #include "base/globals.h"
-#include "concat/prem.h"
+#include "concat/piece_tests.h"
 #include "concat/splits.h"
 
 namespace {
@@ -41,32 +43,53 @@ void print_total(int64_t w2, bool primes_only) {
                          : "de ce type. \n ");
 }
 
-}  // namespace
-
-int Nconcat() {
-  PrimeTests tests;
-  Search search = ask_search();
-  const bool primes_only = choix0 == 3;
+// Examines every number of the search's range; Number is uint64_t when the
+// upper bound fits in 64 bits, NTL::ZZ otherwise. Returns the number of
+// qualifying numbers.
+template <class Number>
+int64_t examine_range(const Number& debu, const Number& fin, bool count_only, bool primes_only,
+                      PieceTests& tests, SplitTable& table) {
   // A prime is a split of itself: choice 3 wants a second split.
   const int64_t threshold = primes_only ? 2 : 1;
+  int64_t w2 = 0;
+  for (Number n = debu;; ++n) {
+    if (!primes_only || tests.is_prime(n)) {
+      table.build(n, tests);
+      int64_t seen = 0;
+      // Two captures at most, which std::function keeps without allocating.
+      const int64_t enough = count_only ? threshold : INT64_MAX;
+      int64_t w1 = table.enumerate([&seen, enough](const SplitTable&) { return ++seen < enough; });
+      if (w1 >= threshold) {
+        ++w2;
+        if (!count_only) console::out() << table.number() << "[" << w1 << "]  ";
+      }
+    }
+    if (n == fin) break;  // fin may be the largest machine word
+  }
+  return w2;
+}
+
+}  // namespace
+
+int Nconcat(PieceTesting testing) {
+  PrimeTests walks;
+  Search search = ask_search();
+  const bool primes_only = choix0 == 3;
+  const bool machine = NTL::NumBits(search.fin) <= 64;
+  // No piece of the range exceeds its upper bound.
+  std::unique_ptr<PieceTests> tests = make_piece_tests(
+      testing, walks, machine ? NTL::to_ulong(search.fin) : UINT64_MAX);
   SplitTable table(SplitTable::digit_count(search.fin));
-  auto is_prime = [&tests](const NTL::ZZ& piece) { return tests.is_prime(piece); };
   console::Writer& out = console::out();
   if (!search.count_only) {
     out << " \n \n \t Entre " << search.debu << " et " << search.fin
         << "   les  nombres qui convienent sont : ";
   }
-  int64_t w2 = 0;
-  for (NTL::ZZ n = search.debu; n <= search.fin; ++n) {
-    if (primes_only && !is_prime(n)) continue;
-    table.build(n, is_prime);
-    int64_t seen = 0;
-    int64_t w1 = table.enumerate(
-        [&](const SplitTable&) { return !search.count_only || ++seen < threshold; });
-    if (w1 < threshold) continue;
-    ++w2;
-    if (!search.count_only) out << n << "[" << w1 << "]  ";
-  }
+  int64_t w2 = machine
+                   ? examine_range<uint64_t>(NTL::to_ulong(search.debu), NTL::to_ulong(search.fin),
+                                             search.count_only, primes_only, *tests, table)
+                   : examine_range<NTL::ZZ>(search.debu, search.fin, search.count_only, primes_only,
+                                            *tests, table);
   print_total(w2, primes_only);
   if (!search.count_only) {
     out << " \n \t Entre crochet apres chaque nombre : l'effectif des concanetations "

@@ -31,6 +31,9 @@ class PrimeTests {
   PrimeTests();
   // Stores `value` in S and tests it with prem.
   bool is_prime(const NTL::ZZ& value);
+  // The primes known to be listed: a number below the square of the last
+  // one is decided within them, without extending the list.
+  const Header& known() const { return known_; }
 
  private:
   ListFile list_;

@@ -1,0 +1,27 @@
+// Reference for the concatenation benchmark: the range search of the
+// concatenation menu with a walk over the list for every piece, as every
+// piece was tested before the pieces that cannot extend the list got their
+// verdicts in machine words. Runs on the list files of the current directory
+// (made as start-up makes them when missing). argv[1] is the menu choice, 2
+// or 3; the bounds and the display choice come from standard input.
+#include <cstdlib>
+
+#include "base/console.h"
+#include "base/globals.h"
+#include "base/program_end.h"
+#include "concat/n_concat.h"
+#include "primelist/header.h"
+#include "primelist/startup.h"
+
+int main(int argc, char** argv) {
+  if (argc != 2) return 2;
+  try {
+    adopt_header(prepare_list_files());
+    choix0 = std::atoi(argv[1]);
+    Nconcat(PieceTesting::walk_every_piece);
+  } catch (const ProgramEnd&) {
+    return 3;
+  }
+  console::out().flush();
+  return 0;
+}

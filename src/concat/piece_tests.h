@@ -1,0 +1,36 @@
+// The primality tests of the pieces of one operation, in two kinds that give
+// the same verdicts and leave the same list: a walk over the list (prem) for
+// every piece, as the definition reads, and a walk only for the pieces that
+// may extend the list, the others being decided in machine words. The
+// second is the one the menu uses; the first is its reference.
+#pragma once
+
+#include <NTL/ZZ.h>
+
+#include <cstdint>
+#include <memory>
+
+#include "concat/prem.h"
+
+class PieceTests {
+ public:
+  virtual ~PieceTests() = default;
+  virtual bool is_prime(uint64_t value) = 0;
+  virtual bool is_prime(const NTL::ZZ& value) = 0;
+  // Whether a piece tested once may keep its verdict for the rest of the
+  // operation instead of being tested again. A second test could not extend
+  // the list (the first one extended it as far as the piece needs), so only
+  // a reference that must test every piece every time says no.
+  virtual bool verdicts_kept() const { return true; }
+};
+
+enum class PieceTesting {
+  walk_to_extend,   // a walk only for a piece at or above the last listed prime squared
+  walk_every_piece  // prem for every piece, every time
+};
+
+// The piece tests of one operation, whose walks go through `walks`. A search
+// whose pieces stay at or below `largest_piece` sieves their primality once
+// (up to PrimeBitmap::kMaxLimit); 0 sieves nothing.
+std::unique_ptr<PieceTests> make_piece_tests(PieceTesting testing, PrimeTests& walks,
+                                             uint64_t largest_piece);

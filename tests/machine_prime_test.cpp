@@ -1,0 +1,78 @@
+// The verdicts that spare a piece its walk: the primality bitmap and the
+// 64-bit Miller-Rabin test against the reference of primes_reference.h,
+// on every small number, on composites that fool weaker sets of bases, at
+// both ends of 32 and 64 bits, and on a fixed stream of random words.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+
+#include "concat/machine_prime.h"
+#include "concat/prime_bitmap.h"
+#include "primes_reference.h"
+
+namespace {
+
+TEST(PrimeBitmap, EveryNumberItCoversAgreesWithTheReference) {
+  for (uint64_t limit : {0, 1, 2, 3, 128, 129, 100000}) {
+    SCOPED_TRACE(limit);
+    PrimeBitmap bitmap(limit);
+    ASSERT_EQ(bitmap.limit(), limit);
+    for (uint64_t n = 0; n <= limit; ++n) ASSERT_EQ(bitmap.is_prime(n), is_prime_reference(n)) << n;
+  }
+}
+
+TEST(PrimeBitmap, StopsAtItsLargestSizeAndIsRightUpToIt) {
+  PrimeBitmap bitmap(UINT64_MAX);
+  ASSERT_EQ(bitmap.limit(), PrimeBitmap::kMaxLimit);
+  for (uint64_t n = PrimeBitmap::kMaxLimit - 5000; n <= PrimeBitmap::kMaxLimit; ++n) {
+    ASSERT_EQ(bitmap.is_prime(n), is_prime_reference(n)) << n;
+  }
+}
+
+TEST(MachinePrime, EveryNumberUpTo200000AgreesWithTheReference) {
+  for (uint64_t n = 0; n <= 200000; ++n) ASSERT_EQ(is_prime_64(n), is_prime_reference(n)) << n;
+}
+
+struct KnownCase {
+  uint64_t n;
+  bool prime;
+  const char* why;
+};
+
+TEST(MachinePrime, KnownHardCases) {
+  const KnownCase cases[] = {
+      {1681, false, "41^2, the first square past the trial primes"},
+      {1369, false, "37^2, found by trial"},
+      {2047, false, "strong pseudoprime to base 2"},
+      {1373653, false, "strong pseudoprime to bases 2 and 3"},
+      {25326001, false, "strong pseudoprime to bases 2, 3 and 5"},
+      {3215031751, false, "strong pseudoprime to bases 2, 3, 5 and 7"},
+      {4294967291, true, "the largest prime below 2^32"},
+      {4294967297, false, "2^32 + 1 = 641 x 6700417"},
+      {4759123141, false, "the least strong pseudoprime to bases 2, 7 and 61, above 2^32"},
+      {1000000000039, true, "10^12 + 39"},
+      {2152302898747, false, "strong pseudoprime to the primes up to 11"},
+      {3474749660383, false, "strong pseudoprime to the primes up to 13"},
+      {341550071728321, false, "strong pseudoprime to the primes up to 17"},
+      {3825123056546413051, false, "strong pseudoprime to the primes up to 23"},
+      {4611686014132420609, false, "(2^31 - 1)^2"},
+      {18446744073709551557u, true, "the largest prime below 2^64"},
+      {18446744073709551615u, false, "2^64 - 1"},
+  };
+  for (const KnownCase& c : cases) {
+    EXPECT_EQ(is_prime_64(c.n), c.prime) << c.n << ": " << c.why;
+    EXPECT_EQ(is_prime_reference(c.n), c.prime) << c.n << ": " << c.why;
+  }
+}
+
+TEST(MachinePrime, RandomWordsOfEverySizeAgreeWithTheReference) {
+  std::mt19937_64 random(20261215);
+  for (int i = 0; i < 200000; ++i) {
+    // Sizes from 12 to 64 bits, odd, so that primes are not rare.
+    uint64_t n = (random() >> (i % 53)) | 1;
+    ASSERT_EQ(is_prime_64(n), is_prime_reference(n)) << n;
+  }
+}
+
+}  // namespace
