@@ -30,6 +30,7 @@ namespace {
 constexpr int64_t kPrefixBytes = 1 << 20;
 constexpr int64_t kStreamBytes = 1 << 18;
 constexpr int64_t kPendingBytes = 1 << 16;
+static_assert(ListFile::kAppendRoom <= kPendingBytes);
 
 const char* const kDamaged =
     "Le fichier liste1.txt est endommage (il devrait contenir les nombres premiers "
@@ -237,14 +238,24 @@ void ListFile::repair_after_power_cut() {
 // --- Appending -------------------------------------------------------------
 
 void ListFile::append(int64_t prime) {
-  if (!header_checked_) check_header_writable();
-  if (pending_len_ > kPendingBytes - 24) flush();
-  pending_len_ += write_decimal(static_cast<uint64_t>(prime), pending_.get() + pending_len_);
-  pending_[pending_len_++] = ' ';
-  ++appended_;
-  last_appended_ = prime;
-  progress::set_list(header_.count + appended_, prime);
+  char* text = append_room(24);
+  text += write_decimal(static_cast<uint64_t>(prime), text);
+  *text++ = ' ';
+  appended(text, 1, prime);
   signals::poll();
+}
+
+char* ListFile::append_room(int64_t bytes) {
+  if (!header_checked_) check_header_writable();
+  if (pending_len_ > kPendingBytes - bytes) flush();
+  return pending_.get() + pending_len_;
+}
+
+void ListFile::appended(const char* end, int64_t count, int64_t last) {
+  pending_len_ = end - pending_.get();
+  appended_ += count;
+  last_appended_ = last;
+  progress::set_list(header_.count + appended_, last);
 }
 
 void ListFile::flush() {

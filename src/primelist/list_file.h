@@ -49,6 +49,13 @@ class ListFile : public PrimeStream {
   // written, and ends the program (status 2) with both files as they were
   // when it cannot.
   void append(int64_t prime);
+  // The same for many primes at a time, their text written in place: room
+  // for `bytes` bytes (at most kAppendRoom) at the end of the appends, and
+  // then the count of the primes whose text ("prime " each) was written
+  // there, up to `end`, the last of them being `last`.
+  static constexpr int64_t kAppendRoom = 1 << 15;
+  char* append_room(int64_t bytes);
+  void appended(const char* end, int64_t count, int64_t last);
   // Makes every append reach the file. A failed write ends the program
   // (status 2) with a header that counts only the primes that reached it.
   void flush();

@@ -34,18 +34,25 @@ void ExtensionWindow::sieve_from(ListFile& list, uint64_t lo, int64_t last) {
 }
 
 int64_t ExtensionWindow::next_after(ListFile& list, int64_t last) {
+  uint64_t prime;
+  take_after(list, last, &prime, 1, UINT64_MAX);
+  return static_cast<int64_t>(prime);
+}
+
+size_t ExtensionWindow::take_after(ListFile& list, int64_t last, uint64_t* out, size_t max,
+                                   uint64_t bound) {
   if (follows_ != last) {
     // Another caller or another program moved the end of the list.
     if (static_cast<uint64_t>(last) > kLargest - 2) beyond_limit();
     sieve_from(list, static_cast<uint64_t>(last) + 2, last);
   }
-  uint64_t prime;
-  while (!window_.next(prime)) {
+  size_t n;
+  while ((n = window_.take(out, max, bound)) == 0) {
     if (hi_ >= kLargest) beyond_limit();
     sieve_from(list, (hi_ + 1) | 1, last);
   }
-  follows_ = static_cast<int64_t>(prime);
-  return follows_;
+  follows_ = static_cast<int64_t>(out[n - 1]);
+  return n;
 }
 
 void suivant(ListFile& list, int64_t& last, int64_t& counter) {

@@ -27,6 +27,11 @@ class ExtensionWindow {
   // The prime that follows `last`, the last prime of the list.
   int64_t next_after(ListFile& list, int64_t last);
 
+  // The primes that follow `last`, the last prime of the list, moved to
+  // `out`: at least one, at most `max`, and none after the first one above
+  // `bound`. Returns how many.
+  size_t take_after(ListFile& list, int64_t last, uint64_t* out, size_t max, uint64_t bound);
+
  private:
   void sieve_from(ListFile& list, uint64_t lo, int64_t last);
 
