@@ -11,6 +11,7 @@
 
 #include "base/console.h"
 #include "base/decimal_counter.h"
+#include "base/program_end.h"
 #include "listing/listing_entries.h"
 #include "listing/ranked_entry.h"
 #include "primelist/growth.h"
@@ -149,6 +150,64 @@ TEST(GrowthEquivalence, SameFilesAndListingAsPlainStepsFromManyLists) {
       EXPECT_EQ(fast.listing, plain.listing) << where;
       EXPECT_EQ(fast.before, plain.before) << where;
     }
+  }
+}
+
+// How a growth that met damage ended: its status and sentence, and both
+// files as the way out left them.
+struct DamagedEnd {
+  int status = -1;
+  std::string sentence;
+  std::string liste;
+  std::string header;
+};
+
+template <class Grow>
+DamagedEnd grow_into_damage(const std::string& start, int64_t count, int64_t last, Grow grow_by) {
+  ScopedTempDir dir;
+  dir.write("liste1.txt", start);
+  dir.write("NN1.txt", header_text(count, last));
+  DamagedEnd end;
+  try {
+    ListFile list(ListFile::Mode::read_append);
+    Header header = list.begin();
+    grow_by(list, header);
+    ADD_FAILURE() << "the damage went unnoticed";
+  } catch (const ProgramEnd& program_end) {
+    end.status = program_end.status;
+    end.sentence = program_end.sentence;
+  }
+  end.liste = *dir.read("liste1.txt");
+  end.header = *dir.read("NN1.txt");
+  return end;
+}
+
+// Damage among the sieving primes that only a later window reads (the first
+// window above 99991 reads them up to 1087, the second up to 1493): a letter
+// and the NUL bytes of a power cut in place of 1201. The windows sieved
+// ahead from the list's first bytes must not hide it: the list's reader meets
+// it as it did when every window was sieved from the list, and the program
+// ends the same way with the same files.
+TEST(GrowthEquivalence, DamageAmongLaterSievingPrimesEndsAsWithSingleSteps) {
+  const std::string sound = list_text_up_to(99991);
+  const int64_t count = 9592;
+  for (std::string damage : {std::string("12x1 "), std::string("\0\0\0\0 ", 5)}) {
+    std::string start = sound;
+    start.replace(start.find(" 1201 ") + 1, damage.size(), damage);
+    const GrowthGoal goal{count + 200000, INT64_MAX};
+    DamagedEnd blocks = grow_into_damage(start, count, 99991, [&](ListFile& list, Header header) {
+      grow(list, header.last, header.count, goal, nullptr);
+    });
+    DamagedEnd steps = grow_into_damage(start, count, 99991, [&](ListFile& list, Header header) {
+      while (header.count < goal.rank) suivant(list, header.last, header.count);
+    });
+    EXPECT_EQ(blocks.status, 2);
+    EXPECT_EQ(blocks.status, steps.status);
+    EXPECT_EQ(blocks.sentence, steps.sentence);
+    EXPECT_TRUE(blocks.liste == steps.liste) << "liste1.txt differs";
+    EXPECT_EQ(blocks.header, steps.header);
+    // The first window's primes were appended and counted on the way out.
+    EXPECT_NE(blocks.header, header_text(count, 99991));
   }
 }
 

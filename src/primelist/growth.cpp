@@ -30,7 +30,7 @@ int64_t grow(ListFile& list, int64_t& last, int64_t& count, GrowthGoal goal,
   const auto bound = static_cast<uint64_t>(goal.bound);
   while (!reached(goal, last, count)) {
     const size_t max = static_cast<size_t>(std::min<int64_t>(kBlock, goal.rank - count));
-    const size_t n = list.extension().take_after(list, last, primes, max, bound);
+    const size_t n = list.extension().take_after(list, last, primes, max, bound, true);
     char* out = list.append_room(static_cast<int64_t>(n) * kBytesPerPrime + DecimalCounter::kSlack);
     auto previous = static_cast<uint64_t>(last);
     for (size_t i = 0; i < n; ++i) {

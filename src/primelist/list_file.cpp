@@ -108,6 +108,7 @@ void ListFile::show(const Buffer& buffer, int64_t offset) {
 }
 
 void ListFile::forget_read_bytes() {
+  if (extension_) extension_->settle();  // it may be reading them
   prefix_.len = 0;
   stream_.len = 0;
   seek(0);

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 #include "primelist/header.h"
 #include "primelist/sieve.h"
@@ -76,6 +77,11 @@ class ListFile : public PrimeStream {
 
   // Primes that suivant found ahead of the end of the list.
   ExtensionWindow& extension();
+  // The first bytes of the file as read so far; they stay as they are until
+  // a repair makes the reader forget them.
+  std::string_view cached_start() const {
+    return {prefix_.data.get(), static_cast<size_t>(prefix_.len)};
+  }
 
  private:
   struct Buffer {
