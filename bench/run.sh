@@ -160,7 +160,7 @@ row "$name" "$ours" "literal extension" "$SECONDS_MEDIAN" "$rss"
 # from fresh files, both outputs to /dev/null (the listing writes about 2.7
 # times as many bytes as primesieve). W7 silent growth: command =K to rank
 # 50,000,000 from fresh files, against primesieve printing the same primes
-# into a file of the same directory.
+# into a file of the same directory; then both on one core.
 name="W6 grow 10,000,000 primes with the listing"
 pair "$name" "" "$(input listed "2" "10000000" "0" "0")" "$BIN" \
   "" "$EMPTY" "primesieve 179424697 --print --threads=1"
@@ -169,6 +169,11 @@ echo "W1 10000000 $OURS_MEDIAN $PEER_MEDIAN" >> "$PLOT_DATA"
 name="W7 grow silently to 50,000,000 primes"
 pair "$name" "" "$(input silent "2" "=50000000" "0" "0")" "$BIN" \
   "" "$EMPTY" "primesieve 982451653 --print --threads=1 > primes.txt"
+row "$name" "$OURS_MEDIAN" "primesieve --print into a file" "$PEER_MEDIAN" "$PEAK_KIB"
+# The same on one core: the growth then sieves and writes on the same core.
+name="W7 grow silently to 50,000,000 primes, one core"
+pair "$name" "" "$(input silent "2" "=50000000" "0" "0")" "taskset -c 0 $BIN" \
+  "" "$EMPTY" "taskset -c 0 primesieve 982451653 --print --threads=1 > primes.txt"
 row "$name" "$OURS_MEDIAN" "primesieve --print into a file" "$PEER_MEDIAN" "$PEAK_KIB"
 
 # W2 factor: twenty products of two primes between 10^6 and 10^7, 2^64 and a
