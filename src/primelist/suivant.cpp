@@ -59,7 +59,7 @@ void ExtensionWindow::sieve_ahead(ListFile& list, int64_t last) {
     try {
       ahead_ = std::make_unique<SieveAhead>();
     } catch (const std::system_error&) {
-      ahead_failed_ = true;  // one core it is
+      ahead_failed_ = true;  // the growth goes on with one thread
       return;
     }
   }
