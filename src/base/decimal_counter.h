@@ -11,8 +11,9 @@
 
 class DecimalCounter {
  public:
-  // Bytes that put() may write past the digits it returns: the room an
-  // output buffer keeps free after every number put into it.
+  // Bytes that put() writes at its output, whatever the number of digits
+  // (its end is at most 19 bytes further): the room an output buffer keeps
+  // free wherever a number is put into it.
   static constexpr int kSlack = 20;
 
   explicit DecimalCounter(uint64_t value) : low_(static_cast<uint32_t>(value % 100)) {
@@ -37,8 +38,8 @@ class DecimalCounter {
     std::memcpy(text_ + kDigits - 2, kPairs + 2 * low, 2);
   }
 
-  // Copies the digits to `out`, which has room for them and kSlack bytes
-  // more; returns the end of the digits.
+  // Copies the digits to `out`, which has room for kSlack bytes; returns
+  // the end of the digits.
   char* put(char* out) const {
     std::memcpy(out, text_ + start_, kDigits);
     return out + (kDigits - start_);

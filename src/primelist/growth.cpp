@@ -11,12 +11,34 @@
 
 namespace {
 
-// A prime and its blank take at most 20 bytes in the list.
-constexpr int64_t kBytesPerPrime = 20;
-constexpr size_t kBlock = (ListFile::kAppendRoom - DecimalCounter::kSlack) / kBytesPerPrime;
+// Primes taken from the window at a time.
+constexpr size_t kBlock = 2048;
+// What put() writes for a prime holds its blank too.
+static_assert(DecimalCounter::kSlack <= ListFile::kAppendRoom);
 
 bool reached(const GrowthGoal& goal, int64_t last, int64_t count) {
   return count >= goal.rank || last > goal.bound;
+}
+
+// Appends the text of the n primes (the first a small gap above
+// `previous`), the appends flushed where append() would flush them.
+void append_text(ListFile& list, DecimalCounter& text, const uint64_t* primes, size_t n,
+                 uint64_t previous) {
+  char* out = list.append_room();
+  const char* full = list.append_full();
+  size_t counted = 0;
+  for (size_t i = 0; i < n; ++i) {
+    if (out > full) {
+      list.appended(out, static_cast<int64_t>(i - counted), static_cast<int64_t>(previous));
+      counted = i;
+      out = list.append_room();
+    }
+    text.add(static_cast<uint32_t>(primes[i] - previous));
+    previous = primes[i];
+    out = text.put(out);
+    *out++ = ' ';
+  }
+  list.appended(out, static_cast<int64_t>(n - counted), static_cast<int64_t>(previous));
 }
 
 }  // namespace
@@ -31,18 +53,10 @@ int64_t grow(ListFile& list, int64_t& last, int64_t& count, GrowthGoal goal,
   while (!reached(goal, last, count)) {
     const size_t max = static_cast<size_t>(std::min<int64_t>(kBlock, goal.rank - count));
     const size_t n = list.extension().take_after(list, last, primes, max, bound, true);
-    char* out = list.append_room(static_cast<int64_t>(n) * kBytesPerPrime + DecimalCounter::kSlack);
-    auto previous = static_cast<uint64_t>(last);
-    for (size_t i = 0; i < n; ++i) {
-      text.add(static_cast<uint32_t>(primes[i] - previous));
-      previous = primes[i];
-      out = text.put(out);
-      *out++ = ' ';
-    }
+    append_text(list, text, primes, n, static_cast<uint64_t>(last));
     before = n > 1 ? static_cast<int64_t>(primes[n - 2]) : last;
     last = static_cast<int64_t>(primes[n - 1]);
     count += static_cast<int64_t>(n);
-    list.appended(out, static_cast<int64_t>(n), last);
     if (listener != nullptr) listener->show(primes, n - (primes[n - 1] > bound ? 1 : 0));
     signals::poll();
   }

@@ -30,7 +30,6 @@ namespace {
 constexpr int64_t kPrefixBytes = 1 << 20;
 constexpr int64_t kStreamBytes = 1 << 18;
 constexpr int64_t kPendingBytes = 1 << 16;
-static_assert(ListFile::kAppendRoom <= kPendingBytes);
 
 const char* const kDamaged =
     "Le fichier liste1.txt est endommage (il devrait contenir les nombres premiers "
@@ -239,18 +238,20 @@ void ListFile::repair_after_power_cut() {
 // --- Appending -------------------------------------------------------------
 
 void ListFile::append(int64_t prime) {
-  char* text = append_room(24);
+  char* text = append_room();
   text += write_decimal(static_cast<uint64_t>(prime), text);
   *text++ = ' ';
   appended(text, 1, prime);
   signals::poll();
 }
 
-char* ListFile::append_room(int64_t bytes) {
+char* ListFile::append_room() {
   if (!header_checked_) check_header_writable();
-  if (pending_len_ > kPendingBytes - bytes) flush();
+  if (pending_len_ > kPendingBytes - kAppendRoom) flush();
   return pending_.get() + pending_len_;
 }
+
+const char* ListFile::append_full() const { return pending_.get() + kPendingBytes - kAppendRoom; }
 
 void ListFile::appended(const char* end, int64_t count, int64_t last) {
   pending_len_ = end - pending_.get();

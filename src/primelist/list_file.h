@@ -50,12 +50,15 @@ class ListFile : public PrimeStream {
   // written, and ends the program (status 2) with both files as they were
   // when it cannot.
   void append(int64_t prime);
-  // The same for many primes at a time, their text written in place: room
-  // for `bytes` bytes (at most kAppendRoom) at the end of the appends, and
-  // then the count of the primes whose text ("prime " each) was written
-  // there, up to `end`, the last of them being `last`.
-  static constexpr int64_t kAppendRoom = 1 << 15;
-  char* append_room(int64_t bytes);
+  // The same for many primes at a time, their text ("prime " each) written
+  // in place: append_room() gives the end of the appends, flushed first
+  // when they are as full as append() would flush them; primes may be
+  // written there, kAppendRoom bytes at most each, as long as the text ends
+  // at or before append_full(); appended() then counts them, `end` being the
+  // end of their text and `last` the last of them.
+  static constexpr int64_t kAppendRoom = 24;
+  char* append_room();
+  const char* append_full() const;
   void appended(const char* end, int64_t count, int64_t last);
   // Makes every append reach the file. A failed write ends the program
   // (status 2) with a header that counts only the primes that reached it.
