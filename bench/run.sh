@@ -158,6 +158,26 @@ measure "$name (literal extension)" 0 "" "$EMPTY" \
 REPS=$REPS_SAVED
 row "$name" "$ours" "literal extension" "$SECONDS_MEDIAN" "$rss"
 
+# W6 growth with the listing: main menu [2], command K for 10,000,000 primes
+# from fresh files, both outputs to /dev/null (the listing writes about 2.7
+# times as many bytes as primesieve). W7 silent growth: command =K to rank
+# 50,000,000 from fresh files, against primesieve printing the same primes
+# into a file of the same directory; then both on one core.
+name="W6 grow 10,000,000 primes with the listing"
+pair "$name" "" "$(input listed "2" "10000000" "0" "0")" "$BIN" \
+  "" "$EMPTY" "primesieve 179424697 --print --threads=1"
+row "$name" "$OURS_MEDIAN" "primesieve --print" "$PEER_MEDIAN" "$PEAK_KIB"
+echo "W1 10000000 $OURS_MEDIAN $PEER_MEDIAN" >> "$PLOT_DATA"
+name="W7 grow silently to 50,000,000 primes"
+pair "$name" "" "$(input silent "2" "=50000000" "0" "0")" "$BIN" \
+  "" "$EMPTY" "primesieve 982451653 --print --threads=1 > primes.txt"
+row "$name" "$OURS_MEDIAN" "primesieve --print into a file" "$PEER_MEDIAN" "$PEAK_KIB"
+# The same on one core: the growth then sieves and writes on the same core.
+name="W7 grow silently to 50,000,000 primes, one core"
+pair "$name" "" "$(input silent "2" "=50000000" "0" "0")" "taskset -c 0 $BIN" \
+  "" "$EMPTY" "taskset -c 0 primesieve 982451653 --print --threads=1 > primes.txt"
+row "$name" "$OURS_MEDIAN" "primesieve --print into a file" "$PEER_MEDIAN" "$PEAK_KIB"
+
 # W2 factor: twenty products of two primes between 10^6 and 10^7, 2^64 and a
 # prime near 10^13; from fresh files, then with the list long enough.
 P=(1000033 1500019 2000029 2500027 3000029 3500023 4000039 4500029 5000077 5500009
@@ -288,8 +308,9 @@ if [ "${BENCH_SCALE:-0}" = 1 ]; then
   fresh "$SCALE"
   name="W5 list of 150,000,000 primes"
   result=$(once "$name" 1 "$SCALE" "$(input scale "2" "=150000000" "0" "0")" "$BIN") || exit 1
-  measure "$name (reference)" 0 "" "$EMPTY" primesieve 3121238909 --print --threads=1
-  row "$name" "${result% *}" "primesieve --print" "$SECONDS_MEDIAN" "${result#* }"
+  measure "$name (reference)" 0 "" "$EMPTY" \
+    sh -c "exec primesieve 3121238909 --print --threads=1 > primes.txt"
+  row "$name" "${result% *}" "primesieve --print into a file" "$SECONDS_MEDIAN" "${result#* }"
   name="W5 browse rank 150,000,000"
   result=$(once "$name" 1 "$SCALE" "$(input browse "2" "*" "1" "150000000" "0" "0" "0")" "$BIN") \
     || exit 1

@@ -217,6 +217,39 @@ TEST(SieveWindow, CountAfterPartialIterationCountsWhatIsLeft) {
   }
 }
 
+// take() in blocks of `max` with a `bound`: the blocks join into the primes
+// up to the first one above the bound, each block is full except the last,
+// and what is left afterwards is the rest of the window.
+TEST(SieveWindow, TakeGivesBlocksUpToTheFirstPrimeAboveTheBound) {
+  const uint64_t lo = 1000003, hi = lo + 100000;
+  const std::vector<uint64_t> all = reference(lo, hi, is_prime_by_trial_division);
+  struct Case {
+    size_t max;
+    uint64_t bound;
+  };
+  // Bounds below the window, on a prime, between two primes, past its end.
+  for (Case c :
+       {Case{1, UINT64_MAX}, Case{63, UINT64_MAX}, Case{64, UINT64_MAX}, Case{10000, UINT64_MAX},
+        Case{7, 0}, Case{7, all[100]}, Case{64, all[100] + 1}, Case{1, all[5]}, Case{5000, hi}}) {
+    SieveWindow window;
+    TablePrimes stream(small_primes());
+    window.sieve(lo, hi, stream);
+    std::vector<uint64_t> taken;
+    std::vector<uint64_t> block(c.max);
+    for (size_t n; (n = window.take(block.data(), c.max, c.bound)) > 0;) {
+      ASSERT_TRUE(n == c.max || block[n - 1] > c.bound || window.count() == 0)
+          << "a short block before the end, max " << c.max << ", bound " << c.bound;
+      taken.insert(taken.end(), block.begin(), block.begin() + static_cast<ptrdiff_t>(n));
+      if (block[n - 1] > c.bound) break;
+    }
+    const auto above = std::upper_bound(all.begin(), all.end(), c.bound);
+    const auto end = above == all.end() ? all.end() : above + 1;
+    EXPECT_EQ(taken, std::vector<uint64_t>(all.begin(), end))
+        << "max " << c.max << ", bound " << c.bound;
+    EXPECT_EQ(window.count(), static_cast<uint64_t>(all.end() - end));
+  }
+}
+
 TEST(SieveWindow, ExhaustedWindowStaysExhausted) {
   SieveWindow window;
   TablePrimes stream(small_primes());

@@ -20,6 +20,7 @@ namespace {
 
 constexpr size_t kOutBytes = 1 << 16;
 constexpr size_t kInBytes = 1 << 16;
+static_assert(Writer::kRoom <= kOutBytes);
 
 char out_buf[kOutBytes];
 size_t out_len = 0;
@@ -96,6 +97,13 @@ Writer& Writer::operator<<(const NTL::ZZ& value) {
   text << value;
   return *this << std::string_view(text.view());
 }
+
+char* Writer::room(size_t bytes) {
+  if (bytes > kOutBytes - out_len) flush();
+  return out_buf + out_len;
+}
+
+void Writer::wrote(const char* end) { out_len = static_cast<size_t>(end - out_buf); }
 
 void Writer::flush() {
   if (out_len > 0 && captured == nullptr) progress::activity();

@@ -21,6 +21,12 @@ class Writer {
   Writer& operator<<(long value) { return *this << static_cast<long long>(value); }
   Writer& operator<<(long long value);
   Writer& operator<<(const NTL::ZZ& value);
+  // Text built in place: room for `bytes` bytes (at most kRoom) at the end
+  // of the buffer, flushed first when needed, then the end of what was
+  // written there.
+  static constexpr size_t kRoom = 1 << 15;
+  char* room(size_t bytes);
+  void wrote(const char* end);
   // Sends everything buffered to its destination.
   void flush();
 };

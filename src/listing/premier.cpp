@@ -13,11 +13,12 @@
 #include "base/controle.h"
 #include "base/globals.h"
 #include "listing/affiche.h"
+#include "listing/listing_entries.h"
 #include "listing/premier_texts.h"
 #include "listing/ranked_entry.h"
+#include "primelist/growth.h"
 #include "primelist/header.h"
 #include "primelist/list_file.h"
-#include "primelist/suivant.h"
 
 namespace {
 
@@ -61,10 +62,6 @@ ListingCommand ask_command(ListFile& list) {
   }
 }
 
-// True while the command `k` (a rank to reach when positive, a bound when
-// negative) needs another prime after the last one.
-bool needs_more(int64_t k) { return (k > 0 && np < k) || (k < 0 && Npremnp <= -k); }
-
 // True when the last prime (rank np) lies within the command: rank at most k,
 // or value at most -k.
 bool within(int64_t k) { return (k > 0 && np <= k) || (k < 0 && Npremnp <= -k); }
@@ -78,12 +75,11 @@ void carry_out(ListFile& list, const ListingCommand& command) {
     if (k > 0) k += np;  // the rank to reach
     print_listing_header(np);
   }
-  int64_t before = Npremnp;  // the last prime before the latest step
-  while (needs_more(k)) {
-    before = Npremnp;
-    suivant(list, Npremnp, np);
-    if (listing && within(k)) print_listing_entry(np, Npremnp);
-  }
+  // The rank to reach, or the bound to pass.
+  GrowthGoal goal = k > 0 ? GrowthGoal{k, INT64_MAX} : GrowthGoal{INT64_MAX, k < 0 ? -k : 0};
+  ListingEntries entries(np, Npremnp);
+  // The last prime before the latest step.
+  int64_t before = grow(list, Npremnp, np, goal, listing ? &entries : nullptr);
   list.commit(Header{np, Npremnp});
   list.end();
   if (!listing) {

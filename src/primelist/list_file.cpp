@@ -114,6 +114,7 @@ void ListFile::show(const Buffer& buffer, int64_t offset) {
 }
 
 void ListFile::forget_read_bytes() {
+  if (extension_) extension_->settle();  // it may be reading them
   prefix_.len = 0;
   stream_.len = 0;
   seek(0);
@@ -245,14 +246,26 @@ void ListFile::repair_after_power_cut() {
 // --- Appending -------------------------------------------------------------
 
 void ListFile::append(int64_t prime) {
-  if (!header_checked_) check_header_writable();
-  if (pending_len_ > kPendingBytes - 24) flush();
-  pending_len_ += write_decimal(static_cast<uint64_t>(prime), pending_.get() + pending_len_);
-  pending_[pending_len_++] = ' ';
-  ++appended_;
-  last_appended_ = prime;
-  progress::set_list(header_.count + appended_, prime);
+  char* text = append_room();
+  text += write_decimal(static_cast<uint64_t>(prime), text);
+  *text++ = ' ';
+  appended(text, 1, prime);
   signals::poll();
+}
+
+char* ListFile::append_room() {
+  if (!header_checked_) check_header_writable();
+  if (pending_len_ > kPendingBytes - kAppendRoom) flush();
+  return pending_.get() + pending_len_;
+}
+
+const char* ListFile::append_full() const { return pending_.get() + kPendingBytes - kAppendRoom; }
+
+void ListFile::appended(const char* end, int64_t count, int64_t last) {
+  pending_len_ = end - pending_.get();
+  appended_ += count;
+  last_appended_ = last;
+  progress::set_list(header_.count + appended_, last);
 }
 
 void ListFile::flush() {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 #include "primelist/header.h"
 #include "primelist/sieve.h"
@@ -49,6 +50,16 @@ class ListFile : public PrimeStream {
   // written, and ends the program (status 2) with both files as they were
   // when it cannot.
   void append(int64_t prime);
+  // The same for many primes at a time, their text ("prime " each) written
+  // in place: append_room() gives the end of the appends, flushed first
+  // when they are as full as append() would flush them; primes may be
+  // written there, kAppendRoom bytes at most each, as long as the text ends
+  // at or before append_full(); appended() then counts them, `end` being the
+  // end of their text and `last` the last of them.
+  static constexpr int64_t kAppendRoom = 24;
+  char* append_room();
+  const char* append_full() const;
+  void appended(const char* end, int64_t count, int64_t last);
   // Makes every append reach the file. A failed write ends the program
   // (status 2) with a header that counts only the primes that reached it.
   void flush();
@@ -76,6 +87,11 @@ class ListFile : public PrimeStream {
 
   // Primes that suivant found ahead of the end of the list.
   ExtensionWindow& extension();
+  // The first bytes of the file as read so far; they stay as they are until
+  // a repair makes the reader forget them.
+  std::string_view cached_start() const {
+    return {prefix_.data.get(), static_cast<size_t>(prefix_.len)};
+  }
 
  private:
   struct Buffer {

@@ -149,22 +149,32 @@ void SieveWindow::cross_progression(uint64_t i, uint64_t step) {
   }
 }
 
-bool SieveWindow::next(uint64_t& prime) {
+// The members are copied to locals: `out` might alias them.
+size_t SieveWindow::take(uint64_t* out, size_t max, uint64_t bound) {
   const uint64_t words = words_in_use();
+  const uint64_t base = base_;
+  const uint64_t* bits = bits_.get();
   uint64_t w = cursor_ / 64;
-  if (w >= words) return false;
-  uint64_t word = bits_[w] & (~uint64_t(0) << (cursor_ % 64));
-  while (word == 0) {
+  if (w >= words) return 0;
+  uint64_t word = bits[w] & (~uint64_t(0) << (cursor_ % 64));
+  size_t n = 0;
+  for (;;) {
+    while (word != 0) {
+      const uint64_t i = w * 64 + std::countr_zero(word);
+      const uint64_t prime = base + 2 * i;
+      out[n++] = prime;
+      word &= word - 1;
+      if (n == max || prime > bound) {
+        cursor_ = i + 1;
+        return n;
+      }
+    }
     if (++w == words) {
       cursor_ = size_;
-      return false;
+      return n;
     }
-    word = bits_[w];
+    word = bits[w];
   }
-  uint64_t i = w * 64 + std::countr_zero(word);
-  prime = base_ + 2 * i;
-  cursor_ = i + 1;
-  return true;
 }
 
 uint64_t SieveWindow::count() const {

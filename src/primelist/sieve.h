@@ -4,6 +4,7 @@
 // the square root of the numbers sieved up to a fixed cap.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -47,7 +48,12 @@ class SieveWindow {
 
   // The next prime of the window after the cursor, in increasing order;
   // false when the window holds no more.
-  bool next(uint64_t& prime);
+  bool next(uint64_t& prime) { return take(&prime, 1, UINT64_MAX) == 1; }
+
+  // Moves the next primes of the window to `out`, in increasing order: at
+  // most `max` of them, and none after the first one above `bound`. Returns
+  // how many; 0 when the window holds no more.
+  size_t take(uint64_t* out, size_t max, uint64_t bound);
 
   // Number of primes of the window at or above the cursor.
   uint64_t count() const;

@@ -2,6 +2,9 @@
 // trial division (the reference).
 #include "primelist/suivant.h"
 
+#include <algorithm>
+#include <system_error>
+
 #include "base/program_end.h"
 #include "base/signals.h"
 #include "primelist/list_file.h"
@@ -19,33 +22,78 @@ constexpr uint64_t kLargest = INT64_MAX;  // 2^63 - 1
 // Square of p, or the largest value when it would not fit.
 uint64_t square_capped(uint64_t p) { return p > 3037000499u ? kLargest : p * p; }
 
+// The top of the window that starts at lo: kSpan numbers at most, never
+// past 2^63 - 1 nor past the square of the last listed prime.
+uint64_t window_top(uint64_t lo, int64_t last) {
+  uint64_t hi = lo + (SieveWindow::kSpan - 1);
+  if (hi < lo || hi > kLargest) hi = kLargest;
+  return std::min(hi, square_capped(static_cast<uint64_t>(last)));
+}
+
 }  // namespace
 
 void ExtensionWindow::sieve_from(ListFile& list, uint64_t lo, int64_t last) {
   if (lo > kLargest) beyond_limit();
-  uint64_t hi = lo + (SieveWindow::kSpan - 1);
-  if (hi < lo || hi > kLargest) hi = kLargest;
-  uint64_t cap = square_capped(static_cast<uint64_t>(last));
-  if (hi > cap) hi = cap;
+  const uint64_t hi = window_top(lo, last);
   signals::poll();
   list.seek(0);
-  window_.sieve(lo, hi, list);
+  window_->sieve(lo, hi, list);
   hi_ = hi;
 }
 
+// The window after the current one: the one sieved ahead when it is sound,
+// otherwise sieved here from the list.
+void ExtensionWindow::next_window(ListFile& list, int64_t last, bool ahead) {
+  const uint64_t lo = (hi_ + 1) | 1;
+  if (ahead_ && ahead_->holds(lo) && ahead_->finish(window_, hi_)) {
+    signals::poll();
+  } else {
+    sieve_from(list, lo, last);
+  }
+  if (ahead) sieve_ahead(list, last);
+}
+
+void ExtensionWindow::sieve_ahead(ListFile& list, int64_t last) {
+  if (hi_ >= kLargest || ahead_failed_ || !SieveAhead::available()) return;
+  if (!ahead_) {
+    try {
+      ahead_ = std::make_unique<SieveAhead>();
+    } catch (const std::system_error&) {
+      ahead_failed_ = true;  // the growth goes on with one thread
+      return;
+    }
+  }
+  const uint64_t lo = (hi_ + 1) | 1;
+  const uint64_t hi = window_top(lo, last);
+  if (hi < lo) return;  // the list must grow first
+  ahead_->start(lo, hi, list.cached_start());
+}
+
+void ExtensionWindow::settle() {
+  if (ahead_) ahead_->settle();
+}
+
 int64_t ExtensionWindow::next_after(ListFile& list, int64_t last) {
+  uint64_t prime;
+  take_after(list, last, &prime, 1, UINT64_MAX, false);
+  return static_cast<int64_t>(prime);
+}
+
+size_t ExtensionWindow::take_after(ListFile& list, int64_t last, uint64_t* out, size_t max,
+                                   uint64_t bound, bool ahead) {
   if (follows_ != last) {
     // Another caller or another program moved the end of the list.
     if (static_cast<uint64_t>(last) > kLargest - 2) beyond_limit();
     sieve_from(list, static_cast<uint64_t>(last) + 2, last);
+    if (ahead) sieve_ahead(list, last);
   }
-  uint64_t prime;
-  while (!window_.next(prime)) {
+  size_t n;
+  while ((n = window_->take(out, max, bound)) == 0) {
     if (hi_ >= kLargest) beyond_limit();
-    sieve_from(list, (hi_ + 1) | 1, last);
+    next_window(list, last, ahead);
   }
-  follows_ = static_cast<int64_t>(prime);
-  return follows_;
+  follows_ = static_cast<int64_t>(out[n - 1]);
+  return n;
 }
 
 void suivant(ListFile& list, int64_t& last, int64_t& counter) {

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "primelist/sieve.h"
+#include "primelist/sieve_ahead.h"
 
 class ListFile;
 
@@ -27,10 +29,25 @@ class ExtensionWindow {
   // The prime that follows `last`, the last prime of the list.
   int64_t next_after(ListFile& list, int64_t last);
 
+  // The primes that follow `last`, the last prime of the list, moved to
+  // `out`: at least one, at most `max`, and none after the first one above
+  // `bound`. Returns how many. With `ahead`, the next window is sieved on a
+  // second core meanwhile, when the machine has one.
+  size_t take_after(ListFile& list, int64_t last, uint64_t* out, size_t max, uint64_t bound,
+                    bool ahead);
+
+  // Waits for the window sieved ahead, if any, and drops it: the list's
+  // first bytes may change after this (a repair).
+  void settle();
+
  private:
   void sieve_from(ListFile& list, uint64_t lo, int64_t last);
+  void next_window(ListFile& list, int64_t last, bool ahead);
+  void sieve_ahead(ListFile& list, int64_t last);
 
-  SieveWindow window_;
-  int64_t follows_ = -1;  // the window's remaining primes follow this prime
-  uint64_t hi_ = 0;       // top of the window sieved last
+  std::unique_ptr<SieveWindow> window_ = std::make_unique<SieveWindow>();
+  std::unique_ptr<SieveAhead> ahead_;
+  bool ahead_failed_ = false;  // the second thread could not be started
+  int64_t follows_ = -1;       // the window's remaining primes follow this prime
+  uint64_t hi_ = 0;            // top of the window sieved last
 };

@@ -1,0 +1,64 @@
+// The growth loop: a block of primes from the window, its text added up into
+// the appends, the block shown, then a safe point.
+#include "primelist/growth.h"
+
+#include <algorithm>
+
+#include "base/decimal_counter.h"
+#include "base/signals.h"
+#include "primelist/list_file.h"
+#include "primelist/suivant.h"
+
+namespace {
+
+// Primes taken from the window at a time.
+constexpr size_t kBlock = 2048;
+// What put() writes for a prime holds its blank too.
+static_assert(DecimalCounter::kSlack <= ListFile::kAppendRoom);
+
+bool reached(const GrowthGoal& goal, int64_t last, int64_t count) {
+  return count >= goal.rank || last > goal.bound;
+}
+
+// Appends the text of the n primes (the first a small gap above
+// `previous`), the appends flushed where append() would flush them.
+void append_text(ListFile& list, DecimalCounter& text, const uint64_t* primes, size_t n,
+                 uint64_t previous) {
+  char* out = list.append_room();
+  const char* full = list.append_full();
+  size_t counted = 0;
+  for (size_t i = 0; i < n; ++i) {
+    if (out > full) {
+      list.appended(out, static_cast<int64_t>(i - counted), static_cast<int64_t>(previous));
+      counted = i;
+      out = list.append_room();
+    }
+    text.add(static_cast<uint32_t>(primes[i] - previous));
+    previous = primes[i];
+    out = text.put(out);
+    *out++ = ' ';
+  }
+  list.appended(out, static_cast<int64_t>(n - counted), static_cast<int64_t>(previous));
+}
+
+}  // namespace
+
+int64_t grow(ListFile& list, int64_t& last, int64_t& count, GrowthGoal goal,
+             GrowthListener* listener) {
+  int64_t before = last;
+  if (reached(goal, last, count)) return before;
+  DecimalCounter text(static_cast<uint64_t>(last));
+  uint64_t primes[kBlock];
+  const auto bound = static_cast<uint64_t>(goal.bound);
+  while (!reached(goal, last, count)) {
+    const size_t max = static_cast<size_t>(std::min<int64_t>(kBlock, goal.rank - count));
+    const size_t n = list.extension().take_after(list, last, primes, max, bound, true);
+    append_text(list, text, primes, n, static_cast<uint64_t>(last));
+    before = n > 1 ? static_cast<int64_t>(primes[n - 2]) : last;
+    last = static_cast<int64_t>(primes[n - 1]);
+    count += static_cast<int64_t>(n);
+    if (listener != nullptr) listener->show(primes, n - (primes[n - 1] > bound ? 1 : 0));
+    signals::poll();
+  }
+  return before;
+}
