@@ -14,8 +14,9 @@ FUZZ_SECONDS ?= 60
 SOAK_SECONDS ?= 600
 # clang with its runtimes builds the fuzz targets; llvm brings the symbolizer
 # that puts file and line into a fuzz target's reports; clang-format keeps the
-# style of .clang-format (make format, make format-check).
-PACKAGES := g++ cmake make libntl-dev libgmp-dev libgtest-dev primesieve-bin strace \
+# style of .clang-format (make format, make format-check); libreadline-dev
+# is the line editing at a terminal.
+PACKAGES := g++ cmake make libntl-dev libgmp-dev libreadline-dev libgtest-dev primesieve-bin strace \
             clang libclang-rt-14-dev llvm clang-format
 # The benchmarks also need gnuplot for the plot and GNU time for peak memory.
 BENCH_PACKAGES := gnuplot-nox time

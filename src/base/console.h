@@ -38,7 +38,12 @@ void discard_typeahead();
 // first. Returns false at end of input.
 bool read_line(std::string& line);
 
-// How many lines read_line has returned so far.
+// Writes `prompt` and reads one line as read_line does. When standard input
+// and output are terminals, the line can be edited and earlier lines recalled
+// (base/line_editor.h); the prompt's bytes are the same either way.
+bool ask(std::string_view prompt, std::string& line);
+
+// How many lines read_line and ask have returned so far.
 uint64_t lines_read();
 
 // Tests: read lines from `input` and append everything written to `*output`

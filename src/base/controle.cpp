@@ -142,8 +142,7 @@ void controle(Mode mode, std::string_view prompt, Zero zero) {
   console::discard_typeahead();
   voir = 0;
   for (;;) {
-    console::out() << prompt;
-    if (!console::read_line(entree)) end_program(kExitQuit);
+    if (!console::ask(prompt, entree)) end_program(kExitQuit);
     if (mode == Mode::listing && listing_command(entree)) return;
     if (!entree.empty() && accept(mode, entree)) return;
   }

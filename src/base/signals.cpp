@@ -2,6 +2,7 @@
 #include "base/signals.h"
 
 #include <sys/time.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include "base/program_end.h"
@@ -16,6 +17,10 @@ namespace {
 volatile std::sig_atomic_t g_signal = 0;
 volatile std::sig_atomic_t g_tick = 0;
 volatile std::sig_atomic_t g_waiting = 0;
+// The terminal whose modes an end while waiting puts back (-1: none), and
+// those modes.
+volatile std::sig_atomic_t g_terminal = -1;
+termios g_terminal_modes;
 
 constexpr int kTickMicroseconds = 250000;
 
@@ -27,7 +32,10 @@ constexpr int kInterruptions[] = {SIGHUP,    SIGINT,  SIGQUIT,   SIGUSR1, SIGUSR
                                   SIGSTKFLT, SIGXCPU, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR};
 
 extern "C" void on_interrupt(int signal_number) {
-  if (g_waiting) _exit(128 + signal_number);
+  if (g_waiting) {
+    if (g_terminal >= 0) tcsetattr(g_terminal, TCSANOW, &g_terminal_modes);
+    _exit(128 + signal_number);
+  }
   if (g_signal == 0) g_signal = signal_number;
   g_pending = 1;
 }
@@ -79,11 +87,19 @@ void raise(int signal_number) {
   g_pending = 1;
 }
 
-Waiting::Waiting() {
+Waiting::Waiting(int terminal) {
+  if (terminal >= 0 && tcgetattr(terminal, &g_terminal_modes) == 0) g_terminal = terminal;
   g_waiting = 1;
-  if (g_signal) end_program(128 + g_signal);
+  if (g_signal) {
+    g_waiting = 0;
+    g_terminal = -1;
+    end_program(128 + g_signal);
+  }
 }
 
-Waiting::~Waiting() { g_waiting = 0; }
+Waiting::~Waiting() {
+  g_waiting = 0;
+  g_terminal = -1;
+}
 
 }  // namespace signals

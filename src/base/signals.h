@@ -31,10 +31,12 @@ inline void poll() {
 }
 
 // While one of these lives, the program only waits (a prompt, the lock), so
-// an interruption ends it at once, the files being as they are.
+// an interruption ends it at once, the files being as they are. A line
+// editor changes the modes of the terminal it reads: with `terminal`, the
+// modes that descriptor has now are put back before such an end.
 class Waiting {
  public:
-  Waiting();
+  explicit Waiting(int terminal = -1);
   ~Waiting();
   Waiting(const Waiting&) = delete;
   Waiting& operator=(const Waiting&) = delete;
