@@ -160,6 +160,20 @@ bool ask(std::string_view prompt, std::string& line) {
   return true;
 }
 
+bool person_at_terminal() {
+  static const bool person = ::isatty(STDIN_FILENO) == 1 && ::isatty(STDERR_FILENO) == 1;
+  return person && !redirected;
+}
+
+void tell(std::string_view text) {
+  if (!person_at_terminal()) return;
+  std::string line(text);
+  line += '\n';
+  if (::write(STDERR_FILENO, line.data(), line.size()) < 0) {
+    // A word that cannot be said is simply not said.
+  }
+}
+
 uint64_t lines_read() { return lines_returned; }
 
 void redirect(std::string_view input, std::string* output) {

@@ -8,6 +8,7 @@
 #include <NTL/ZZ.h>
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 // The modes of controle, by the program's numbers, and the lines each accepts.
@@ -46,6 +47,16 @@ struct ListingCommand {
   int64_t value;  // the number
 };
 ListingCommand ask_listing_command(std::string_view prompt);
+
+// When a person types at a terminal (console::tell), says on standard error
+// what a refused line should have been: `expected` is one short sentence.
+// controle does so for the rules of its modes; the callers that ask again
+// for a value it accepted do so with the texts below.
+void tell_refused(std::string_view expected);
+// "A whole number from `least` to `most`".
+std::string range_text(int64_t least, int64_t most);
+// Two limits given in decreasing order, both asked again.
+void tell_bounds_order();
 
 // 1 when `c` is one of "0" to "9", "+" and "-", else 0. `value` receives the
 // character's value: the digit, 1 for "+", -1 for "-", and 0 for the others.

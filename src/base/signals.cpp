@@ -5,6 +5,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "base/console.h"
 #include "base/program_end.h"
 #include "base/progress.h"
 
@@ -17,6 +18,7 @@ namespace {
 volatile std::sig_atomic_t g_signal = 0;
 volatile std::sig_atomic_t g_tick = 0;
 volatile std::sig_atomic_t g_waiting = 0;
+bool g_ctrl_c_cancels = false;
 // The terminal whose modes an end while waiting puts back (-1: none), and
 // those modes.
 volatile std::sig_atomic_t g_terminal = -1;
@@ -56,6 +58,7 @@ void set_handler(int signal_number, void (*handler)(int)) {
 }  // namespace
 
 void install() {
+  g_ctrl_c_cancels = console::person_at_terminal();
   for (int signal_number : kInterruptions) set_handler(signal_number, on_interrupt);
   for (int signal_number = SIGRTMIN; signal_number <= SIGRTMAX; ++signal_number) {
     set_handler(signal_number, on_interrupt);
@@ -75,6 +78,10 @@ void install() {
 
 void handle_pending() {
   g_pending = 0;
+  if (g_signal == SIGINT && g_ctrl_c_cancels) {
+    g_signal = 0;
+    throw Cancelled{};
+  }
   if (g_signal) end_program(128 + g_signal);
   if (g_tick) {
     g_tick = 0;

@@ -12,6 +12,12 @@
 
 namespace signals {
 
+// Thrown at a safe point for Ctrl-C (SIGINT) when a person types at a
+// terminal (console::person_at_terminal()): the computation stops, its
+// appended primes saved and counted as on every way out, and the main menu,
+// which catches it, goes on. Otherwise Ctrl-C ends the program.
+struct Cancelled {};
+
 // Installs the handlers; starts the progress clock when standard error is a
 // terminal. A write beyond the file size limit then fails instead of
 // killing the program, so that the failure can be reported.

@@ -29,6 +29,7 @@ Search ask_search() {
     search.count_only =
         ask_choice(Mode::yes_no,
                    "\n \n \t  Afficher,  [1] L'effectif seulement / [0] Toute la liste : ? ") == 1;
+    if (search.debu > search.fin) tell_bounds_order();
   }
   return search;
 }
