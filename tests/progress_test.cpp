@@ -34,10 +34,28 @@ constexpr int64_t kTicksPastTheQuietSecond = 5;
 const std::string kLineStart = "\r  Calcul en cours : ";
 const std::string kErase = "\r\033[K";
 
+// The bytes of the first `count` primes in the list.
+int64_t bytes_of(const std::vector<int64_t>& primes, int64_t count) {
+  int64_t bytes = 0;
+  for (int64_t i = 0; i < count; ++i) bytes += static_cast<int64_t>(num(primes[i]).size()) + 1;
+  return bytes;
+}
+
+// Whether "`size` `unit`" (as "850 Ko" or "12.3 Mo", rounded) can be the size
+// on disk of a list that counts `bytes` with up to 64 KiB of them still
+// buffered.
+bool size_fits(double size, const std::string& unit, int64_t bytes) {
+  const double shown = size * (unit == "Ko" ? 1024 : 1 << 20);
+  const double rounding = unit == "Ko" ? 1024 : 0.05 * (1 << 20);
+  return (unit == "Ko" || unit == "Mo") && shown <= static_cast<double>(bytes) + rounding &&
+         shown >= static_cast<double>(bytes - 65536) - rounding;
+}
+
 // Checks the progress lines drawn on the terminal: each one tells the size of
-// the list and its last prime as they were (`primes` is the list afterwards),
-// and the last one is erased. The text is "\r  Calcul en cours : N nombres
-// premiers dans la liste, le dernier est P (R nouveaux par seconde)\033[K".
+// the list in primes and on disk and its last prime as they were (`primes` is
+// the list afterwards), and the last one is erased. The text is
+// "\r  Calcul en cours : N nombres premiers dans la liste (S Mo sur le
+// disque), le dernier est P (R nouveaux par seconde)\033[K".
 testing::AssertionResult progress_lines_tell_the_list(const std::string& terminal,
                                                       const std::vector<int64_t>& primes) {
   if (!terminal.starts_with(kLineStart) || !terminal.ends_with("\033[K" + kErase)) {
@@ -49,16 +67,22 @@ testing::AssertionResult progress_lines_tell_the_list(const std::string& termina
     size_t end = lines.find("\033[K", at);
     std::string line = lines.substr(at, end - at);
     long long count = 0, last = 0, rate = 0;
+    double size = 0;
+    char unit[3] = {};
     int used = 0;
     if (std::sscanf(line.c_str(),
-                    "\r  Calcul en cours : %lld nombres premiers dans la liste, le dernier est "
-                    "%lld (%lld nouveaux par seconde)%n",
-                    &count, &last, &rate, &used) != 3 ||
+                    "\r  Calcul en cours : %lld nombres premiers dans la liste (%lf %2s sur le "
+                    "disque), le dernier est %lld (%lld nouveaux par seconde)%n",
+                    &count, &size, unit, &last, &rate, &used) != 5 ||
         used != static_cast<int>(line.size())) {
       return testing::AssertionFailure() << "not a progress line: " << line;
     }
     if (count < 1 || count > static_cast<long long>(primes.size()) || primes[count - 1] != last) {
       return testing::AssertionFailure() << "the line tells " << count << " primes up to " << last;
+    }
+    if (!size_fits(size, unit, bytes_of(primes, count))) {
+      return testing::AssertionFailure() << "the line tells " << count << " primes in " << size
+                                         << " " << unit;
     }
     at = end + 3;
   }

@@ -9,6 +9,7 @@
 #include "base/console.h"
 #include "base/controle.h"
 #include "base/globals.h"
+#include "base/progress.h"
 #include "concat/prem.h"
 #include "concat/splits.h"
 
@@ -58,7 +59,10 @@ int Nconcat() {
         << "   les  nombres qui convienent sont : ";
   }
   int64_t w2 = 0;
+  progress::RangeScan shown;
+  const double span = NTL::to_double(search.fin - search.debu + 1);
   for (NTL::ZZ n = search.debu; n <= search.fin; ++n) {
+    shown.reached(NTL::to_double(n - search.debu) / span);
     if (primes_only && !is_prime(n)) continue;
     table.build(n, is_prime);
     int64_t seen = 0;
