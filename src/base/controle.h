@@ -1,6 +1,7 @@
 // controle: the one routine that prompts for, reads and checks every line the
-// program reads. A line that breaks the rules of its mode is never reported:
-// the same prompt is simply written again until an acceptable line arrives.
+// program reads. A line that breaks the rules of its mode is answered by the
+// same prompt, again until an acceptable line arrives; a person at a terminal
+// is also told what the prompt expects.
 // Its modes keep the program's own numbers; each kind of answer has a typed
 // reader on top of it.
 #pragma once
