@@ -81,6 +81,7 @@ void run_main_menu() {
     int choix = ask_choice(Mode::main_menu, kChoicePrompt);
     if (choix == 0) end_program(kExitQuit);
     try {
+      signals::Cancellable cancellable;
       kOperations[choix - 1]();
     } catch (const signals::Cancelled&) {
       tell_cancelled();

@@ -58,7 +58,6 @@ void set_handler(int signal_number, void (*handler)(int)) {
 }  // namespace
 
 void install() {
-  g_ctrl_c_cancels = console::person_at_terminal();
   for (int signal_number : kInterruptions) set_handler(signal_number, on_interrupt);
   for (int signal_number = SIGRTMIN; signal_number <= SIGRTMAX; ++signal_number) {
     set_handler(signal_number, on_interrupt);
@@ -93,6 +92,10 @@ void raise(int signal_number) {
   if (g_signal == 0) g_signal = signal_number;
   g_pending = 1;
 }
+
+Cancellable::Cancellable() { g_ctrl_c_cancels = console::person_at_terminal(); }
+
+Cancellable::~Cancellable() { g_ctrl_c_cancels = false; }
 
 Waiting::Waiting(int terminal) {
   if (terminal >= 0 && tcgetattr(terminal, &g_terminal_modes) == 0) g_terminal = terminal;

@@ -12,11 +12,20 @@
 
 namespace signals {
 
-// Thrown at a safe point for Ctrl-C (SIGINT) when a person types at a
-// terminal (console::person_at_terminal()): the computation stops, its
-// appended primes saved and counted as on every way out, and the main menu,
-// which catches it, goes on. Otherwise Ctrl-C ends the program.
+// Thrown at a safe point for Ctrl-C (SIGINT) while a Cancellable lives and a
+// person types at a terminal (console::person_at_terminal()): the
+// computation stops, its appended primes saved and counted as on every way
+// out, and whoever made the Cancellable catches it. Otherwise Ctrl-C ends the
+// program.
 struct Cancelled {};
+
+class Cancellable {
+ public:
+  Cancellable();
+  ~Cancellable();
+  Cancellable(const Cancellable&) = delete;
+  Cancellable& operator=(const Cancellable&) = delete;
+};
 
 // Installs the handlers; starts the progress clock when standard error is a
 // terminal. A write beyond the file size limit then fails instead of
