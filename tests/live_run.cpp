@@ -174,6 +174,7 @@ Run::Run(const Options& options) {
   in_fd_ = s.parent[0];
   out_fd_ = s.parent[1];
   err_fd_ = s.parent[2];
+  if (options.all_on_terminal) terminal_fd_ = ::fcntl(out_fd_, F_DUPFD_CLOEXEC, 0);
   ::fcntl(in_fd_, F_SETFL, O_NONBLOCK);
   if (!options.all_on_terminal) pending_ = options.input;
   input_ends_ = !options.input_stays_open && !options.all_on_terminal;
@@ -188,6 +189,7 @@ Run::~Run() {
   close_open(in_fd_);
   close_open(out_fd_);
   close_open(err_fd_);
+  close_open(terminal_fd_);
 }
 
 void Run::feed() {
@@ -281,6 +283,10 @@ int64_t Run::proc_value(const char* file, const std::string& key) const {
 int64_t Run::times_woken() const { return proc_value("status", "voluntary_ctxt_switches:"); }
 
 int64_t Run::bytes_read() const { return proc_value("io", "rchar:"); }
+
+bool Run::terminal_modes(termios& modes) const {
+  return terminal_fd_ >= 0 && ::tcgetattr(terminal_fd_, &modes) == 0;
+}
 
 void Run::type(const std::string& text) {
   pending_ += text;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <sys/types.h>
+#include <termios.h>
 
 #include <chrono>
 #include <cstdint>
@@ -76,6 +77,9 @@ class Run {
   // How many bytes the program has read so far (rchar of /proc/<pid>/io),
   // from its input and its files.
   int64_t bytes_read() const;
+  // The modes of the terminal of an all_on_terminal run, read into `modes`
+  // (also after the program has ended); false when there is none.
+  bool terminal_modes(termios& modes) const;
   // Types more input (a run started with input_stays_open or all_on_terminal).
   void type(const std::string& text);
   void send(int signal_number);
@@ -104,6 +108,7 @@ class Run {
   int in_fd_ = -1;
   int out_fd_ = -1;
   int err_fd_ = -1;
+  int terminal_fd_ = -1;     // the terminal's master end, kept to read its modes
   std::string pending_;      // input not yet written
   bool input_ends_ = false;  // the input is closed once pending_ is written
   std::string out_;

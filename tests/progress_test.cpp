@@ -34,10 +34,28 @@ constexpr int64_t kTicksPastTheQuietSecond = 5;
 const std::string kLineStart = "\r  Calcul en cours : ";
 const std::string kErase = "\r\033[K";
 
+// The bytes of the first `count` primes in the list.
+int64_t bytes_of(const std::vector<int64_t>& primes, int64_t count) {
+  int64_t bytes = 0;
+  for (int64_t i = 0; i < count; ++i) bytes += static_cast<int64_t>(num(primes[i]).size()) + 1;
+  return bytes;
+}
+
+// Whether "`size` `unit`" (as "850 Ko" or "12.3 Mo", rounded) can be the size
+// on disk of a list that counts `bytes` with up to 64 KiB of them still
+// buffered.
+bool size_fits(double size, const std::string& unit, int64_t bytes) {
+  const double shown = size * (unit == "Ko" ? 1024 : 1 << 20);
+  const double rounding = unit == "Ko" ? 1024 : 0.05 * (1 << 20);
+  return (unit == "Ko" || unit == "Mo") && shown <= static_cast<double>(bytes) + rounding &&
+         shown >= static_cast<double>(bytes - 65536) - rounding;
+}
+
 // Checks the progress lines drawn on the terminal: each one tells the size of
-// the list and its last prime as they were (`primes` is the list afterwards),
-// and the last one is erased. The text is "\r  Calcul en cours : N nombres
-// premiers dans la liste, le dernier est P (R nouveaux par seconde)\033[K".
+// the list in primes and on disk and its last prime as they were (`primes` is
+// the list afterwards), and the last one is erased. The text is
+// "\r  Calcul en cours : N nombres premiers dans la liste (S Mo sur le
+// disque), le dernier est P (R nouveaux par seconde)\033[K".
 testing::AssertionResult progress_lines_tell_the_list(const std::string& terminal,
                                                       const std::vector<int64_t>& primes) {
   if (!terminal.starts_with(kLineStart) || !terminal.ends_with("\033[K" + kErase)) {
@@ -49,32 +67,39 @@ testing::AssertionResult progress_lines_tell_the_list(const std::string& termina
     size_t end = lines.find("\033[K", at);
     std::string line = lines.substr(at, end - at);
     long long count = 0, last = 0, rate = 0;
+    double size = 0;
+    char unit[3] = {};
     int used = 0;
     if (std::sscanf(line.c_str(),
-                    "\r  Calcul en cours : %lld nombres premiers dans la liste, le dernier est "
-                    "%lld (%lld nouveaux par seconde)%n",
-                    &count, &last, &rate, &used) != 3 ||
+                    "\r  Calcul en cours : %lld nombres premiers dans la liste (%lf %2s sur le "
+                    "disque), le dernier est %lld (%lld nouveaux par seconde)%n",
+                    &count, &size, unit, &last, &rate, &used) != 5 ||
         used != static_cast<int>(line.size())) {
       return testing::AssertionFailure() << "not a progress line: " << line;
     }
     if (count < 1 || count > static_cast<long long>(primes.size()) || primes[count - 1] != last) {
       return testing::AssertionFailure() << "the line tells " << count << " primes up to " << last;
     }
+    if (!size_fits(size, unit, bytes_of(primes, count))) {
+      return testing::AssertionFailure()
+             << "the line tells " << count << " primes in " << size << " " << unit;
+    }
     at = end + 3;
   }
   return testing::AssertionSuccess() << shown << " lines";
 }
 
-// A run of [=3000000] on a fresh list of its own, its command held up by the
-// list's lock, which the test holds as another program would.
+// A run of `input` (by default [=3000000]) on a fresh list of its own, its
+// command held up by the list's lock, which the test holds as another program
+// would.
 struct HeldUpRun {
-  explicit HeldUpRun(bool terminal) {
+  explicit HeldUpRun(bool terminal, const std::string& input = "2\n=3000000\n0\n0\n") {
     dir.write("liste1.txt", kInitialList);
     dir.write("NN1.txt", kInitialHeader);
     lock = ::open(dir.file("liste1.txt").c_str(), O_RDONLY | O_CLOEXEC);
     held = lock >= 0 && ::flock(lock, LOCK_EX) == 0;
-    run = std::make_unique<live::Run>(live::Options{
-        .directory = dir.path(), .input = "2\n=3000000\n0\n0\n", .error_on_terminal = terminal});
+    run = std::make_unique<live::Run>(
+        live::Options{.directory = dir.path(), .input = input, .error_on_terminal = terminal});
   }
   ~HeldUpRun() { release(); }
   void release() {
@@ -124,6 +149,68 @@ TEST(ProgressLine, OnATerminalOnlyAndNeverOnStandardOutput) {
       EXPECT_EQ(after_wait, "");
     }
   }
+}
+
+// Checks the lines drawn during a scan of a range: each one tells a
+// percentage of the range, never going back, and the list's size in primes
+// and on disk (`primes` is the list afterwards); the last one is erased. The
+// text is "\r  Calcul en cours : X % de l'intervalle parcouru (liste : N
+// nombres premiers, S Ko)\033[K".
+testing::AssertionResult progress_lines_tell_the_scan(const std::string& terminal,
+                                                      const std::vector<int64_t>& primes) {
+  if (!terminal.starts_with(kLineStart) || !terminal.ends_with("\033[K" + kErase)) {
+    return testing::AssertionFailure() << "not progress lines, then erased: " << terminal;
+  }
+  const std::string lines = terminal.substr(0, terminal.size() - kErase.size());
+  int percent_before = 0;
+  for (size_t at = 0; at < lines.size();) {
+    size_t end = lines.find("\033[K", at);
+    std::string line = lines.substr(at, end - at);
+    int percent = -1, used = 0;
+    long long count = 0;
+    double size = 0;
+    char unit[3] = {};
+    if (std::sscanf(line.c_str(),
+                    "\r  Calcul en cours : %d %% de l'intervalle parcouru (liste : %lld nombres "
+                    "premiers, %lf %2s)%n",
+                    &percent, &count, &size, unit, &used) != 4 ||
+        used != static_cast<int>(line.size())) {
+      return testing::AssertionFailure() << "not a scan's progress line: " << line;
+    }
+    if (percent < percent_before || percent > 99) {
+      return testing::AssertionFailure() << percent << " % after " << percent_before << " %";
+    }
+    if (count < 1 || count > static_cast<long long>(primes.size()) ||
+        !size_fits(size, unit, bytes_of(primes, count))) {
+      return testing::AssertionFailure()
+             << "the line tells " << count << " primes in " << size << " " << unit;
+    }
+    percent_before = percent;
+    at = end + 3;
+  }
+  return testing::AssertionSuccess();
+}
+
+// A count between 1 and 10^8 on a fresh list: its walks grow the list up to
+// the first prime above 10^4, and its windows sieve the rest.
+TEST(ProgressLine, AScanTellsHowFarItHasGot) {
+  HeldUpRun held(true, "3\n1\n100000000\n1\n0\n");
+  ASSERT_TRUE(held.held);
+  live::Run& run = *held.run;
+  ASSERT_TRUE(run.wait_until([&] { return run.blocked_on_lock(); }, kPatience));
+  const int64_t woken = run.times_woken();
+  ASSERT_TRUE(run.wait_until([&] { return run.times_woken() >= woken + kTicksPastTheQuietSecond; },
+                             kPatience));
+  held.release();
+  live::Ending ending = run.finish(kPatience);
+  EXPECT_EQ(ending.status, 1);
+  EXPECT_EQ(run.out(), main_menu() + range_questions() + range_count_line("5761455") + main_menu());
+  int64_t count = 0;
+  ASSERT_TRUE(list_check::consistent(held.dir, &count));
+  EXPECT_EQ(count, 1230);
+  ASSERT_TRUE(run.err().starts_with(kLockWaitLine)) << run.err();
+  EXPECT_TRUE(progress_lines_tell_the_scan(run.err().substr(kLockWaitLine.size()),
+                                           *list_check::numbers_of(*held.dir.read("liste1.txt"))));
 }
 
 // The quiet second is counted from the moment the command is read, not from

@@ -19,9 +19,12 @@
 #include "base/controle.h"
 #include "base/globals.h"
 #include "base/program_end.h"
+#include "base/progress.h"
+#include "base/signals.h"
 #include "concat/concat.h"
 #include "factor/decomp.h"
 #include "listing/premier.h"
+#include "primelist/header.h"
 #include "range/liste.h"
 
 namespace {
@@ -57,6 +60,19 @@ void show_menu() {
   console::out() << kMenu;
 }
 
+// After Ctrl-C stopped a computation: the list has saved itself on the way
+// out of the operation, so the header tells how far it got.
+void tell_cancelled() {
+  // A list that could not save itself ends the program as it would have.
+  if (std::optional<ProgramEnd> end = take_deferred_end()) throw std::move(*end);
+  console::out().flush();
+  progress::activity();
+  if (std::optional<Header> header = read_header()) adopt_header(*header);
+  // A line of its own: the output may have stopped in the middle of one.
+  console::tell("\n  Calcul interrompu : la liste compte " + std::to_string(np) +
+                " nombres premiers, le dernier est " + std::to_string(Npremnp) + ".");
+}
+
 }  // namespace
 
 void run_main_menu() {
@@ -64,6 +80,11 @@ void run_main_menu() {
     show_menu();
     int choix = ask_choice(Mode::main_menu, kChoicePrompt);
     if (choix == 0) end_program(kExitQuit);
-    kOperations[choix - 1]();
+    try {
+      signals::Cancellable cancellable;
+      kOperations[choix - 1]();
+    } catch (const signals::Cancelled&) {
+      tell_cancelled();
+    }
   }
 }

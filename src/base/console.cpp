@@ -11,6 +11,7 @@
 #include <cstring>
 #include <sstream>
 
+#include "base/line_editor.h"
 #include "base/number_text.h"
 #include "base/progress.h"
 #include "base/signals.h"
@@ -62,6 +63,26 @@ bool fill() {
     in_pos = 0;
     in_len = static_cast<size_t>(n);
     return true;
+  }
+}
+
+// Reads one line from the input buffer; false at end of input.
+bool read_buffered(std::string& line) {
+  line.clear();
+  bool got_bytes = false;
+  for (;;) {
+    if (in_pos == in_len && !fill()) return got_bytes;  // a last line may lack its line end
+    got_bytes = true;
+    const char* start = in_data + in_pos;
+    const void* end = std::memchr(start, '\n', in_len - in_pos);
+    if (end != nullptr) {
+      size_t size = static_cast<size_t>(static_cast<const char*>(end) - start);
+      line.append(start, size);
+      in_pos += size + 1;
+      return true;
+    }
+    line.append(start, in_len - in_pos);
+    in_pos = in_len;
   }
 }
 
@@ -122,29 +143,22 @@ void discard_typeahead() {
   in_pos = in_len;
 }
 
-bool read_line(std::string& line) {
+bool read_line(std::string& line) { return ask({}, line); }
+
+bool ask(std::string_view prompt, std::string& line) {
+  // The line editor draws the prompt's last line itself, so that it knows
+  // where the typed text starts.
+  const bool editing = !redirected && line_editor::enabled();
+  const size_t cut = editing ? prompt.rfind('\n') + 1 : prompt.size();
+  out() << prompt.substr(0, cut);
   out().flush();
   progress::activity();
-  // Waiting for a line: an interruption now ends the program at once.
-  signals::Waiting waiting;
-  line.clear();
-  bool got_bytes = false;
-  for (;;) {
-    if (in_pos == in_len && !fill()) {
-      if (!got_bytes) return false;
-      break;  // a last line without its line end
+  {
+    // Waiting for a line: an interruption now ends the program at once.
+    signals::Waiting waiting(editing ? STDIN_FILENO : -1);
+    if (!(editing ? line_editor::read(prompt.substr(cut), line) : read_buffered(line))) {
+      return false;
     }
-    got_bytes = true;
-    const char* start = in_data + in_pos;
-    const void* end = std::memchr(start, '\n', in_len - in_pos);
-    if (end != nullptr) {
-      size_t size = static_cast<size_t>(static_cast<const char*>(end) - start);
-      line.append(start, size);
-      in_pos += size + 1;
-      break;
-    }
-    line.append(start, in_len - in_pos);
-    in_pos = in_len;
   }
   if (!line.empty() && line.back() == '\r') line.pop_back();
   ++lines_returned;
@@ -152,6 +166,20 @@ bool read_line(std::string& line) {
   // time the user took to type it was no computation.
   progress::activity();
   return true;
+}
+
+bool person_at_terminal() {
+  static const bool person = ::isatty(STDIN_FILENO) == 1 && ::isatty(STDERR_FILENO) == 1;
+  return person && !redirected;
+}
+
+void tell(std::string_view text) {
+  if (!person_at_terminal()) return;
+  std::string line(text);
+  line += '\n';
+  if (::write(STDERR_FILENO, line.data(), line.size()) < 0) {
+    // A word that cannot be said is simply not said.
+  }
 }
 
 uint64_t lines_read() { return lines_returned; }

@@ -44,7 +44,21 @@ void discard_typeahead();
 // first. Returns false at end of input.
 bool read_line(std::string& line);
 
-// How many lines read_line has returned so far.
+// Writes `prompt` and reads one line as read_line does. When standard input
+// and output are terminals, the line can be edited and earlier lines recalled
+// (base/line_editor.h); the prompt's bytes are the same either way.
+bool ask(std::string_view prompt, std::string& line);
+
+// True when standard input and standard error are both terminals: a person
+// types the answers and reads what goes wrong (never while redirected).
+bool person_at_terminal();
+
+// Tells that person something on standard error: `text` and a line feed
+// (why a line was refused, or that a computation was stopped). Nothing is
+// written unless person_at_terminal().
+void tell(std::string_view text);
+
+// How many lines read_line and ask have returned so far.
 uint64_t lines_read();
 
 // Tests: read lines from `input` and append everything written to `*output`

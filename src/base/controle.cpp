@@ -98,6 +98,27 @@ bool accept(Mode mode, std::string_view line) {
   return false;
 }
 
+// What a refused line of `mode` should have been, for a person at a terminal.
+std::string expected_line(Mode mode) {
+  switch (mode) {
+    case Mode::yes_no: return "Il faut 0 ou 1.";
+    case Mode::main_menu:
+    case Mode::browse_menu: return "Il faut un seul chiffre, de 0 a 5.";
+    case Mode::concat_menu: return "Il faut un seul chiffre, de 0 a 3.";
+    case Mode::browse_number:
+    case Mode::range_bound: return range_text(xn == 1 ? 1 : 0, INT64_MAX);
+    case Mode::big_number:
+      return xn == 1 ? "Il faut un nombre entier d'au moins 1, ecrit en chiffres sans espace."
+                     : "Il faut un nombre entier positif ou nul, ecrit en chiffres sans espace.";
+    case Mode::listing:
+      return np > 2 ? "Il faut K, -K, =K ou =-K, K etant un nombre entier ecrit en chiffres, "
+                      "ou bien * ou 0."
+                    : "Il faut K, -K, =K ou =-K, K etant un nombre entier ecrit en chiffres, "
+                      "ou bien 0.";
+  }
+  return {};
+}
+
 // Sets xn for the time of one call.
 class ZeroRule {
  public:
@@ -142,11 +163,22 @@ void controle(Mode mode, std::string_view prompt, Zero zero) {
   console::discard_typeahead();
   voir = 0;
   for (;;) {
-    console::out() << prompt;
-    if (!console::read_line(entree)) end_program(kExitQuit);
+    if (!console::ask(prompt, entree)) end_program(kExitQuit);
     if (mode == Mode::listing && listing_command(entree)) return;
     if (!entree.empty() && accept(mode, entree)) return;
+    tell_refused(expected_line(mode));
   }
+}
+
+std::string range_text(int64_t least, int64_t most) {
+  return "Il faut un nombre entier de " + std::to_string(least) + " a " + std::to_string(most) +
+         ", ecrit en chiffres sans espace.";
+}
+
+void tell_refused(std::string_view expected) { console::tell("  " + std::string(expected)); }
+
+void tell_bounds_order() {
+  tell_refused("La premiere limite ne doit pas depasser la seconde : les deux sont redemandees.");
 }
 
 int ask_choice(Mode mode, std::string_view prompt) {

@@ -1,6 +1,7 @@
 // controle: the one routine that prompts for, reads and checks every line the
-// program reads. A line that breaks the rules of its mode is never reported:
-// the same prompt is simply written again until an acceptable line arrives.
+// program reads. A line that breaks the rules of its mode is answered by the
+// same prompt, again until an acceptable line arrives; a person at a terminal
+// is also told what the prompt expects.
 // Its modes keep the program's own numbers; each kind of answer has a typed
 // reader on top of it.
 #pragma once
@@ -8,6 +9,7 @@
 #include <NTL/ZZ.h>
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 // The modes of controle, by the program's numbers, and the lines each accepts.
@@ -46,6 +48,16 @@ struct ListingCommand {
   int64_t value;  // the number
 };
 ListingCommand ask_listing_command(std::string_view prompt);
+
+// When a person types at a terminal (console::tell), says on standard error
+// what a refused line should have been: `expected` is one short sentence.
+// controle does so for the rules of its modes; the callers that ask again
+// for a value it accepted do so with the texts below.
+void tell_refused(std::string_view expected);
+// "A whole number from `least` to `most`".
+std::string range_text(int64_t least, int64_t most);
+// Two limits given in decreasing order, both asked again.
+void tell_bounds_order();
 
 // 1 when `c` is one of "0" to "9", "+" and "-", else 0. `value` receives the
 // character's value: the digit, 1 for "+", -1 for "-", and 0 for the others.

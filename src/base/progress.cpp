@@ -2,6 +2,7 @@
 // erased with the terminal's erase-line sequence.
 #include "base/progress.h"
 
+#include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <mutex>
+#include <string>
 #include <thread>
 
 namespace progress {
@@ -20,6 +22,9 @@ int64_t g_count = 0;
 int64_t g_last = 0;
 int64_t g_rate_count = 0;  // the count at the previous refresh
 double g_rate_time = 0;
+int g_list_fd = -1;       // the list file whose size is shown; -1: none
+bool g_scanning = false;  // a RangeScan lives
+double g_scan_fraction = 0;
 
 double now() {
   timespec t;
@@ -31,6 +36,45 @@ void put(const char* text, int size) {
   if (size > 0 && ::write(STDERR_FILENO, text, static_cast<size_t>(size)) < 0) {
     // A progress line that cannot be shown is simply not shown.
   }
+}
+
+// The size of the list file on disk, as "850 Ko" or "12.3 Mo".
+std::string disk_size() {
+  struct stat info;
+  if (g_list_fd < 0 || ::fstat(g_list_fd, &info) != 0) return "? Mo";
+  char text[40];
+  if (info.st_size < (1 << 20)) {
+    std::snprintf(text, sizeof text, "%lld Ko", static_cast<long long>(info.st_size >> 10));
+  } else {
+    std::snprintf(text, sizeof text, "%.1f Mo", static_cast<double>(info.st_size) / (1 << 20));
+  }
+  return text;
+}
+
+// "\r  Calcul en cours : " and what the computation is doing, at time `t`.
+std::string describe(double t) {
+  char text[240];
+  const std::string size = disk_size();
+  if (g_scanning) {
+    std::snprintf(text, sizeof text,
+                  "\r  Calcul en cours : %d %% de l'intervalle parcouru (liste : %lld nombres "
+                  "premiers, %s)\033[K",
+                  static_cast<int>(g_scan_fraction * 100), static_cast<long long>(g_count),
+                  size.c_str());
+    return text;
+  }
+  double rate = 0;
+  if (g_rate_time > 0 && t > g_rate_time && g_count >= g_rate_count) {
+    rate = static_cast<double>(g_count - g_rate_count) / (t - g_rate_time);
+  }
+  g_rate_count = g_count;
+  g_rate_time = t;
+  std::snprintf(text, sizeof text,
+                "\r  Calcul en cours : %lld nombres premiers dans la liste (%s sur le disque), "
+                "le dernier est %lld (%.0f nouveaux par seconde)\033[K",
+                static_cast<long long>(g_count), size.c_str(), static_cast<long long>(g_last),
+                rate);
+  return text;
 }
 
 }  // namespace
@@ -45,21 +89,26 @@ void set_list(int64_t count, int64_t last) {
   g_last = last;
 }
 
+void watch_list(int fd) { g_list_fd = fd; }
+
+void forget_list(int fd) {
+  if (g_list_fd == fd) g_list_fd = -1;
+}
+
+RangeScan::RangeScan() {
+  g_scanning = true;
+  g_scan_fraction = 0;
+}
+
+RangeScan::~RangeScan() { g_scanning = false; }
+
+void RangeScan::reached(double fraction) { g_scan_fraction = fraction; }
+
 void tick() {
   double t = now();
   if (t - g_quiet_since < 1.0) return;
-  double rate = 0;
-  if (g_rate_time > 0 && t > g_rate_time && g_count >= g_rate_count) {
-    rate = static_cast<double>(g_count - g_rate_count) / (t - g_rate_time);
-  }
-  g_rate_count = g_count;
-  g_rate_time = t;
-  char line[200];
-  int size = std::snprintf(line, sizeof line,
-                           "\r  Calcul en cours : %lld nombres premiers dans la liste, le dernier "
-                           "est %lld (%.0f nouveaux par seconde)\033[K",
-                           static_cast<long long>(g_count), static_cast<long long>(g_last), rate);
-  put(line, size);
+  const std::string line = describe(t);
+  put(line.data(), static_cast<int>(line.size()));
   g_shown = true;
 }
 

@@ -1,8 +1,9 @@
 // The progress line: when standard error is a terminal and a computation has
 // run for about a second without writing to standard output, one line on
-// standard error shows the list's size, its last prime and how fast it grows,
-// refreshed a few times a second and erased when the work ends. Nothing of it
-// ever goes to standard output.
+// standard error says what it is doing, refreshed a few times a second and
+// erased when the work ends: how far a scan of a range has got, or else the
+// list's size (primes and bytes on disk), its last prime and how fast it
+// grows. Nothing of it ever goes to standard output.
 #pragma once
 
 #include <cstdint>
@@ -36,6 +37,23 @@ class CountLine {
  private:
   struct Clock;
   std::unique_ptr<Clock> clock_;
+};
+
+// The descriptor of the list file whose size on disk the line shows, from
+// the start of a unit of work; forget_list(fd) when that file is closed.
+void watch_list(int fd);
+void forget_list(int fd);
+
+// While one lives, the line tells how far a scan of a range has got, as a
+// percentage, with the list's size after it.
+class RangeScan {
+ public:
+  RangeScan();
+  ~RangeScan();
+  RangeScan(const RangeScan&) = delete;
+  RangeScan& operator=(const RangeScan&) = delete;
+  // The part of the range done, from 0 to 1.
+  void reached(double fraction);
 };
 
 }  // namespace progress

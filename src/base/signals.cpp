@@ -2,8 +2,10 @@
 #include "base/signals.h"
 
 #include <sys/time.h>
+#include <termios.h>
 #include <unistd.h>
 
+#include "base/console.h"
 #include "base/program_end.h"
 #include "base/progress.h"
 
@@ -16,6 +18,11 @@ namespace {
 volatile std::sig_atomic_t g_signal = 0;
 volatile std::sig_atomic_t g_tick = 0;
 volatile std::sig_atomic_t g_waiting = 0;
+bool g_ctrl_c_cancels = false;
+// The terminal whose modes an end while waiting puts back (-1: none), and
+// those modes.
+volatile std::sig_atomic_t g_terminal = -1;
+termios g_terminal_modes;
 
 constexpr int kTickMicroseconds = 250000;
 
@@ -27,7 +34,10 @@ constexpr int kInterruptions[] = {SIGHUP,    SIGINT,  SIGQUIT,   SIGUSR1, SIGUSR
                                   SIGSTKFLT, SIGXCPU, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR};
 
 extern "C" void on_interrupt(int signal_number) {
-  if (g_waiting) _exit(128 + signal_number);
+  if (g_waiting) {
+    if (g_terminal >= 0) tcsetattr(g_terminal, TCSANOW, &g_terminal_modes);
+    _exit(128 + signal_number);
+  }
   if (g_signal == 0) g_signal = signal_number;
   g_pending = 1;
 }
@@ -67,6 +77,10 @@ void install() {
 
 void handle_pending() {
   g_pending = 0;
+  if (g_signal == SIGINT && g_ctrl_c_cancels) {
+    g_signal = 0;
+    throw Cancelled{};
+  }
   if (g_signal) end_program(128 + g_signal);
   if (g_tick) {
     g_tick = 0;
@@ -79,11 +93,23 @@ void raise(int signal_number) {
   g_pending = 1;
 }
 
-Waiting::Waiting() {
+Cancellable::Cancellable() { g_ctrl_c_cancels = console::person_at_terminal(); }
+
+Cancellable::~Cancellable() { g_ctrl_c_cancels = false; }
+
+Waiting::Waiting(int terminal) {
+  if (terminal >= 0 && tcgetattr(terminal, &g_terminal_modes) == 0) g_terminal = terminal;
   g_waiting = 1;
-  if (g_signal) end_program(128 + g_signal);
+  if (g_signal) {
+    g_waiting = 0;
+    g_terminal = -1;
+    end_program(128 + g_signal);
+  }
 }
 
-Waiting::~Waiting() { g_waiting = 0; }
+Waiting::~Waiting() {
+  g_waiting = 0;
+  g_terminal = -1;
+}
 
 }  // namespace signals

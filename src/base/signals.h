@@ -12,6 +12,21 @@
 
 namespace signals {
 
+// Thrown at a safe point for Ctrl-C (SIGINT) while a Cancellable lives and a
+// person types at a terminal (console::person_at_terminal()): the
+// computation stops, its appended primes saved and counted as on every way
+// out, and whoever made the Cancellable catches it. Otherwise Ctrl-C ends the
+// program.
+struct Cancelled {};
+
+class Cancellable {
+ public:
+  Cancellable();
+  ~Cancellable();
+  Cancellable(const Cancellable&) = delete;
+  Cancellable& operator=(const Cancellable&) = delete;
+};
+
 // Installs the handlers; starts the progress clock when standard error is a
 // terminal. A write beyond the file size limit then fails instead of
 // killing the program, so that the failure can be reported.
@@ -31,10 +46,12 @@ inline void poll() {
 }
 
 // While one of these lives, the program only waits (a prompt, the lock), so
-// an interruption ends it at once, the files being as they are.
+// an interruption ends it at once, the files being as they are. A line
+// editor changes the modes of the terminal it reads: with `terminal`, the
+// modes that descriptor has now are put back before such an end.
 class Waiting {
  public:
-  Waiting();
+  explicit Waiting(int terminal = -1);
   ~Waiting();
   Waiting(const Waiting&) = delete;
   Waiting& operator=(const Waiting&) = delete;

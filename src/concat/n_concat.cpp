@@ -11,6 +11,7 @@
 #include "base/console.h"
 #include "base/controle.h"
 #include "base/globals.h"
+#include "base/progress.h"
 #include "concat/piece_tests.h"
 #include "concat/splits.h"
 
@@ -31,6 +32,7 @@ Search ask_search() {
     search.count_only =
         ask_choice(Mode::yes_no,
                    "\n \n \t  Afficher,  [1] L'effectif seulement / [0] Toute la liste : ? ") == 1;
+    if (search.debu > search.fin) tell_bounds_order();
   }
   return search;
 }
@@ -45,14 +47,18 @@ void print_total(int64_t w2, bool primes_only) {
 
 // Examines every number of the search's range; Number is uint64_t when the
 // upper bound fits in 64 bits, NTL::ZZ otherwise. Returns the number of
-// qualifying numbers.
+// qualifying numbers. `span` is the number of numbers in the range, for the
+// progress line.
 template <class Number>
 int64_t examine_range(const Number& debu, const Number& fin, bool count_only, bool primes_only,
-                      PieceTests& tests, SplitTable& table) {
+                      PieceTests& tests, SplitTable& table, double span) {
   // A prime is a split of itself: choice 3 wants a second split.
   const int64_t threshold = primes_only ? 2 : 1;
   int64_t w2 = 0;
+  progress::RangeScan shown;
+  double done = 0;
   for (Number n = debu;; ++n) {
+    shown.reached(done++ / span);
     if (!primes_only || tests.is_prime(n)) {
       table.build(n, tests);
       int64_t seen = 0;
@@ -85,11 +91,12 @@ int Nconcat(PieceTesting testing) {
     out << " \n \n \t Entre " << search.debu << " et " << search.fin
         << "   les  nombres qui convienent sont : ";
   }
+  const double span = NTL::to_double(search.fin - search.debu + 1);
   int64_t w2 = machine
                    ? examine_range<uint64_t>(NTL::to_ulong(search.debu), NTL::to_ulong(search.fin),
-                                             search.count_only, primes_only, *tests, table)
+                                             search.count_only, primes_only, *tests, table, span)
                    : examine_range<NTL::ZZ>(search.debu, search.fin, search.count_only, primes_only,
-                                            *tests, table);
+                                            *tests, table, span);
   print_total(w2, primes_only);
   if (!search.count_only) {
     out << " \n \t Entre crochet apres chaque nombre : l'effectif des concanetations "

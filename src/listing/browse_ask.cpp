@@ -8,6 +8,7 @@ int64_t ask_within(const char* prompt, int64_t least, int64_t most) {
   for (;;) {
     int64_t value = ask_number(Mode::browse_number, prompt, Zero::refused);
     if (value >= least && value <= most) return value;
+    tell_refused(range_text(least, most));
   }
 }
 
@@ -17,5 +18,6 @@ Bounds ask_ordered(const char* low_prompt, const char* high_prompt, int64_t most
     console::out() << " \n  ";
     int64_t high = ask_within(high_prompt, 1, most);
     if (low <= high) return {low, high};
+    tell_bounds_order();
   }
 }

@@ -1,6 +1,7 @@
 // The numbers that the browse queries ask for: positive whole numbers read by
-// controle mode 4, asked for again in silence while they fall outside the
-// range the query accepts, and pairs asked for again while out of order.
+// controle mode 4, asked for again while they fall outside the range the
+// query accepts, and pairs asked for again while out of order (a person at
+// a terminal is told why).
 #pragma once
 
 #include <cstdint>

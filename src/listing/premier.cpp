@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "base/controle.h"
 #include "base/globals.h"
@@ -31,15 +32,25 @@ Header peek_header(ListFile& list) {
   return header;
 }
 
-// True when the command `k` (with `equals` for a leading "=") must be asked
-// again for a list described by `list`: a rank below the count, a bound below
-// the last prime, or a target that does not fit in 64 bits (np + K beyond
-// 2^63 - 1, or the bound 2^63 of -2^63).
-bool refused(int64_t k, bool equals, Header list) {
-  if (k == INT64_MIN) return true;
-  if (k < 0) return -k < list.last;
-  if (equals) return k > 0 && k < list.count;
-  return k > INT64_MAX - list.count;
+// Why the command `k` (with `equals` for a leading "=") must be asked again
+// for a list described by `list`, or nullopt when it is accepted: a rank
+// below the count, a bound below the last prime, or a target that does not
+// fit in 64 bits (np + K beyond 2^63 - 1, or the bound 2^63 of -2^63).
+std::optional<std::string> refusal(int64_t k, bool equals, Header list) {
+  if (k == INT64_MIN) return "Avec -K ou =-K, K ne doit pas depasser 9223372036854775807.";
+  if (k < 0) {
+    if (-k >= list.last) return std::nullopt;
+    return "Avec -K ou =-K, K doit valoir au moins " + std::to_string(list.last) +
+           ", le dernier nombre premier de la liste.";
+  }
+  if (equals) {
+    if (k == 0 || k >= list.count) return std::nullopt;
+    return "Avec =K, K doit valoir au moins " + std::to_string(list.count) +
+           ", le nombre de nombres premiers de la liste.";
+  }
+  if (k <= INT64_MAX - list.count) return std::nullopt;
+  return "Avec K, la liste irait au-dela du rang 9223372036854775807 : K doit valoir au plus " +
+         std::to_string(INT64_MAX - list.count) + ".";
 }
 
 // Asks for commands until one is accepted. Returns it with np and Npremnp from
@@ -52,12 +63,15 @@ ListingCommand ask_command(ListFile& list) {
     if (browse_offered) print_last_computed(np, Npremnp);
     ListingCommand command = ask_listing_command(command_prompt(browse_offered));
     if (command.browse) return command;
-    if (!refused(command.value, command.equals, seen)) {
+    std::optional<std::string> why = refusal(command.value, command.equals, seen);
+    if (!why) {
       // Another program may have extended the list since `seen` was read.
       seen = list.begin();
-      if (!refused(command.value, command.equals, seen)) return command;
+      why = refusal(command.value, command.equals, seen);
+      if (!why) return command;
       list.end();
     }
+    tell_refused(*why);
     un = 0;  // a "=" does not carry over to the next command
   }
 }
@@ -91,6 +105,7 @@ void carry_out(ListFile& list, const ListingCommand& command) {
 }  // namespace
 
 int premier() {
+  un = 0;  // a command stopped by Ctrl-C may have left its "="
   ListFile list(ListFile::Mode::read_append);
   print_banner(np, Npremnp);
   for (;;) {

@@ -96,6 +96,7 @@ ListFile::~ListFile() {
     defer_end(std::move(end));  // a write that failed on the way out
   }
   if (locked_) ::flock(fd_, LOCK_UN);
+  progress::forget_list(fd_);
   ::close(fd_);
 }
 
@@ -375,6 +376,7 @@ Header ListFile::begin() {
   header_ = *header;
   adopt_header(header_);
   progress::set_list(header_.count, header_.last);
+  progress::watch_list(fd_);
   return header_;
 }
 

@@ -26,15 +26,15 @@ struct Bounds {
   int64_t hi;
 };
 
-// Asks both bounds again, silently, until the lower is not above the upper.
+// Asks both bounds again until the lower is not above the upper.
 Bounds ask_bounds() {
-  Bounds bounds{1, 0};
-  while (bounds.lo > bounds.hi) {
-    bounds.lo = ask_number(Mode::range_bound, kLowerPrompt, Zero::refused);
+  for (;;) {
+    const int64_t lo = ask_number(Mode::range_bound, kLowerPrompt, Zero::refused);
     console::out() << " \n  ";
-    bounds.hi = ask_number(Mode::range_bound, kUpperPrompt, Zero::refused);
+    const int64_t hi = ask_number(Mode::range_bound, kUpperPrompt, Zero::refused);
+    if (lo <= hi) return {lo, hi};
+    tell_bounds_order();
   }
-  return bounds;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 // primes streamed from the list. Numbers from L^2 on get their walk, which
 // may append primes and rewrite the header exactly as the plain scan does;
 // sieving resumes below the new square.
+#include "base/progress.h"
 #include "base/signals.h"
 #include "primelist/list_file.h"
 #include "primelist/sieve.h"
@@ -47,7 +48,9 @@ ScanResult scan_range(ListFile& list, Header& header, int64_t lo, int64_t hi,
   int64_t n = take_two_and_three(lo, hi, tally);
   if (n == 0) return tally.result();
   SieveWindow window;
+  progress::RangeScan shown;
   for (;;) {
+    shown.reached(static_cast<double>(n - lo) / (static_cast<double>(hi - lo) + 1));
     // A safe point per step: sieving reads its primes from memory and would
     // otherwise never reach one for the whole scan.
     signals::poll();

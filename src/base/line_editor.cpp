@@ -1,0 +1,64 @@
+// The line editor over GNU readline. The program keeps its own signal
+// handlers: readline is told not to install any but the one for a resized
+// window, which it only uses while it reads.
+#include "base/line_editor.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+// readline.h needs FILE from <cstdio> first.
+#include <readline/history.h>
+#include <readline/readline.h>
+
+namespace line_editor {
+namespace {
+
+// The lines Up can recall; a bound keeps the memory small whatever is typed.
+constexpr int kHistoryLines = 100;
+
+void set_up() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  rl_readline_name = "premiers";  // for the conditionals of ~/.inputrc
+  rl_catch_signals = 0;
+  rl_catch_sigwinch = 1;
+  rl_inhibit_completion = 1;  // Tab is only a character: there is nothing to complete
+  rl_initialize();
+  // Neither sends the terminal an escape sequence of its own, so that the
+  // bytes written around a prompt stay the program's; a paste of several
+  // lines then gives one answer per line, as typing them would.
+  rl_variable_bind("enable-bracketed-paste", "off");
+  rl_variable_bind("enable-meta-key", "off");
+  using_history();
+  stifle_history(kHistoryLines);
+}
+
+// Adds `line` to the history unless it is empty or repeats the last entry.
+void remember(const std::string& line) {
+  if (line.empty()) return;
+  HIST_ENTRY* last = history_get(history_base + history_length - 1);
+  if (last != nullptr && line == last->line) return;
+  add_history(line.c_str());
+}
+
+}  // namespace
+
+bool enabled() {
+  static const bool on = ::isatty(STDIN_FILENO) == 1 && ::isatty(STDOUT_FILENO) == 1;
+  return on;
+}
+
+bool read(std::string_view prompt, std::string& line) {
+  set_up();
+  const std::string shown(prompt);
+  char* text = readline(shown.c_str());
+  if (text == nullptr) return false;
+  line.assign(text);
+  std::free(text);
+  remember(line);
+  return true;
+}
+
+}  // namespace line_editor

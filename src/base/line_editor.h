@@ -1,0 +1,21 @@
+// Line editing at a terminal: when both standard input and standard output
+// are terminals, lines are read through GNU readline, so that the arrows,
+// Home/End and Ctrl-A/E edit the line and Up/Down recall the earlier lines
+// of this run. The history lives in memory only; nothing is written to disk.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace line_editor {
+
+// True when standard input and standard output are both terminals (decided
+// once). Otherwise the library is never called.
+bool enabled();
+
+// Shows `prompt` (one line: the caller has written what comes before its
+// last line break) and reads one edited line into `line`. False at the end
+// of the input (Ctrl-D on an empty line).
+bool read(std::string_view prompt, std::string& line);
+
+}  // namespace line_editor

@@ -1,0 +1,129 @@
+// Line editing at a terminal: the program runs on a pseudo-terminal without
+// echo, so that what it writes there is exactly its standard output, and
+// keys are typed once their prompt is shown (what is typed before a prompt
+// is discarded). The arrows, Home/End and Ctrl-A/E move in the line, Up and
+// Down recall the earlier lines of the run, and an interruption at an editing
+// prompt ends the program with the terminal's modes put back.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <termios.h>
+
+#include <string>
+#include <vector>
+
+#include "expected_texts.h"
+#include "list_check.h"
+#include "live_run.h"
+#include "outcome_check.h"
+#include "temp_dir.h"
+
+namespace {
+
+using live::milliseconds;
+using namespace texts;
+
+constexpr milliseconds kPatience{60000};
+
+const std::string kLeft = "\033[D", kRight = "\033[C", kUp = "\033[A", kDown = "\033[B";
+const std::string kHome = "\033[H", kEnd = "\033[F", kCtrlA = "\001", kCtrlE = "\005";
+
+// A run of [1] on a terminal, at its number prompt.
+class EditingRun {
+ public:
+  explicit EditingRun(const ScopedTempDir& dir)
+      : run_({.directory = dir.path(), .all_on_terminal = true, .environment = {"TERM=xterm"}}) {
+    reply(main_menu(), "1\n");
+    shown_ += kDecompTitle;
+  }
+
+  // Waits until the terminal shows `more` after what it showed, then types
+  // `keys`; false when it never does.
+  bool reply(const std::string& more, const std::string& keys) {
+    shown_ += more;
+    if (!run_.wait_for_out(shown_, kPatience)) return false;
+    run_.type(keys);
+    return true;
+  }
+  // Types `keys` at the number prompt; true when `result` is what is then
+  // factorised. Asks for another number.
+  bool factorises(const std::string& keys, const std::string& result) {
+    return reply(kNumberPrompt, keys + "\n") && reply(" \n \n \t " + result + kAgainPrompt, "1\n");
+  }
+
+  live::Run& run() { return run_; }
+  const std::string& shown() const { return shown_; }
+
+ private:
+  live::Run run_;
+  std::string shown_;
+};
+
+TEST(LineEditing, KeysMoveInTheLine) {
+  struct Case {
+    const char* what;
+    std::string keys;
+  };
+  // Each line becomes 315 only when its keys move the cursor as they should.
+  const Case cases[] = {
+      {"left arrow", "35" + kLeft + "1"},
+      {"right arrow", "31" + kLeft + kLeft + kRight + kRight + "5"},
+      {"Home", "15" + kHome + "3"},
+      {"End", "31" + kHome + kEnd + "5"},
+      {"Ctrl-A", "15" + kCtrlA + "3"},
+      {"Ctrl-E", "31" + kCtrlA + kCtrlE + "5"},
+  };
+  ScopedTempDir dir;
+  EditingRun editing(dir);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(editing.factorises(c.keys, "315 =  (3)^2 X (5) X (7)")) << editing.run().out();
+  }
+  ASSERT_TRUE(editing.reply(kNumberPrompt, "21\n"));
+  ASSERT_TRUE(editing.reply(" \n \n \t 21 =  (3) X (7)" + kAgainPrompt, "0\n"));
+  ASSERT_TRUE(editing.reply(main_menu(), "0\n"));
+  live::Ending ending = editing.run().finish(kPatience);
+  EXPECT_TRUE(dialogue::matches(dialogue::outcome_of(editing.run(), ending, dir),
+                                {editing.shown(), list_text_up_to(7), "4 7"}));
+}
+
+TEST(LineEditing, UpAndDownRecallTheLinesOfTheRun) {
+  ScopedTempDir dir;
+  EditingRun editing(dir);
+  const std::string factors_35 = "35 =  (5) X (7)";
+  ASSERT_TRUE(editing.factorises("35", factors_35));
+  // Up: the "1" that asked for another number, then 35.
+  ASSERT_TRUE(editing.factorises(kUp + kUp, factors_35));
+  // Down comes back to the line being typed.
+  ASSERT_TRUE(editing.factorises(kUp + kUp + kDown + kDown + "21", "21 =  (3) X (7)"));
+  // Ctrl-D on an empty line is the end of the input.
+  ASSERT_TRUE(editing.reply(kNumberPrompt, "\004"));
+  live::Ending ending = editing.run().finish(kPatience);
+  EXPECT_TRUE(dialogue::matches(dialogue::outcome_of(editing.run(), ending, dir),
+                                {editing.shown(), list_text_up_to(7), "4 7"}));
+}
+
+// Ctrl-C while the line editor reads: the program ends at once with status
+// 130, the list as its last command left it, and the terminal back in the
+// modes it had, not in the line editor's own.
+TEST(LineEditing, InterruptionAtAnEditingPromptPutsTheTerminalBack) {
+  ScopedTempDir dir;
+  EditingRun editing(dir);
+  ASSERT_TRUE(editing.factorises("35", "35 =  (5) X (7)"));
+  ASSERT_TRUE(editing.reply(kNumberPrompt, "12"));
+  // The editor reads key by key: the terminal is out of its line mode.
+  termios modes;
+  ASSERT_TRUE(editing.run().wait_until(
+      [&] { return editing.run().terminal_modes(modes) && !(modes.c_lflag & ICANON); }, kPatience));
+  editing.run().send(SIGINT);
+  live::Ending ending = editing.run().finish(kPatience);
+  EXPECT_EQ(ending.status, 130);
+  EXPECT_EQ(editing.run().out(), editing.shown());
+  ASSERT_TRUE(editing.run().terminal_modes(modes));
+  EXPECT_TRUE(modes.c_lflag & ICANON);
+  int64_t count = 0;
+  EXPECT_TRUE(list_check::consistent(dir, &count));
+  EXPECT_EQ(count, 4);
+}
+
+}  // namespace
