@@ -53,14 +53,15 @@ std::vector<Case> cases() {
       {"growth of [=30000000]",
        {{main_menu(), "2\n"}, {banner(2, 3) + fresh_prompt(), "=30000000\n"}},
        [](const ScopedTempDir& dir) { return list_check::list_size(dir) > 300000; }},
-      {"count of [3] up to 10^12",
+      {"count of [3] over [10^15, 10^15 + 3 10^8]",
        {{main_menu(), "3\n"},
-        {" \n " + kLowerPrompt, "1\n"},
-        {" \n  " + kUpperPrompt, "1000000000000\n"},
+        {" \n " + kLowerPrompt, "1000000000000000\n"},
+        {" \n  " + kUpperPrompt, "1000000300000000\n"},
         {kRangeDisplayPrompt, "1\n"}},
-       // Its walks grow the list, one prime and one header at a time, on
-       // their way to the first prime above 10^6.
-       [](const ScopedTempDir& dir) { return list_check::list_size(dir) > 20000; }},
+       // A short range far from zero is sieved, not counted by formula: busy
+       // once the list holds its sieving primes, up to 31622803 (16813545
+       // bytes), the first prime above the root of the upper bound.
+       [](const ScopedTempDir& dir) { return list_check::list_size(dir) >= 16813545; }},
   };
 }
 

@@ -194,7 +194,9 @@ testing::AssertionResult progress_lines_tell_the_scan(const std::string& termina
 // A count between 1 and 10^8 on a fresh list: its walks grow the list up to
 // the first prime above 10^4, and its windows sieve the rest.
 TEST(ProgressLine, AScanTellsHowFarItHasGot) {
-  HeldUpRun held(true, "3\n1\n100000000\n1\n0\n");
+  // A short range far from zero: sieved, where a long one is counted by
+  // formula without a scan.
+  HeldUpRun held(true, "3\n1000000000000000\n1000000300000000\n1\n0\n");
   ASSERT_TRUE(held.held);
   live::Run& run = *held.run;
   ASSERT_TRUE(run.wait_until([&] { return run.blocked_on_lock(); }, kPatience));
@@ -204,10 +206,10 @@ TEST(ProgressLine, AScanTellsHowFarItHasGot) {
   held.release();
   live::Ending ending = run.finish(kPatience);
   EXPECT_EQ(ending.status, 1);
-  EXPECT_EQ(run.out(), main_menu() + range_questions() + range_count_line("5761455") + main_menu());
+  EXPECT_EQ(run.out(), main_menu() + range_questions() + range_count_line("8683939") + main_menu());
   int64_t count = 0;
   ASSERT_TRUE(list_check::consistent(held.dir, &count));
-  EXPECT_EQ(count, 1230);
+  EXPECT_EQ(count, 1951960);
   ASSERT_TRUE(run.err().starts_with(kLockWaitLine)) << run.err();
   EXPECT_TRUE(progress_lines_tell_the_scan(run.err().substr(kLockWaitLine.size()),
                                            *list_check::numbers_of(*held.dir.read("liste1.txt"))));
