@@ -217,41 +217,41 @@ for n in 1000000 10000000 100000000; do
   echo "W3 $n $OURS_MEDIAN $PEER_MEDIAN" >> "$PLOT_DATA"
 done
 
-# W6 far and large counts, count only. [1, 10^10] and [1, 10^12] from fresh
+# W8 far and large counts, count only. [1, 10^10] and [1, 10^12] from fresh
 # files against primecount (on all its threads, as it runs by default);
 # [10^15, 10^15 + 10^8] with the list long enough against primesieve on one
 # thread; [1, 10^14] and [10^18, 10^18 + 10^9] once each, reported with both peak memories (the count by formula beyond 10^14 and
 # primesieve at 10^18 take more than 8 MiB). The last needs the list up to
 # 10^9 (about 500 MB): it runs with BENCH_SCALE=1.
 for n in 10000000000 1000000000000; do
-  name="W6 count up to $n, fresh files"
+  name="W8 count up to $n, fresh files"
   pair "$name" "" "$(input cn "3" "1" "$n" "1" "0")" "$BIN" "" "$EMPTY" "primecount $n"
   row "$name" "$OURS_MEDIAN" "primecount" "$PEER_MEDIAN" "$PEAK_KIB"
-  echo "W6 $n $OURS_MEDIAN $PEER_MEDIAN" >> "$PLOT_DATA"
+  echo "W8 $n $OURS_MEDIAN $PEER_MEDIAN" >> "$PLOT_DATA"
 done
 FAR=$WORK/far
 fresh "$FAR"
-once "W6 far range (growing the list)" 1 "$FAR" "$(input far "2" "=-31623000" "0" "0")" "$BIN" \
+once "W8 far range (growing the list)" 1 "$FAR" "$(input far "2" "=-31623000" "0" "0")" "$BIN" \
   > /dev/null || exit 1
-name="W6 count [10^15, 10^15 + 10^8], list long enough"
+name="W8 count [10^15, 10^15 + 10^8], list long enough"
 pair "$name" "$FAR" "$(input c15 "3" "1000000000000000" "1000000100000000" "1" "0")" "$BIN" \
   "" "$EMPTY" "primesieve 1000000000000000 1000000100000000 --count --threads=1"
 row "$name" "$OURS_MEDIAN" "primesieve --count" "$PEER_MEDIAN" "$PEAK_KIB"
 REPS_SAVED=$REPS REPS=1
-name="W6 count [1, 10^14], fresh files (report only)"
+name="W8 count [1, 10^14], fresh files (report only)"
 pair "$name" "" "$(input c14 "3" "1" "100000000000000" "1" "0")" "$BIN" "" "$EMPTY" \
   "primecount 1e14 --threads=1"
 row "$name" "$OURS_MEDIAN" "primecount -t1" "$PEER_MEDIAN" "$PEAK_KIB"
 once "$name (reference memory)" 0 "$WORK/run" "$EMPTY" primecount 1e14 --threads=1 \
   | awk '{printf "| %s | | primecount -t1 peak RSS | | | %.1f |\n", n, $2 / 1024}' n="$name" \
   | tee -a "$TABLE"
-echo "W6 100000000000000 $OURS_MEDIAN $PEER_MEDIAN" >> "$PLOT_DATA"
+echo "W8 100000000000000 $OURS_MEDIAN $PEER_MEDIAN" >> "$PLOT_DATA"
 if [ "${BENCH_SCALE:-0}" = 1 ]; then
   # The list up to 10^9 (50,847,534 primes, about 500 MB).
   fresh "$FAR"
-  once "W6 far range (growing the list)" 1 "$FAR" "$(input far18 "2" "=-1000000000" "0" "0")" \
+  once "W8 far range (growing the list)" 1 "$FAR" "$(input far18 "2" "=-1000000000" "0" "0")" \
     "$BIN" > /dev/null || exit 1
-  name="W6 count [10^18, 10^18 + 10^9], list long enough (report only)"
+  name="W8 count [10^18, 10^18 + 10^9], list long enough (report only)"
   pair "$name" "$FAR" "$(input c18 "3" "1000000000000000000" "1000000001000000000" "1" "0")" \
     "$BIN" "" "$EMPTY" "primesieve 1e18 1000000001000000000 --count --threads=1"
   row "$name" "$OURS_MEDIAN" "primesieve --count" "$PEER_MEDIAN" "$PEAK_KIB"
@@ -272,30 +272,30 @@ for w in "2 1000000 10^6" "3 10000000 10^7"; do
   row "$name" "$OURS_MEDIAN" "a walk for every piece" "$PEER_MEDIAN" "$PEAK_KIB"
 done
 
-# W6 random access on a list of 50,000,000 primes (0.5 GB): the five browse
+# W9 random access on a list of 50,000,000 primes (0.5 GB): the five browse
 # queries at its top, and a start-up after a kill that left its last 100
 # primes uncounted, each against primesieve finding the 50,000,000th prime.
 TOP=$WORK/top
 fresh "$TOP"
-once "W6 list of 50,000,000 primes (growing it)" 1 "$TOP" \
+once "W9 list of 50,000,000 primes (growing it)" 1 "$TOP" \
   "$(input top "2" "=50000000" "0" "0")" "$BIN" > /dev/null || exit 1
 last=$(primesieve -n 50000000 2>/dev/null | awk '/Nth prime/ {print $3}')
-[ "$last" = "$(cut -d' ' -f2 "$TOP/NN1.txt")" ] || stop "W6" "the list does not end at $last"
+[ "$last" = "$(cut -d' ' -f2 "$TOP/NN1.txt")" ] || stop "W9" "the list does not end at $last"
 nth_ref="primesieve -n 50000000 --threads=1"
-name="W6 browse [1] to [5] at rank 50,000,000"
+name="W9 browse [1] to [5] at rank 50,000,000"
 pair "$name" "$TOP" "$(input top_browse "2" "*" "1" "50000000" "2" "$((last - 1))" \
   "3" "49999001" "50000000" "4" "$((last - 20000))" "$last" \
   "5" "$((last - 1000000))" "$last" "2" "2" "0" "0" "0")" "$BIN" "" "$EMPTY" "$nth_ref"
 row "$name" "$OURS_MEDIAN" "primesieve -n" "$PEER_MEDIAN" "$PEAK_KIB"
 # What every run of premiers costs before any work: start-up on that list.
-name="W6 start-up alone, header counting the list"
+name="W9 start-up alone, header counting the list"
 pair "$name" "$TOP" "$(input quit "0")" "$BIN" "" "$EMPTY" "$nth_ref"
 row "$name" "$OURS_MEDIAN" "primesieve -n" "$PEER_MEDIAN" "$PEAK_KIB"
 KILLED=$WORK/killed
 fresh "$KILLED" "$TOP"
 echo -n "49999900 $(primesieve -n 49999900 2>/dev/null | awk '/Nth prime/ {print $3}')" \
   > "$KILLED/NN1.txt"
-name="W6 start-up, 100 primes uncounted"
+name="W9 start-up, 100 primes uncounted"
 pair "$name" "$KILLED" "$(input quit "0")" "$BIN" "" "$EMPTY" "$nth_ref"
 row "$name" "$OURS_MEDIAN" "primesieve -n" "$PEER_MEDIAN" "$PEAK_KIB"
 rm -rf "$TOP" "$KILLED"
@@ -347,12 +347,12 @@ set xlabel 'K primes'
 set ylabel 'seconds'
 plot '< grep ^W1 $PLOT_DATA' using 2:3 with linespoints title 'premiers', \
      '' using 2:4 with linespoints title 'primesieve --print --threads=1'
-set title 'W3, W6: counting the primes up to N'
+set title 'W3, W8: counting the primes up to N'
 set xlabel 'N'
 set format x '10^{%L}'
 plot '< grep ^W3 $PLOT_DATA' using 2:3 with linespoints title 'premiers (list long enough)', \
      '' using 2:4 with linespoints title 'primesieve --count --threads=1', \
-     '< grep ^W6 $PLOT_DATA' using 2:3 with linespoints title 'premiers (fresh files)', \
+     '< grep ^W8 $PLOT_DATA' using 2:3 with linespoints title 'premiers (fresh files)', \
      '' using 2:4 with linespoints title 'primecount'
 unset multiplot
 PLOT
