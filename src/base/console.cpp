@@ -89,6 +89,7 @@ bool read_buffered(std::string& line) {
 }  // namespace
 
 Writer& Writer::operator<<(std::string_view text) {
+  if (text.empty()) return *this;  // an empty view may have no data at all
   if (text.size() > kOutBytes - out_len) {
     flush();
     if (text.size() >= kOutBytes) {

@@ -95,7 +95,10 @@ int64_t size_when_last_at_its_offset(Header header) {
 bool last_at_its_offset(Header header) { return size_when_last_at_its_offset(header) >= 0; }
 
 bool counts_canonical_list(Header header) {
-  return size_when_last_at_its_offset(header) == canonical_size(header.count);
+  // A size is found only for a count of a rank below 2^63, whose canonical
+  // size can be computed.
+  const int64_t size = size_when_last_at_its_offset(header);
+  return size >= 0 && size == canonical_size(header.count);
 }
 
 std::optional<Header> agreeing_header() {
