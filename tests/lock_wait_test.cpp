@@ -28,6 +28,16 @@ bool blocked_on_lock(pid_t pid) {
   return static_cast<bool>(syscall >> number) && number == SYS_flock;
 }
 
+// Waits until the child is blocked in flock(); false, with its exit status in
+// `status`, when it ended instead.
+bool child_blocks(pid_t child, int& status) {
+  while (!blocked_on_lock(child)) {
+    if (::waitpid(child, &status, WNOHANG) == child) return false;
+    ::usleep(1000);
+  }
+  return true;
+}
+
 // Writes or reads one byte of a handshake.
 void signal_to(int fd) { ASSERT_EQ(::write(fd, "x", 1), 1); }
 void await(int fd) {
@@ -73,15 +83,17 @@ std::string told_while_waiting(int takes, bool line_between) {
     child_takes(takes, line_between, go[0], done[1]);
   }
   ::close(err[1]);
-  for (int take = 0; take < takes; ++take) {
+  int status = 0;
+  bool waited = true;
+  for (int take = 0; take < takes && waited; ++take) {
     signal_to(go[1]);
-    while (!blocked_on_lock(child)) ::usleep(1000);
+    waited = child_blocks(child, status);
     ::flock(held, LOCK_UN);
-    await(done[0]);
+    if (waited) await(done[0]);
     ::flock(held, LOCK_EX);
   }
-  int status = 0;
-  ::waitpid(child, &status, 0);
+  if (waited) ::waitpid(child, &status, 0);
+  EXPECT_TRUE(waited) << "the child ended before it waited for the lock";
   EXPECT_EQ(status, 0);
   std::string said;
   char buf[4096];
