@@ -52,8 +52,15 @@ stop() {
   exit 1
 }
 
+# The harness's own cost in microseconds (the subshell, GNU time, sh and the
+# clock reads around a process that does nothing), measured below and taken
+# off every time, as hyperfine takes off its shell's: both sides of a ratio
+# pay it, and on the shortest workloads it would hide what the programs cost.
+HARNESS_US=0
+
 # once WORKLOAD STATUS DIR INPUT CMD...: runs CMD in DIR with INPUT on standard
-# input and standard output discarded; prints "seconds peak_kib". An exit
+# input and standard output discarded; prints "seconds peak_kib", net of the
+# harness's cost. An exit
 # status other than STATUS (a crash, a kill, a refusal) stops the benchmark,
 # showing the end of CMD's standard error. Called as $(once ...), the caller
 # must stop too: result=$(once ...) || exit 1.
@@ -73,7 +80,9 @@ once() {
     fi
     stop "$workload" "$reason"
   fi
-  echo "$(( (t1 - t0) / 1000 )) $(tail -n 1 "$WORK/rss")" | awk '{printf "%.4f %d\n", $1 / 1e6, $2}'
+  local us=$(( (t1 - t0) / 1000 - HARNESS_US ))
+  [ "$us" -ge 100 ] || us=100
+  echo "$us $(tail -n 1 "$WORK/rss")" | awk '{printf "%.4f %d\n", $1 / 1e6, $2}'
 }
 
 # median_of "s1 s2 ...": the median of a few numbers.
@@ -129,14 +138,18 @@ input() {  # input NAME LINES...: writes an input script
   echo "$WORK/$name.in"
 }
 
+echo "Measured $(date -u +%Y-%m-%d) on $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), median of $REPS runs." > "$TABLE"
+EMPTY=$(input empty "")
+measure "harness" 0 "" "$EMPTY" sh -c "exec true"
+HARNESS_US=$(awk -v s="$SECONDS_MEDIAN" 'BEGIN {printf "%d", s * 1e6}')
 {
-  echo "Measured $(date -u +%Y-%m-%d) on $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), median of $REPS runs."
+  echo "Times are net of the harness's own cost, $SECONDS_MEDIAN s: the median time of a process"
+  echo "that does nothing (\`true\`) run the same way."
   echo
   echo "| workload | premiers (s) | reference | reference (s) | ratio | premiers peak RSS (MiB) |"
   echo "|---|---|---|---|---|---|"
-} > "$TABLE"
+} >> "$TABLE"
 cat "$TABLE"
-EMPTY=$(input empty "")
 
 # W1 grow: main menu [2], command K, from fresh files.
 for k in 100000 300000 1000000 3000000; do

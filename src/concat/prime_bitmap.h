@@ -1,5 +1,5 @@
 // A bitmap of the primality of the numbers up to a bound, sieved once when it
-// is made: one bit per odd number, at most kMaxLimit numbers (1 MiB), so that
+// is made: one bit per odd number, at most kMaxLimit numbers (512 KiB), so that
 // a range search decides its small pieces by a lookup. It is a bounded cache
 // of its own, not a copy of the list: the list may hold fewer primes.
 #pragma once
@@ -9,7 +9,7 @@
 
 class PrimeBitmap {
  public:
-  static constexpr uint64_t kMaxLimit = uint64_t(1) << 24;
+  static constexpr uint64_t kMaxLimit = uint64_t(1) << 23;
 
   // Covers 0 to min(limit, kMaxLimit).
   explicit PrimeBitmap(uint64_t limit);
