@@ -1,5 +1,4 @@
-// Counting by formula: the primality test the reach of the walks rests on,
-// the list grown as the per-number walks grow it (both files byte by byte),
+// Counting by formula: the list grown as the per-number walks grow it (both files byte by byte),
 // the counts against the walks on small ranges and against primesieve on
 // large ones, the cost rule, the dialogue's bytes, and an interruption during
 // a long count.
@@ -22,23 +21,6 @@
 #include "temp_dir.h"
 
 namespace {
-
-TEST(IsPrimeU64, AgreesWithTrialDivisionAndRejectsStrongPseudoprimes) {
-  for (uint64_t n = 0; n < 300000; ++n) ASSERT_EQ(is_prime_u64(n), is_prime_reference(n)) << n;
-  std::mt19937_64 random(13);
-  for (int i = 0; i < 2000; ++i) {
-    const uint64_t n = random() >> 30;  // below 2^34: trial division is quick
-    ASSERT_EQ(is_prime_u64(n), is_prime_reference(n)) << n;
-  }
-  // Composites that pass the strong test for the first bases.
-  for (uint64_t n : {2047ull, 3215031751ull, 2152302898747ull, 3474749660383ull, 341550071728321ull,
-                     3825123056546413051ull, 9223372036854775807ull}) {
-    EXPECT_FALSE(is_prime_u64(n)) << n;
-  }
-  for (uint64_t n : {2305843009213693951ull, 9223372036854775783ull, 3037000493ull}) {
-    EXPECT_TRUE(is_prime_u64(n)) << n;
-  }
-}
 
 // The count and both list files that one way of handling a range leaves.
 struct Left {

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <random>
 
-#include "concat/machine_prime.h"
 #include "concat/prime_bitmap.h"
+#include "primelist/machine_prime.h"
 #include "primes_reference.h"
 
 namespace {
@@ -63,6 +63,24 @@ TEST(MachinePrime, KnownHardCases) {
   for (const KnownCase& c : cases) {
     EXPECT_EQ(is_prime_64(c.n), c.prime) << c.n << ": " << c.why;
     EXPECT_EQ(is_prime_reference(c.n), c.prime) << c.n << ": " << c.why;
+  }
+}
+
+// Also the words near 2^63 that the reach of a range's walks tests.
+TEST(MachinePrime, AgreesWithTrialDivisionAndRejectsStrongPseudoprimes) {
+  for (uint64_t n = 0; n < 300000; ++n) ASSERT_EQ(is_prime_64(n), is_prime_reference(n)) << n;
+  std::mt19937_64 random(13);
+  for (int i = 0; i < 2000; ++i) {
+    const uint64_t n = random() >> 30;  // below 2^34: trial division is quick
+    ASSERT_EQ(is_prime_64(n), is_prime_reference(n)) << n;
+  }
+  // Composites that pass the strong test for the first bases.
+  for (uint64_t n : {2047ull, 3215031751ull, 2152302898747ull, 3474749660383ull, 341550071728321ull,
+                     3825123056546413051ull, 9223372036854775807ull}) {
+    EXPECT_FALSE(is_prime_64(n)) << n;
+  }
+  for (uint64_t n : {2305843009213693951ull, 9223372036854775783ull, 3037000493ull}) {
+    EXPECT_TRUE(is_prime_64(n)) << n;
   }
 }
 

@@ -8,10 +8,6 @@
 // (the longest gap between consecutive primes there is 1550).
 inline constexpr int64_t kPrimeGapBound = 1552;
 
-// Whether n is prime, by the Miller-Rabin test with the bases that decide
-// every number below 2^64 (no probable prime is taken).
-bool is_prime_u64(uint64_t n);
-
 // The last prime that the walks of the odd numbers of [lo, hi] from 5 on
 // reach: the walk of n stops at the smallest prime factor of n or at the
 // first prime above isqrt(n), whichever comes first, and the list then holds

@@ -1,6 +1,6 @@
 // Miller-Rabin over machine words: 64-bit products below 2^32, 128-bit
 // products above.
-#include "concat/machine_prime.h"
+#include "primelist/machine_prime.h"
 
 namespace {
 
