@@ -34,8 +34,10 @@ std::string seed_header(const std::string& liste, int64_t last) {
   return std::to_string(std::count(liste.begin(), liste.end(), ' ')) + " " + std::to_string(last);
 }
 
-// The per-number walks over [lo, hi], from a list ending at `last`.
-Left by_walks(int64_t last, int64_t lo, int64_t hi) {
+// What `work` leaves, run under the lock on a list ending at `last`; its
+// result is the count.
+template <class Work>
+Left left_by(int64_t last, Work work) {
   ScopedTempDir dir;
   const std::string liste = list_text_up_to(static_cast<uint64_t>(last));
   dir.write("liste1.txt", liste);
@@ -44,7 +46,7 @@ Left by_walks(int64_t last, int64_t lo, int64_t hi) {
   {
     ListFile list(ListFile::Mode::read_append);
     left.header = list.begin();
-    left.count = scan_range_by_walks(list, left.header, lo, hi, {}).count;
+    left.count = work(list, left.header);
     list.end();
   }
   left.liste = *dir.read("liste1.txt");
@@ -52,22 +54,21 @@ Left by_walks(int64_t last, int64_t lo, int64_t hi) {
   return left;
 }
 
-// The growth without walks, then the count by formula.
+// The per-number walks over [lo, hi], from a list ending at `last`.
+Left by_walks(int64_t last, int64_t lo, int64_t hi) {
+  return left_by(last, [&](ListFile& list, Header& header) {
+    return scan_range_by_walks(list, header, lo, hi, {}).count;
+  });
+}
+
+// The growth without walks, then the count by formula once the lock is
+// released.
 Left by_formula(int64_t last, int64_t lo, int64_t hi) {
-  ScopedTempDir dir;
-  const std::string liste = list_text_up_to(static_cast<uint64_t>(last));
-  dir.write("liste1.txt", liste);
-  dir.write("NN1.txt", seed_header(liste, last));
-  Left left;
-  {
-    ListFile list(ListFile::Mode::read_append);
-    left.header = list.begin();
-    grow_as_walks_would(list, left.header, lo, hi);
-    list.end();
-  }
+  Left left = left_by(last, [&](ListFile& list, Header& header) {
+    grow_as_walks_would(list, header, lo, hi);
+    return int64_t{0};
+  });
   left.count = count_by_formula(lo, hi);
-  left.liste = *dir.read("liste1.txt");
-  left.nn1 = *dir.read("NN1.txt");
   return left;
 }
 

@@ -73,15 +73,16 @@ struct Outcome {
   int64_t before = 0;
 };
 
-// Grows the list of `dir` to `goal` by blocks, the listing built by addition.
-Outcome by_blocks(const ScopedTempDir& dir, GrowthGoal goal) {
+// What `grow_to` leaves in `dir`, run under the lock with the console
+// captured; it returns the prime before the last.
+template <class GrowTo>
+Outcome outcome_of(const ScopedTempDir& dir, GrowTo grow_to) {
   Outcome outcome;
   console::redirect("", &outcome.listing);
   {
     ListFile list(ListFile::Mode::read_append);
     Header header = list.begin();
-    ListingEntries entries(header.count, header.last);
-    outcome.before = grow(list, header.last, header.count, goal, &entries);
+    outcome.before = grow_to(list, header);
     list.commit(header);
     list.end();
   }
@@ -91,26 +92,25 @@ Outcome by_blocks(const ScopedTempDir& dir, GrowthGoal goal) {
   return outcome;
 }
 
+// Grows the list of `dir` to `goal` by blocks, the listing built by addition.
+Outcome by_blocks(const ScopedTempDir& dir, GrowthGoal goal) {
+  return outcome_of(dir, [&](ListFile& list, Header& header) {
+    ListingEntries entries(header.count, header.last);
+    return grow(list, header.last, header.count, goal, &entries);
+  });
+}
+
 // The same by plain steps, as the listing did them one prime at a time.
 Outcome by_steps(const ScopedTempDir& dir, GrowthGoal goal) {
-  Outcome outcome;
-  console::redirect("", &outcome.listing);
-  {
-    ListFile list(ListFile::Mode::read_append);
-    Header header = list.begin();
-    outcome.before = header.last;
+  return outcome_of(dir, [&](ListFile& list, Header& header) {
+    int64_t before = header.last;
     while (header.count < goal.rank && header.last <= goal.bound) {
-      outcome.before = header.last;
+      before = header.last;
       suivant_reference(list, header.last, header.count);
       if (header.last <= goal.bound) print_listing_entry(header.count, header.last);
     }
-    list.commit(header);
-    list.end();
-  }
-  console::redirect("", nullptr);
-  outcome.liste = *dir.read("liste1.txt");
-  outcome.header = *dir.read("NN1.txt");
-  return outcome;
+    return before;
+  });
 }
 
 TEST(GrowthEquivalence, SameFilesAndListingAsPlainStepsFromManyLists) {
