@@ -101,13 +101,16 @@ std::vector<Case> cases() {
   };
 }
 
+// What one step shows: on standard output alone, or on the terminal with its
+// hint before it.
+std::string step_text(const Step& step, bool with_hints) {
+  return (with_hints && !step.hint.empty() ? "  " + step.hint + "\n" : "") + step.shown;
+}
+
 // Standard output alone, or the terminal with the hints among it.
 std::string expected(const Case& c, bool with_hints) {
   std::string text;
-  for (const Step& step : c.steps) {
-    if (with_hints && !step.hint.empty()) text += "  " + step.hint + "\n";
-    text += step.shown;
-  }
+  for (const Step& step : c.steps) text += step_text(step, with_hints);
   return text;
 }
 
@@ -120,8 +123,7 @@ TEST(Hints, ARefusedLineIsToldWhatThePromptExpects) {
     live::Run run({.directory = dir.path(), .all_on_terminal = true});
     std::string shown;
     for (const Step& step : c.steps) {
-      if (!step.hint.empty()) shown += "  " + step.hint + "\n";
-      shown += step.shown;
+      shown += step_text(step, true);
       ASSERT_TRUE(run.wait_for_out(shown, kPatience)) << run.out();
       run.type(step.typed);
     }
