@@ -1,12 +1,14 @@
 // The prime-piece table and the enumeration of splits, in memory, with a
 // primality oracle in place of prem: the order in which pieces are tested,
-// the pieces spared when verdicts are kept from one number to the next,
+// the pieces spared when verdicts are kept from one number to the next and
+// those that 2 or 3 divide,
 // known splits with leading zeros, a stop asked by the visitor, and every
 // number up to 20000 against a recursive reference, all with one table.
 #include <gtest/gtest.h>
 
 #include <NTL/ZZ.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,10 +20,10 @@ namespace {
 bool oracle(const NTL::ZZ& value) { return NTL::ProbPrime(value) != 0; }
 
 // Piece tests by the oracle, which note every value they are given, and
-// which keep their verdicts or not as asked.
+// which spare the tests that cannot extend the list or not, as asked.
 class OracleTests final : public PieceTests {
  public:
-  explicit OracleTests(bool kept = true) : kept_(kept) {}
+  explicit OracleTests(bool spares = true) : spares_(spares) {}
   bool is_prime(uint64_t value) override {
     return is_prime(NTL::conv<NTL::ZZ>(std::to_string(value).c_str()));
   }
@@ -29,18 +31,17 @@ class OracleTests final : public PieceTests {
     tested.push_back(value);
     return oracle(value);
   }
-  bool verdicts_kept() const override { return kept_; }
+  bool spares_tests() const override { return spares_; }
 
   std::vector<NTL::ZZ> tested;
 
  private:
-  bool kept_;
+  bool spares_;
 };
 
-// The splits of `n`, each written with one blank between pieces.
-std::vector<std::string> splits_of(SplitTable& table, long n, PieceTests& tests,
-                                   int64_t* returned = nullptr) {
-  table.build(NTL::ZZ(n), tests);
+// The splits of the number in the table, each written with one blank
+// between pieces.
+std::vector<std::string> splits_in(SplitTable& table, int64_t* returned = nullptr) {
   std::vector<std::string> splits;
   int64_t count = table.enumerate([&splits](const SplitTable& split) {
     std::string text;
@@ -53,6 +54,13 @@ std::vector<std::string> splits_of(SplitTable& table, long n, PieceTests& tests,
   });
   if (returned != nullptr) *returned = count;
   return splits;
+}
+
+// The splits of `n`, built as a big integer.
+std::vector<std::string> splits_of(SplitTable& table, long n, PieceTests& tests,
+                                   int64_t* returned = nullptr) {
+  table.build(NTL::ZZ(n), tests);
+  return splits_in(table, returned);
 }
 
 // The reference: try every length for the first piece, shortest first, and
@@ -72,25 +80,33 @@ void reference_splits(const std::string& digits, const std::string& prefix,
 
 struct OrderCase {
   long n;
-  std::vector<long> tested;  // values handed to the test, in order
+  std::vector<long> tested;  // values handed to tests that spare nothing, in order
+  std::vector<long> spared;  // the same for tests that spare what cannot extend the list
 };
 
 TEST(SplitTable, TestsEachPieceOnceInOrderAndStopsWhenNoPrimeStartsTheNumber) {
   const OrderCase cases[] = {
-      {3137, {3, 31, 313, 3137, 1, 13, 137, 3, 37, 7}},
-      {203, {2, 20, 203, 0, 3, 3}},  // 0 and 03 are pieces of the second digit
-      {10, {1, 10}},                 // nothing prime starts at the first digit
-      {4000, {4, 40, 400, 4000}},
-      {1, {1}},
-      {41, {4, 41, 1}},  // a prime at the first digit, even if only the whole
+      {3137, {3, 31, 313, 3137, 1, 13, 137, 3, 37, 7}, {3, 31, 313, 3137, 1, 13, 137, 3, 37, 7}},
+      // 0 and 03 are pieces of the second digit; 20 is even
+      {203, {2, 20, 203, 0, 3, 3}, {2, 203, 0, 3, 3}},
+      {10, {1, 10}, {1}},  // nothing prime starts at the first digit
+      {4000, {4, 40, 400, 4000}, {}},
+      {1, {1}, {1}},
+      {41, {4, 41, 1}, {41, 1}},  // a prime at the first digit, even if only the whole
+      {9, {9}, {}},
+      {2, {2}, {2}},  // 2 and 3 are primes, not multiples to spare
+      {33, {3, 33, 3}, {3, 3}},
   };
   for (const OrderCase& c : cases) {
-    SCOPED_TRACE(c.n);
-    SplitTable table(SplitTable::digit_count(NTL::ZZ(c.n)));
-    OracleTests tests;
-    table.build(NTL::ZZ(c.n), tests);
-    std::vector<NTL::ZZ> expected(c.tested.begin(), c.tested.end());
-    EXPECT_EQ(tests.tested, expected);
+    for (bool spares : {false, true}) {
+      SCOPED_TRACE(testing::Message() << c.n << (spares ? " sparing" : " sparing nothing"));
+      SplitTable table(SplitTable::digit_count(NTL::ZZ(c.n)));
+      OracleTests tests(spares);
+      table.build(static_cast<uint64_t>(c.n), tests);
+      const std::vector<long>& values = spares ? c.spared : c.tested;
+      std::vector<NTL::ZZ> expected(values.begin(), values.end());
+      EXPECT_EQ(tests.tested, expected);
+    }
   }
 }
 
@@ -114,15 +130,12 @@ TEST(SplitTable, KeptVerdictsSpareOnlyThePiecesWithinTheSharedLeadingDigits) {
       {"a carry: everything from the changed digit on",
        {2399, 2400},
        true,
-       {24, 240, 2400, 4, 40, 400, 0, 0, 0}},
+       {0, 0, 0}},  // the even pieces are spared, and so is 24 as any multiple of 3
       {"no prime at the first digit before: the rest was never tested",
        {1000, 1009},
        true,
-       {1009, 0, 0, 9, 0, 9, 9}},
-      {"a longer number keeps the pieces of the shorter one's digits",
-       {23, 233},
-       true,
-       {233, 33, 3}},
+       {1009, 0, 0, 0}},
+      {"a longer number keeps the pieces of the shorter one's digits", {23, 233}, true, {233, 3}},
       {"a shorter number after a longer one", {233, 23}, true, {}},
   };
   for (const KeptCase& c : cases) {
@@ -197,6 +210,83 @@ TEST(SplitTable, EveryNumberUpTo20000MatchesTheRecursiveReferenceWithOneTable) {
       reference_splits(std::to_string(n), "", expected);
       ASSERT_EQ(splits_of(table, n, tests), expected) << n;
     }
+  }
+}
+
+struct MachineRange {
+  const char* first;  // decimal, as the bounds may pass the range of long
+  int numbers;
+};
+
+// A range search builds n + 1 from the digits of n with a carry: across
+// carries, new digit counts and the top of the machine words, each number's
+// splits and count are those of the number built alone.
+TEST(SplitTable, ConsecutiveMachineWordsMatchTheSameNumbersBuiltAlone) {
+  const MachineRange ranges[] = {
+      {"1", 12000},
+      {"9999999999999999700", 600},   // 19 digits to 20
+      {"18446744073709551015", 601},  // up to 2^64 - 1
+      {"1999999999999999990", 20},    // a carry through eighteen nines
+  };
+  for (const MachineRange& range : ranges) {
+    for (bool spares : {true, false}) {
+      SCOPED_TRACE(testing::Message() << range.first << (spares ? " sparing" : " sparing nothing"));
+      const uint64_t first = std::stoull(range.first);
+      const uint64_t last = first + static_cast<uint64_t>(range.numbers - 1);
+      SplitTable table(SplitTable::digit_count(NTL::conv<NTL::ZZ>(std::to_string(last).c_str())));
+      OracleTests tests(spares);
+      for (uint64_t n = first;; ++n) {
+        table.build(n, tests);
+        ASSERT_EQ(table.number(), std::to_string(n));
+        std::vector<std::string> splits = splits_in(table);
+        std::vector<std::string> expected;
+        reference_splits(std::to_string(n), "", expected);
+        ASSERT_EQ(splits, expected) << n;
+        // As in a search over primes, not every number built is counted.
+        if (n % 3 != 0) {
+          ASSERT_EQ(table.count(), static_cast<int64_t>(expected.size())) << n;
+        }
+        if (n == last) break;
+      }
+    }
+  }
+}
+
+TEST(SplitTable, CountStopsOnlyWhereItMustVisitTheSplits) {
+  OracleTests tests;
+  SplitTable table(4);
+  table.build(uint64_t(3137), tests);
+  // Counted without visiting: the whole count whatever is enough.
+  EXPECT_EQ(table.count(2), 6);
+  EXPECT_EQ(table.count(), 6);
+  table.build(uint64_t(4000), tests);
+  EXPECT_EQ(table.count(), 0);
+}
+
+// Prime pieces of more than 64 digits, held apart from the short ones, in
+// numbers whose splits are visited to be counted, and kept from one number
+// to the next.
+TEST(SplitTable, PiecesOfMoreThan64DigitsAreSplitsToo) {
+  const std::string prime = [] {
+    NTL::ZZ p;
+    NTL::NextPrime(p, NTL::power_ZZ(10, 66));
+    std::ostringstream text;
+    text << p;
+    return text.str();
+  }();
+  const std::string numbers[] = {"2" + prime, "2" + prime + "2", "2" + prime + "3"};
+  SplitTable table(static_cast<int>(numbers[2].size()));
+  OracleTests tests;
+  for (const std::string& digits : numbers) {
+    SCOPED_TRACE(digits);
+    NTL::ZZ n = NTL::conv<NTL::ZZ>(digits.c_str());
+    table.build(n, tests);
+    std::vector<std::string> expected;
+    reference_splits(digits, "", expected);
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(splits_in(table), expected);
+    EXPECT_EQ(table.count(), static_cast<int64_t>(expected.size()));
+    EXPECT_EQ(table.count(1), 1);  // visited: it stops at the first
   }
 }
 

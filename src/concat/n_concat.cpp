@@ -12,6 +12,7 @@
 #include "base/controle.h"
 #include "base/globals.h"
 #include "base/progress.h"
+#include "base/signals.h"
 #include "concat/piece_tests.h"
 #include "concat/splits.h"
 
@@ -56,15 +57,16 @@ int64_t examine_range(const Number& debu, const Number& fin, bool count_only, bo
   const int64_t threshold = primes_only ? 2 : 1;
   int64_t w2 = 0;
   progress::RangeScan shown;
-  double done = 0;
+  uint64_t done = 0;
   for (Number n = debu;; ++n) {
-    shown.reached(done++ / span);
+    // The progress line needs no finer steps than this; each number is a
+    // safe point for an interruption.
+    if (done % 1024 == 0) shown.reached(static_cast<double>(done) / span);
+    ++done;
+    signals::poll();
     if (!primes_only || tests.is_prime(n)) {
       table.build(n, tests);
-      int64_t seen = 0;
-      // Two captures at most, which std::function keeps without allocating.
-      const int64_t enough = count_only ? threshold : INT64_MAX;
-      int64_t w1 = table.enumerate([&seen, enough](const SplitTable&) { return ++seen < enough; });
+      const int64_t w1 = table.count(count_only ? threshold : INT64_MAX);
       if (w1 >= threshold) {
         ++w2;
         if (!count_only) console::out() << table.number() << "[" << w1 << "]  ";

@@ -21,7 +21,7 @@ class WalkEveryPiece final : public PieceTests {
   explicit WalkEveryPiece(PrimeTests& walks) : walks_(walks) {}
   bool is_prime(uint64_t value) override { return walks_.is_prime(big(value)); }
   bool is_prime(const NTL::ZZ& value) override { return walks_.is_prime(value); }
-  bool verdicts_kept() const override { return false; }
+  bool spares_tests() const override { return false; }
 
  private:
   PrimeTests& walks_;

@@ -17,11 +17,12 @@ class PieceTests {
   virtual ~PieceTests() = default;
   virtual bool is_prime(uint64_t value) = 0;
   virtual bool is_prime(const NTL::ZZ& value) = 0;
-  // Whether a piece tested once may keep its verdict for the rest of the
-  // operation instead of being tested again. A second test could not extend
-  // the list (the first one extended it as far as the piece needs), so only
-  // a reference that must test every piece every time says no.
-  virtual bool verdicts_kept() const { return true; }
+  // Whether the tests that cannot extend the list may be spared: a second
+  // test of a piece, which the first one left the list long enough for, and
+  // the test of a piece above 3 that 2 or 3 divides, whose walk ends at its
+  // first or second trial, with primes that every list begins with. Only a
+  // reference that must test every piece every time says no.
+  virtual bool spares_tests() const { return true; }
 };
 
 enum class PieceTesting {

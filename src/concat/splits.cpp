@@ -1,10 +1,12 @@
 // The prime-piece table and the enumeration of its splits. The enumeration
-// goes one piece deeper when a row starts right after the covered digits,
-// and otherwise backtracks to the next longer piece of the deepest level.
+// goes one piece deeper when a prime piece starts right after the covered
+// digits, and otherwise moves the deepest piece to the next longer prime
+// piece of its start, dropping the pieces that have none.
 #include "concat/splits.h"
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <sstream>
 #include <string>
@@ -28,9 +30,6 @@ std::string decimal(const NTL::ZZ& n) {
 // twentieth digit or a later one can.
 class PieceValue {
  public:
-  PieceValue() = default;
-  explicit PieceValue(uint64_t value) : small_(value) {}
-
   void append(int digit, int length) {
     if (!big_ && length >= 20 && small_ > (UINT64_MAX - digit) / 10) {
       big_ = true;
@@ -54,10 +53,16 @@ class PieceValue {
   NTL::ZZ large_;
 };
 
-// The numbers of up to 20 digits, whose kept pieces are found from prefixes.
-constexpr int kPrefixDigits = 20;
+// The numbers of up to 19 digits, whose pieces all fit in a machine word and
+// whose kept pieces are found from prefixes.
+constexpr int kPrefixDigits = 19;
+// The lengths of the pieces kept in a start's bit mask.
+constexpr int kMaskLengths = 64;
+// A number of up to 63 digits has at most 2^62 splits (one per choice of
+// cuts between its digits), which a 64-bit count holds.
+constexpr int kCountedDigits = 63;
 
-// 10^k for k = 0 to 19.
+// 10^k for k = 0 to 18.
 constexpr auto kPowersOfTen = [] {
   std::array<uint64_t, kPrefixDigits> powers{};
   powers[0] = 1;
@@ -65,142 +70,226 @@ constexpr auto kPowersOfTen = [] {
   return powers;
 }();
 
+// The bits of the lengths 1 to `lengths`.
+uint64_t lengths_up_to(int lengths) {
+  return lengths >= kMaskLengths ? ~uint64_t(0) : (uint64_t(1) << lengths) - 1;
+}
+
 }  // namespace
 
 int SplitTable::digit_count(const NTL::ZZ& n) { return static_cast<int>(decimal(n).size()); }
 
 SplitTable::SplitTable(int max_digits)
-    : depart_(max_digits + 2), first_(max_digits + 2), tested_(max_digits + 2),
-      row_at_(max_digits + 2), ligne_(max_digits + 2), colonne_(max_digits + 2) {
-  lengths_.reserve(max_digits + 2);
-  spare_.reserve(max_digits + 2);
-}
+    : prefix_(std::min(max_digits, kPrefixDigits) + 1), short_(max_digits + 2),
+      tested_(max_digits + 2), ways_(max_digits + 2, 1), ligne_(max_digits + 2),
+      colonne_(max_digits + 2) {}
 
-void SplitTable::build(const NTL::ZZ& n, PieceTests& tests) { take_digits(decimal(n), tests); }
+void SplitTable::build(const NTL::ZZ& n, PieceTests& tests) {
+  machine_built_ = false;
+  take_digits(decimal(n), tests);
+}
 
 void SplitTable::build(uint64_t n, PieceTests& tests) {
-  char text[20];
-  take_digits(std::string_view(text, std::to_chars(text, text + sizeof text, n).ptr - text), tests);
-}
-
-// Keeps the verdicts of the leading digits shared with the number before, when
-// the tests allow it, then fills the table.
-void SplitTable::take_digits(std::string_view digits, PieceTests& tests) {
-  int kept = 0;
-  if (tests.verdicts_kept()) {
-    size_t common = std::min(digits.size(), digits_.size());
-    while (kept < static_cast<int>(common) && digits[kept] == digits_[kept]) ++kept;
-  }
-  digits_.assign(digits);
-  fill(tests, kept);
-}
-
-// Tests the pieces of digits_, except those within its first `kept_digits`
-// digits, whose verdicts the table already holds, and fills the rows with
-// the prime ones.
-void SplitTable::fill(PieceTests& tests, int kept_digits) {
-  n0_ = static_cast<int>(digits_.size());
-  spare_.clear();
-  // prefix[k]: the first k digits, modulo 2^64; exact for a piece's value
-  // below 2^64 once the prefix before it, shifted, is taken off.
-  uint64_t prefix[kPrefixDigits + 1];  // only the entries up to n0_ are read
-  prefix[0] = 0;
-  for (int k = 1; n0_ <= kPrefixDigits && k <= n0_; ++k) {
-    prefix[k] = prefix[k - 1] * 10 + static_cast<uint64_t>(digits_[k - 1] - '0');
-  }
-  int rows = 0;
-  for (int t = 1; t <= n0_; ++t) {
-    // The lengths at t whose pieces end within the kept digits.
-    const int known = std::clamp(kept_digits - t + 1, 0, tested_[t]);
-    const int first = static_cast<int>(spare_.size());
-    if (known > 0 && row_at_[t] >= 0) {
-      for (int i = row_at_[t]; lengths_[i] != 0 && lengths_[i] <= known; ++i) {
-        spare_.push_back(lengths_[i]);
-      }
+  if (!machine_built_ || n != machine_ + 1 || n == 0) {
+    char text[20];
+    take_digits(std::string_view(text, std::to_chars(text, text + sizeof text, n).ptr - text),
+                tests);
+  } else {
+    // n + 1 from the digits of n: a carry through its trailing nines, or
+    // one more digit when they are all nines.
+    int i = n0_ - 1;
+    while (i >= 0 && digits_[i] == '9') digits_[i--] = '0';
+    if (i >= 0) {
+      ++digits_[i];
+    } else {
+      digits_.insert(digits_.begin(), '1');
     }
-    // The kept piece of `known` digits is where the tests begin: from the
-    // prefixes when it has fewer than 20 digits, else digit by digit.
-    const bool from_prefixes = n0_ <= kPrefixDigits && known < kPrefixDigits;
-    PieceValue value(from_prefixes ? prefix[t - 1 + known] - prefix[t - 1] * kPowersOfTen[known]
-                                   : 0);
-    for (int u = from_prefixes ? known + 1 : 1; u <= n0_ - t + 1; ++u) {
+    fill(tests, std::max(i, 0));
+  }
+  machine_ = n;
+  machine_built_ = true;
+}
+
+// Takes the digits and fills the table, the leading digits shared with the
+// number before being known.
+void SplitTable::take_digits(std::string_view digits, PieceTests& tests) {
+  size_t common = std::min(digits.size(), digits_.size());
+  int shared = 0;
+  while (shared < static_cast<int>(common) && digits[shared] == digits_[shared]) ++shared;
+  digits_.assign(digits);
+  fill(tests, shared);
+}
+
+// Tests the pieces of digits_ in the order (start, length), except, when the
+// tests keep their verdicts, those within its first `shared_digits` digits,
+// whose verdicts the table already holds.
+void SplitTable::fill(PieceTests& tests, int shared_digits) {
+  n0_ = static_cast<int>(digits_.size());
+  const int kept_digits = tests.spares_tests() ? shared_digits : 0;
+  ways_known_ = std::min(ways_known_, kept_digits);
+  if (n0_ <= kPrefixDigits) {
+    for (int k = std::min(shared_digits, prefixes_) + 1; k <= n0_; ++k) {
+      prefix_[k] = prefix_[k - 1] * 10 + static_cast<uint64_t>(digits_[k - 1] - '0');
+    }
+    prefixes_ = n0_;
+    long_.clear();
+    fill_machine_rows(tests, kept_digits);
+  } else {
+    prefixes_ = 0;
+    fill_rows(tests, kept_digits);
+  }
+}
+
+// The lengths at t whose pieces end within the first `kept_digits` digits
+// and whose verdicts the table holds.
+int SplitTable::known_lengths(int t, int kept_digits) const {
+  return std::clamp(kept_digits - t + 1, 0, tested_[t]);
+}
+
+// Every piece of a number of at most 19 digits is below 10^19 < 2^64: the
+// kept piece at t comes from the prefixes, the longer ones by appending
+// digits in a machine word. This is the loop of a range search.
+void SplitTable::fill_machine_rows(PieceTests& tests, int kept_digits) {
+  const bool spare = tests.spares_tests();
+  for (int t = 1; t <= n0_; ++t) {
+    const int known = known_lengths(t, kept_digits);
+    uint64_t lengths = short_[t] & lengths_up_to(known);
+    uint64_t value = prefix_[t - 1 + known] - prefix_[t - 1] * kPowersOfTen[known];
+    for (int end = t + known; end <= n0_; ++end) {
+      value = value * 10 + static_cast<uint64_t>(digits_[end - 1] - '0');
+      if (spare && value > 3 && (value % 2 == 0 || value % 3 == 0)) continue;
+      if (tests.is_prime(value)) lengths |= uint64_t(1) << (end - t);
+    }
+    short_[t] = lengths;
+    tested_[t] = n0_ - t + 1;
+    if (t == 1 && lengths == 0) return forget_rows_after_first();
+  }
+}
+
+// The rows of a longer number, digit by digit from each start: a machine
+// word while a piece fits, a ZZ beyond.
+void SplitTable::fill_rows(PieceTests& tests, int kept_digits) {
+  // The long prime pieces that end within the kept digits stay.
+  std::erase_if(long_, [kept_digits](std::pair<int, int> piece) {
+    return piece.first + piece.second - 1 > kept_digits;
+  });
+  for (int t = 1; t <= n0_; ++t) {
+    const int known = known_lengths(t, kept_digits);
+    short_[t] &= lengths_up_to(known);
+    PieceValue value;
+    for (int u = 1; u <= n0_ - t + 1; ++u) {
       value.append(digits_[t + u - 2] - '0', u);
       if (u <= known) continue;
       signals::poll();  // a number of many digits has very many pieces
-      if (value.is_prime(tests)) spare_.push_back(u);
+      if (!value.is_prime(tests)) continue;
+      if (u <= kMaskLengths) {
+        short_[t] |= uint64_t(1) << (u - 1);
+      } else {
+        long_.emplace_back(t, u);
+      }
     }
     tested_[t] = n0_ - t + 1;
-    row_at_[t] = -1;
-    if (static_cast<int>(spare_.size()) > first) {
-      ++rows;
-      depart_[rows] = t;
-      first_[rows] = first;
-      row_at_[t] = first;
-      spare_.push_back(0);
-    }
-    if (t == 1 && rows == 0) {
-      // No split: the other pieces are not tested.
-      std::fill(tested_.begin() + 2, tested_.begin() + n0_ + 1, 0);
-      break;
-    }
+    if (t == 1 && next_length(1, 0) == 0) return forget_rows_after_first();
   }
-  depart_[rows + 1] = 0;
-  lengths_.swap(spare_);
+  std::sort(long_.begin(), long_.end());
+}
+
+// No prime piece starts at the first digit: there is no split, and the
+// pieces at the other starts are not tested.
+void SplitTable::forget_rows_after_first() {
+  ways_known_ = 0;
+  std::fill(tested_.begin() + 2, tested_.begin() + n0_ + 1, 0);
+  std::fill(short_.begin() + 2, short_.begin() + n0_ + 1, 0);
+  std::erase_if(long_, [](std::pair<int, int> piece) { return piece.first > 1; });
+}
+
+int SplitTable::next_length(int t, int after) const {
+  if (after < kMaskLengths) {
+    const uint64_t longer = short_[t] & ~lengths_up_to(after);
+    if (longer != 0) return std::countr_zero(longer) + 1;
+  }
+  auto next = std::lower_bound(long_.begin(), long_.end(),
+                               std::pair<int, int>(t, std::max(after, kMaskLengths) + 1));
+  return next != long_.end() && next->first == t ? next->second : 0;
 }
 
 std::string_view SplitTable::piece(int h) const {
-  int r = ligne_[h];
-  return std::string_view(digits_).substr(depart_[r] - 1, longueur(r, colonne_[h]));
+  return std::string_view(digits_).substr(ligne_[h] - 1, colonne_[h]);
+}
+
+// Adds the piece of `length` digits at position t.
+void SplitTable::push(int t, int length) {
+  ++k1_;
+  ligne_[k1_] = t;
+  colonne_[k1_] = length;
+  L_ += length;
 }
 
 // Removes the deepest piece.
 void SplitTable::drop() {
-  L_ -= longueur(ligne_[k1_], colonne_[k1_]);
+  L_ -= colonne_[k1_];
   --k1_;
 }
 
-// Drops the deepest pieces that have no longer alternative in their row,
-// then replaces the deepest one left by the next longer piece of its row.
-void SplitTable::backtrack() {
-  while (k1_ > 0 && longueur(ligne_[k1_], colonne_[k1_] + 1) == 0) drop();
-  if (k1_ == 0) return;
-  int r = ligne_[k1_];
-  L_ += longueur(r, colonne_[k1_] + 1) - longueur(r, colonne_[k1_]);
-  ++colonne_[k1_];
+// Drops the deepest pieces that have no longer prime alternative at their
+// start, then replaces the deepest one left by the next longer one.
+void SplitTable::advance() {
+  while (k1_ > 0) {
+    const int longer = next_length(ligne_[k1_], colonne_[k1_]);
+    if (longer != 0) {
+      L_ += longer - colonne_[k1_];
+      colonne_[k1_] = longer;
+      return;
+    }
+    drop();
+  }
 }
 
 int64_t SplitTable::enumerate(const SplitVisitor& visit) {
   int64_t found = 0;
-  if (depart_[1] == 0) return found;  // no prime piece starts at the first digit
-  k1_ = 1;
-  ligne_[1] = 1;
-  colonne_[1] = 1;
-  L_ = longueur(1, 1);
+  k1_ = 0;
+  L_ = 0;
+  const int first = next_length(1, 0);
+  if (first == 0) return found;  // no prime piece starts at the first digit
+  push(1, first);
   while (k1_ > 0) {
     // The splits of a long number are countless: the user may stop them.
     signals::poll();
     if (L_ == n0_) {
       ++found;
       bool go_on = visit(*this);
-      // A piece that reaches the last digit has no longer alternative.
-      drop();
-      backtrack();
+      advance();
       if (!go_on) break;
       continue;
     }
-    // The rows are in increasing order of start: look for the one that
-    // starts just after the covered digits.
-    int i = ligne_[k1_] + 1;
-    while (depart_[i] != 0 && depart_[i] <= L_) ++i;
-    if (depart_[i] == L_ + 1) {
-      ++k1_;
-      ligne_[k1_] = i;
-      colonne_[k1_] = 1;
-      L_ += longueur(i, 1);
+    const int next = next_length(L_ + 1, 0);
+    if (next != 0) {
+      push(L_ + 1, next);
     } else {
-      backtrack();
+      advance();
     }
   }
   k1_ = 0;
   return found;
+}
+
+int64_t SplitTable::count(int64_t enough) {
+  if (n0_ > kCountedDigits) {
+    int64_t seen = 0;
+    return enumerate([&seen, enough](const SplitTable&) { return ++seen < enough; });
+  }
+  if (short_[1] == 0) return 0;  // no prime piece starts at the first digit
+  // A split of the first e digits is a split of the first s - 1 digits
+  // followed by a prime piece from s to e. The counts within the digits
+  // whose verdicts were kept still hold: n + 1 mostly counts only the
+  // splits that end at its last digit.
+  for (int e = ways_known_ + 1; e <= n0_; ++e) {
+    int64_t ways = 0;
+    for (int s = 1; s <= e; ++s) {
+      if ((short_[s] >> (e - s) & 1) != 0) ways += ways_[s - 1];
+    }
+    ways_[e] = ways;
+  }
+  ways_known_ = n0_;
+  return ways_[n0_];
 }

@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class PieceTests;
@@ -45,37 +46,58 @@ class SplitTable {
   // number of splits visited.
   int64_t enumerate(const SplitVisitor& visit);
 
+  // The number of splits of the number built last, or any number from
+  // `enough` up when it has at least that many. Counted without visiting
+  // the splits while the count surely fits in 64 bits; a longer number's
+  // splits are enumerated, up to `enough`.
+  int64_t count(int64_t enough = INT64_MAX);
+
   // During a visit: the number of pieces of the split, and the digits of its
   // piece h (1 is the leftmost), leading zeros included.
   int pieces() const { return k1_; }
   std::string_view piece(int h) const;
 
  private:
-  // Length of the j-th prime piece of row r (shortest first); 0 past the last.
-  int longueur(int r, int j) const { return lengths_[first_[r] + j - 1]; }
-  void fill(PieceTests& tests, int kept_digits);
+  // The shortest prime piece that starts at position t and is longer than
+  // `after` digits; 0 when there is none.
+  int next_length(int t, int after) const;
   void take_digits(std::string_view digits, PieceTests& tests);
+  void fill(PieceTests& tests, int shared_digits);
+  int known_lengths(int t, int kept_digits) const;
+  void fill_machine_rows(PieceTests& tests, int kept_digits);
+  void fill_rows(PieceTests& tests, int kept_digits);
+  void forget_rows_after_first();
+  void push(int t, int length);
   void drop();
-  void backtrack();
+  void advance();
 
   std::string digits_;  // chiffre: the digit at position i is digits_[i - 1]
   int n0_ = 0;          // number of digits
-  // Row r of the table holds the prime pieces that start at position
-  // depart_[r], rows in increasing order of start and ended by a 0 entry.
-  std::vector<int> depart_;
-  // The lengths of the rows one row after another, each row ended by a 0;
-  // row r begins at index first_[r]. Only prime pieces take room.
-  std::vector<int> first_;
-  std::vector<int> lengths_;
-  // For the number in the table, by start position t: how many lengths were
-  // tested there (0 when none was), and the index of its row in lengths_
-  // (-1 when no prime piece starts there). The next build reads them to keep
-  // verdicts, and fills spare_ in place of lengths_.
+  // The number built last, when it was built as a machine word: the next
+  // one, n + 1, takes its digits by a carry instead of a conversion.
+  uint64_t machine_ = 0;
+  bool machine_built_ = false;
+  // prefix_[k]: the value of the first k digits, for numbers of up to 19
+  // digits; its first prefixes_ entries after the first hold for
+  // the number in the table.
+  std::vector<uint64_t> prefix_;
+  int prefixes_ = 0;
+  // The prime pieces by start position t: bit u - 1 of short_[t] is set when
+  // the piece of u <= 64 digits at t is prime; the longer prime pieces are
+  // listed in long_ as (start, length), in increasing order.
+  // Memory follows the digit count and the long prime pieces found, never
+  // the square of the digit count.
+  std::vector<uint64_t> short_;
+  std::vector<std::pair<int, int>> long_;
+  // How many lengths were tested at position t for the number in the table
+  // (0 when none was): the next build keeps the verdicts within them.
   std::vector<int> tested_;
-  std::vector<int> row_at_;
-  std::vector<int> spare_;
-  // The enumeration stack: at depth h, the piece of column colonne_[h] of row
-  // ligne_[h]; k1_ pieces cover the first L_ digits.
+  // ways_[e]: the number of splits of the first e digits (ways_[0] = 1),
+  // known for e up to ways_known_.
+  std::vector<int64_t> ways_;
+  int ways_known_ = 0;
+  // The enumeration stack: at depth h, the piece of colonne_[h] digits that
+  // starts at position ligne_[h]; k1_ pieces cover the first L_ digits.
   std::vector<int> ligne_;
   std::vector<int> colonne_;
   int k1_ = 0;
