@@ -137,6 +137,7 @@ TEST(SplitTable, KeptVerdictsSpareOnlyThePiecesWithinTheSharedLeadingDigits) {
        {1009, 0, 0, 0}},
       {"a longer number keeps the pieces of the shorter one's digits", {23, 233}, true, {233, 3}},
       {"a shorter number after a longer one", {233, 23}, true, {}},
+      {"a shorter number sharing all but its last digit", {2333, 237}, true, {37, 7}},
   };
   for (const KeptCase& c : cases) {
     SCOPED_TRACE(c.what);

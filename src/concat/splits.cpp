@@ -62,13 +62,16 @@ constexpr int kMaskLengths = 64;
 // cuts between its digits), which a 64-bit count holds.
 constexpr int kCountedDigits = 63;
 
-// 10^k for k = 0 to 18.
+// 10^k for k = 0 to 19.
 constexpr auto kPowersOfTen = [] {
-  std::array<uint64_t, kPrefixDigits> powers{};
+  std::array<uint64_t, kPrefixDigits + 1> powers{};
   powers[0] = 1;
-  for (int k = 1; k < kPrefixDigits; ++k) powers[k] = powers[k - 1] * 10;
+  for (int k = 1; k <= kPrefixDigits; ++k) powers[k] = powers[k - 1] * 10;
   return powers;
 }();
+
+// A piece above 3 that 2 or 3 divides, whose test the tests may spare.
+bool spared(uint64_t value) { return value > 3 && (value % 2 == 0 || value % 3 == 0); }
 
 // The bits of the lengths 1 to `lengths`.
 uint64_t lengths_up_to(int lengths) {
@@ -127,17 +130,21 @@ void SplitTable::fill(PieceTests& tests, int shared_digits) {
   n0_ = static_cast<int>(digits_.size());
   const int kept_digits = tests.spares_tests() ? shared_digits : 0;
   ways_known_ = std::min(ways_known_, kept_digits);
+  bool every_row = false;
   if (n0_ <= kPrefixDigits) {
     for (int k = std::min(shared_digits, prefixes_) + 1; k <= n0_; ++k) {
       prefix_[k] = prefix_[k - 1] * 10 + static_cast<uint64_t>(digits_[k - 1] - '0');
     }
     prefixes_ = n0_;
     long_.clear();
-    fill_machine_rows(tests, kept_digits);
+    every_row = kept_digits == n0_ - 1 && covered_ >= kept_digits
+                    ? renew_last_pieces(tests)
+                    : fill_machine_rows(tests, kept_digits);
   } else {
     prefixes_ = 0;
-    fill_rows(tests, kept_digits);
+    every_row = fill_rows(tests, kept_digits);
   }
+  covered_ = every_row ? n0_ : std::min(covered_, kept_digits);
 }
 
 // The lengths at t whose pieces end within the first `kept_digits` digits
@@ -148,27 +155,58 @@ int SplitTable::known_lengths(int t, int kept_digits) const {
 
 // Every piece of a number of at most 19 digits is below 10^19 < 2^64: the
 // kept piece at t comes from the prefixes, the longer ones by appending
-// digits in a machine word. This is the loop of a range search.
-void SplitTable::fill_machine_rows(PieceTests& tests, int kept_digits) {
+// digits in a machine word.
+bool SplitTable::fill_machine_rows(PieceTests& tests, int kept_digits) {
   const bool spare = tests.spares_tests();
-  for (int t = 1; t <= n0_; ++t) {
+  // The tests are virtual calls: locals keep the table's arrays in
+  // registers across them.
+  const int n0 = n0_;
+  const char* digits = digits_.data();
+  const uint64_t* prefix = prefix_.data();
+  uint64_t* rows = short_.data();
+  int* tested = tested_.data();
+  for (int t = 1; t <= n0; ++t) {
     const int known = known_lengths(t, kept_digits);
-    uint64_t lengths = short_[t] & lengths_up_to(known);
-    uint64_t value = prefix_[t - 1 + known] - prefix_[t - 1] * kPowersOfTen[known];
-    for (int end = t + known; end <= n0_; ++end) {
-      value = value * 10 + static_cast<uint64_t>(digits_[end - 1] - '0');
-      if (spare && value > 3 && (value % 2 == 0 || value % 3 == 0)) continue;
+    uint64_t lengths = rows[t] & lengths_up_to(known);
+    uint64_t value = prefix[t - 1 + known] - prefix[t - 1] * kPowersOfTen[known];
+    for (int end = t + known; end <= n0; ++end) {
+      value = value * 10 + static_cast<uint64_t>(digits[end - 1] - '0');
+      if (spare && spared(value)) continue;
       if (tests.is_prime(value)) lengths |= uint64_t(1) << (end - t);
     }
-    short_[t] = lengths;
-    tested_[t] = n0_ - t + 1;
-    if (t == 1 && lengths == 0) return forget_rows_after_first();
+    rows[t] = lengths;
+    tested[t] = n0 - t + 1;
+    if (t == 1 && lengths == 0) return skip_rows_after_first(kept_digits);
   }
+  return true;
+}
+
+// n + 1 that changed only the last digit, after a number whose pieces all
+// had their verdicts up to that digit: at each start, the piece that ends at
+// the last digit is the only new one. This is the common step of a range
+// search.
+bool SplitTable::renew_last_pieces(PieceTests& tests) {
+  const bool spare = tests.spares_tests();
+  const int n0 = n0_;
+  const uint64_t* prefix = prefix_.data();
+  uint64_t* rows = short_.data();
+  int* tested = tested_.data();
+  const uint64_t whole = prefix[n0];
+  for (int t = 1; t <= n0; ++t) {
+    const uint64_t bit = uint64_t(1) << (n0 - t);
+    const uint64_t value = whole - prefix[t - 1] * kPowersOfTen[n0 - t + 1];
+    uint64_t lengths = rows[t] & (bit - 1);  // nothing of a longer number before
+    if (!(spare && spared(value)) && tests.is_prime(value)) lengths |= bit;
+    rows[t] = lengths;
+    tested[t] = n0 - t + 1;
+    if (t == 1 && lengths == 0) return skip_rows_after_first(n0 - 1);
+  }
+  return true;
 }
 
 // The rows of a longer number, digit by digit from each start: a machine
 // word while a piece fits, a ZZ beyond.
-void SplitTable::fill_rows(PieceTests& tests, int kept_digits) {
+bool SplitTable::fill_rows(PieceTests& tests, int kept_digits) {
   // The long prime pieces that end within the kept digits stay.
   std::erase_if(long_, [kept_digits](std::pair<int, int> piece) {
     return piece.first + piece.second - 1 > kept_digits;
@@ -189,18 +227,24 @@ void SplitTable::fill_rows(PieceTests& tests, int kept_digits) {
       }
     }
     tested_[t] = n0_ - t + 1;
-    if (t == 1 && next_length(1, 0) == 0) return forget_rows_after_first();
+    if (t == 1 && short_[1] == 0 &&
+        std::none_of(long_.begin(), long_.end(), [](auto piece) { return piece.first == 1; })) {
+      return skip_rows_after_first(kept_digits);
+    }
   }
   std::sort(long_.begin(), long_.end());
+  return true;
 }
 
 // No prime piece starts at the first digit: there is no split, and the
-// pieces at the other starts are not tested.
-void SplitTable::forget_rows_after_first() {
-  ways_known_ = 0;
-  std::fill(tested_.begin() + 2, tested_.begin() + n0_ + 1, 0);
-  std::fill(short_.begin() + 2, short_.begin() + n0_ + 1, 0);
-  std::erase_if(long_, [](std::pair<int, int> piece) { return piece.first > 1; });
+// pieces at the other starts are not tested. Their verdicts within the kept
+// digits still hold for the next number.
+bool SplitTable::skip_rows_after_first(int kept_digits) {
+  for (int t = 2; t <= n0_; ++t) {
+    tested_[t] = known_lengths(t, kept_digits);
+    short_[t] &= lengths_up_to(tested_[t]);
+  }
+  return false;
 }
 
 int SplitTable::next_length(int t, int after) const {

@@ -64,9 +64,12 @@ class SplitTable {
   void take_digits(std::string_view digits, PieceTests& tests);
   void fill(PieceTests& tests, int shared_digits);
   int known_lengths(int t, int kept_digits) const;
-  void fill_machine_rows(PieceTests& tests, int kept_digits);
-  void fill_rows(PieceTests& tests, int kept_digits);
-  void forget_rows_after_first();
+  // Each returns whether every start was tested, false when no prime piece
+  // starts at the first digit.
+  bool fill_machine_rows(PieceTests& tests, int kept_digits);
+  bool renew_last_pieces(PieceTests& tests);
+  bool fill_rows(PieceTests& tests, int kept_digits);
+  bool skip_rows_after_first(int kept_digits);
   void push(int t, int length);
   void drop();
   void advance();
@@ -89,9 +92,14 @@ class SplitTable {
   // the square of the digit count.
   std::vector<uint64_t> short_;
   std::vector<std::pair<int, int>> long_;
-  // How many lengths were tested at position t for the number in the table
-  // (0 when none was): the next build keeps the verdicts within them.
+  // tested_[t]: the lengths 1 to tested_[t] at position t have their
+  // verdicts in the table for the number in it (all of them unless no prime
+  // piece starts at the first digit); the next build keeps those that end
+  // within the digits it shares.
   std::vector<int> tested_;
+  // Every piece within the first covered_ digits of the number in the table
+  // has its verdict there.
+  int covered_ = 0;
   // ways_[e]: the number of splits of the first e digits (ways_[0] = 1),
   // known for e up to ways_known_.
   std::vector<int64_t> ways_;
