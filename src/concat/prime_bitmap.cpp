@@ -7,7 +7,7 @@
 
 PrimeBitmap::PrimeBitmap(uint64_t limit) : limit_(std::min(limit, kMaxLimit)) {
   const uint64_t words = limit_ / 128 + 1;
-  bits_ = std::make_unique<uint64_t[]>(words);
+  bits_ = std::make_unique_for_overwrite<uint64_t[]>(words);
   std::fill_n(bits_.get(), words, ~uint64_t(0));
   bits_[0] &= ~uint64_t(1);  // 1 is not prime
   const uint64_t root = isqrt(limit_);

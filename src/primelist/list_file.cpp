@@ -77,9 +77,9 @@ ListFile::ListFile(Mode mode) {
                     ? "Impossible d'ouvrir le fichier liste1.txt en lecture et en ecriture."
                     : "Impossible d'ouvrir le fichier liste1.txt en lecture.");
   }
-  prefix_.data = std::make_unique<char[]>(kPrefixBytes);
-  stream_.data = std::make_unique<char[]>(kStreamBytes);
-  if (mode == Mode::read_append) pending_ = std::make_unique<char[]>(kPendingBytes);
+  prefix_.data = std::make_unique_for_overwrite<char[]>(kPrefixBytes);
+  stream_.data = std::make_unique_for_overwrite<char[]>(kStreamBytes);
+  if (mode == Mode::read_append) pending_ = std::make_unique_for_overwrite<char[]>(kPendingBytes);
   seek(0);
 }
 
