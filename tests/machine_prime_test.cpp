@@ -14,7 +14,7 @@
 namespace {
 
 TEST(PrimeBitmap, EveryNumberItCoversAgreesWithTheReference) {
-  for (uint64_t limit : {0, 1, 2, 3, 128, 129, 100000}) {
+  for (uint64_t limit : {0, 1, 2, 3, 4, 5, 24, 25, 49, 128, 129, 100000}) {
     SCOPED_TRACE(limit);
     PrimeBitmap bitmap(limit);
     ASSERT_EQ(bitmap.limit(), limit);

@@ -1,19 +1,28 @@
-// The sieve of Eratosthenes over the odd numbers up to the bound.
+// The sieve of Eratosthenes over the numbers that neither 2 nor 3 divides,
+// up to the bound: their steps alternate between 2 and 4 (from 6k + 1 to
+// 6k + 5, then to 6k + 7).
 #include "concat/prime_bitmap.h"
 
 #include <algorithm>
 
 #include "primelist/isqrt.h"
 
+namespace {
+
+// The number after q >= 5 that neither 2 nor 3 divides.
+uint64_t next_coprime(uint64_t q) { return q % 6 == 1 ? q + 4 : q + 2; }
+
+}  // namespace
+
 PrimeBitmap::PrimeBitmap(uint64_t limit) : limit_(std::min(limit, kMaxLimit)) {
-  const uint64_t words = limit_ / 128 + 1;
+  const uint64_t words = limit_ / 3 / 64 + 1;
   bits_ = std::make_unique_for_overwrite<uint64_t[]>(words);
   std::fill_n(bits_.get(), words, ~uint64_t(0));
-  bits_[0] &= ~uint64_t(1);  // 1 is not prime
+  clear(1);  // 1 is not prime
   const uint64_t root = isqrt(limit_);
-  for (uint64_t p = 3; p <= root; p += 2) {
-    if (!is_prime(p)) continue;
-    for (uint64_t m = p * p; m <= limit_; m += 2 * p)
-      bits_[m >> 7] &= ~(uint64_t(1) << ((m >> 1) & 63));
+  for (uint64_t p = 5; p <= root; p = next_coprime(p)) {
+    if (!bit(p)) continue;
+    // The multiples that 2 and 3 do not divide are p times such a number.
+    for (uint64_t q = p; p * q <= limit_; q = next_coprime(q)) clear(p * q);
   }
 }
