@@ -6,22 +6,13 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <sstream>
 #include <string>
 
+#include "base/big_decimal.h"
 #include "base/signals.h"
 #include "concat/piece_tests.h"
 
 namespace {
-
-// The decimal digits of n >= 0; the common case of a 64-bit number avoids
-// a string stream.
-std::string decimal(const NTL::ZZ& n) {
-  if (NTL::NumBits(n) <= 64) return std::to_string(NTL::to_ulong(n));
-  std::ostringstream text;
-  text << n;
-  return text.str();
-}
 
 // The value of a piece as its digits are appended: a machine word while it
 // fits in 64 bits, a ZZ from the digit that would overflow it on. Only the
@@ -67,7 +58,7 @@ constexpr auto kPowersOfTen = [] {
 
 }  // namespace
 
-int SplitTable::digit_count(const NTL::ZZ& n) { return static_cast<int>(decimal(n).size()); }
+int SplitTable::digit_count(const NTL::ZZ& n) { return static_cast<int>(big_to_decimal(n).size()); }
 
 SplitTable::SplitTable(int max_digits)
     : depart_(max_digits + 2), first_(max_digits + 2), tested_(max_digits + 2),
@@ -76,7 +67,9 @@ SplitTable::SplitTable(int max_digits)
   spare_.reserve(max_digits + 2);
 }
 
-void SplitTable::build(const NTL::ZZ& n, PieceTests& tests) { take_digits(decimal(n), tests); }
+void SplitTable::build(const NTL::ZZ& n, PieceTests& tests) {
+  take_digits(big_to_decimal(n), tests);
+}
 
 void SplitTable::build(uint64_t n, PieceTests& tests) {
   char text[20];
