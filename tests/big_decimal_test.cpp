@@ -1,9 +1,10 @@
 // The decimal text of numbers of any size, both ways: the same digits and
 // values as NTL's own conversions, across the boundaries of the 18-digit
-// chunks and of the machine word, and a conversion of a long number that
-// stops at its next safe point once interrupted (a number of a million digits
-// takes seconds either way). Each interrupted case runs in a child process,
-// since an interruption, once taken, stays.
+// chunks and of the machine word, negative values written with their sign,
+// and a conversion of a long number that stops at its next safe point once
+// interrupted (a number of a million digits takes seconds either way). Each
+// interrupted case runs in a child process, since an interruption, once
+// taken, stays.
 #include <gtest/gtest.h>
 
 #include <NTL/ZZ.h>
@@ -58,6 +59,7 @@ TEST(BigDecimal, ConvertsAsNtlAcrossChunksAndTheMachineWord) {
     const NTL::ZZ value = ntl_value(digits);
     EXPECT_EQ(big_from_decimal(digits), value);
     EXPECT_EQ(big_to_decimal(value), ntl_text(value));
+    EXPECT_EQ(big_to_decimal(-value), ntl_text(-value));
   }
 }
 

@@ -1,7 +1,7 @@
 // Conversions a chunk of 18 digits at a time (10^18 fits in a signed machine
 // word, as NTL's operations with a machine integer want it), with a look for
 // an interruption every 64 chunks: numbers of up to about a thousand digits
-// convert without one, as quickly as before.
+// convert without one.
 #include "base/big_decimal.h"
 
 #include <algorithm>
@@ -38,6 +38,11 @@ NTL::ZZ big_from_decimal(std::string_view digits) {
 }
 
 std::string big_to_decimal(const NTL::ZZ& n) {
+  if (NTL::sign(n) < 0) {
+    std::string text(1, '-');
+    text += big_to_decimal(-n);
+    return text;
+  }
   char word[20];
   if (NTL::NumBits(n) <= 64) {
     return std::string(word, std::to_chars(word, word + sizeof word, NTL::to_ulong(n)).ptr);
@@ -49,8 +54,9 @@ std::string big_to_decimal(const NTL::ZZ& n) {
   while (NTL::NumBits(rest) > 64) {
     if (++chunks % kChunksBetweenPolls == 0) signals::poll();
     long chunk = NTL::DivRem(rest, rest, kChunkBase);
-    for (size_t i = 0; i < kChunkDigits; ++i, chunk /= 10)
+    for (size_t i = 0; i < kChunkDigits; ++i, chunk /= 10) {
       text += static_cast<char>('0' + chunk % 10);
+    }
   }
   std::string high(word, std::to_chars(word, word + sizeof word, NTL::to_ulong(rest)).ptr);
   std::reverse(text.begin(), text.end());

@@ -12,5 +12,6 @@
 // The value of `digits`, which holds decimal digits only (at least one).
 NTL::ZZ big_from_decimal(std::string_view digits);
 
-// The decimal digits of n >= 0, without leading zeros.
+// The decimal digits of n, without leading zeros, after a minus sign when n
+// is negative.
 std::string big_to_decimal(const NTL::ZZ& n);
