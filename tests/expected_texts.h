@@ -300,6 +300,11 @@ inline const std::string kHeaderProtected =
     "Impossible d'ecrire le fichier NN1.txt (acces refuse) : rien n'a ete ajoute a "
     "liste1.txt ; rendez NN1.txt ou le repertoire courant accessible en ecriture, puis "
     "relancez le programme.\n";
+// liste1.txt could not be opened for appending on a read-only file system.
+inline const std::string kListReadOnly =
+    "Impossible d'ouvrir le fichier liste1.txt en lecture et en ecriture (le systeme de "
+    "fichiers est en lecture seule) : rien n'a ete modifie ; rendez liste1.txt accessible en "
+    "ecriture, puis relancez le programme.\n";
 inline const std::string kHeaderDirectory =
     "Impossible d'ecrire le fichier NN1.txt (c'est un repertoire) : rien n'a ete ajoute "
     "a liste1.txt ; remplacez le repertoire NN1.txt par un fichier vide de ce nom, que le "

@@ -177,6 +177,41 @@ TEST(HeaderWrite, DirectoryClosedToWritingRewritesTheHeaderInPlace) {
   EXPECT_EQ(dir.read("NN1.txt"), "2000 " + num(nth_prime(2000)));
 }
 
+// On a read-only file system the list itself cannot be opened for appending:
+// the program stops before it changes anything, and says why.
+TEST(HeaderWrite, ReadOnlyFileSystemStopsBeforeAnyChangeAndSaysWhy) {
+  struct Case {
+    const char* what;
+    const char* liste;
+    const char* input;
+    std::string out;  // what the program writes before it stops
+  };
+  const Case cases[] = {
+      {"a listing", "2 3 5 7 ", "2\n5\n0\n0\n", main_menu()},
+      {"a repair at start-up", "2 3 5 7 11 13 ", "0\n", ""},
+  };
+  // The directory mounted on itself read-only, in a mount namespace of its own.
+  const std::vector<std::string> read_only = {
+      "unshare",
+      "--user",
+      "--map-root-user",
+      "--mount",
+      "sh",
+      "-c",
+      "mount --bind . . && mount -o remount,bind,ro . && cd \"$PWD\" && exec \"$0\""};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScopedTempDir dir;
+    dir.write("liste1.txt", c.liste);
+    dir.write("NN1.txt", "4 7");
+    live::Run run({.directory = dir.path(), .input = c.input, .command_prefix = read_only});
+    live::Ending ending = run.finish(kPatience);
+    EXPECT_TRUE(dialogue::matches(
+        dialogue::outcome_of(run, ending, dir),
+        {.out = c.out, .liste = c.liste, .header = "4 7", .status = 2, .err = kListReadOnly}));
+  }
+}
+
 // --- A full disk ---------------------------------------------------------------
 
 // What a run on a small disk left: how it ended and what it said.

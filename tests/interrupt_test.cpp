@@ -171,8 +171,10 @@ TEST_F(Interruption, ListingIntoAPipeThatClosesStopsWithItsPrimesCounted) {
 }
 
 // Work whose length grows with the input: the division of a huge power by
-// the same prime again and again, and the countless splits of a number whose
-// digits pair up into primes in two ways each ("23" is 2 and 3, or 23).
+// the same prime again and again, the countless splits of a number whose
+// digits pair up into primes in two ways each ("23" is 2 and 3, or 23), and
+// the decimal text of a bound of a million digits written back by a search
+// of [4] (seconds of conversion, once deaf to signals).
 TEST_F(Interruption, RegressionLoopsOverTheInputIgnoredTheSignal) {
   struct Case {
     const char* what;
@@ -190,6 +192,10 @@ TEST_F(Interruption, RegressionLoopsOverTheInputIgnoredTheSignal) {
        [&](const live::Run& run) { return run.bytes_read() >= static_cast<int64_t>(huge.size()); }},
       {"splits of 2323...23", "4\n1\n" + pairs + "\n0\n0\n0\n",
        [](const live::Run& run) { return run.out().size() > 1000000; }},
+      // Once it has asked how to show the search of [4], it has read its
+      // bound and only writes it back as text from then on.
+      {"writing a bound of 1,500,000 digits", "4\n2\n1\n" + std::string(1500000, '9') + "\n0\n",
+       [](const live::Run& run) { return run.out().ends_with(kConcatDisplayPrompt); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -200,6 +206,24 @@ TEST_F(Interruption, RegressionLoopsOverTheInputIgnoredTheSignal) {
     ASSERT_TRUE(stopped_by(run, SIGINT));
     EXPECT_TRUE(list_check::consistent(dir_));
   }
+}
+
+// A number of millions of digits takes seconds to convert once read: the
+// conversion stops as soon as the signal comes.
+TEST_F(Interruption, RegressionReadingAHugeNumberIgnoredTheSignal) {
+  seed(kInitialList, kInitialHeader);
+  live::Run run(in_dir({.input = "1\n", .input_stays_open = true}));
+  ASSERT_TRUE(run.wait_for_out(main_menu() + kDecompTitle + kNumberPrompt, kPatience));
+  // At the prompt the program has read all it will read before the number.
+  const int64_t before = run.bytes_read();
+  const std::string number = "1" + std::string(4000000, '3') + "\n";
+  run.type(number);
+  ASSERT_TRUE(run.wait_until(
+      [&] { return run.bytes_read() >= before + static_cast<int64_t>(number.size()); }, kPatience));
+  run.send(SIGINT);
+  ASSERT_TRUE(stopped_by(run, SIGINT));
+  EXPECT_EQ(liste(), kInitialList);
+  EXPECT_EQ(header(), kInitialHeader);
 }
 
 // --- While the program waits -------------------------------------------------

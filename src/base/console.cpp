@@ -9,8 +9,8 @@
 
 #include <cerrno>
 #include <cstring>
-#include <sstream>
 
+#include "base/big_decimal.h"
 #include "base/line_editor.h"
 #include "base/number_text.h"
 #include "base/progress.h"
@@ -115,9 +115,8 @@ Writer& Writer::operator<<(long long value) {
 }
 
 Writer& Writer::operator<<(const NTL::ZZ& value) {
-  std::ostringstream text;
-  text << value;
-  return *this << std::string_view(text.view());
+  const std::string text = big_to_decimal(value);
+  return *this << std::string_view(text);
 }
 
 char* Writer::room(size_t bytes) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/big_decimal.h"
 #include "base/console.h"
 #include "base/globals.h"
 #include "base/number_text.h"
@@ -70,7 +71,7 @@ bool accept_unsigned(std::string_view line) {
 bool accept_big(std::string_view line) {
   std::optional<Number> number = split_number(line);
   if (!number || number->sign < 0 || (xn == 1 && number->digits == "0")) return false;
-  NTL::conv(valeur0, std::string(number->digits).c_str());
+  valeur0 = big_from_decimal(number->digits);
   return true;
 }
 

@@ -8,22 +8,13 @@
 #include <array>
 #include <bit>
 #include <charconv>
-#include <sstream>
 #include <string>
 
+#include "base/big_decimal.h"
 #include "base/signals.h"
 #include "concat/piece_tests.h"
 
 namespace {
-
-// The decimal digits of n >= 0; the common case of a 64-bit number avoids
-// a string stream.
-std::string decimal(const NTL::ZZ& n) {
-  if (NTL::NumBits(n) <= 64) return std::to_string(NTL::to_ulong(n));
-  std::ostringstream text;
-  text << n;
-  return text.str();
-}
 
 // The value of a piece as its digits are appended: a machine word while it
 // fits in 64 bits, a ZZ from the digit that would overflow it on. Only the
@@ -80,7 +71,7 @@ uint64_t lengths_up_to(int lengths) {
 
 }  // namespace
 
-int SplitTable::digit_count(const NTL::ZZ& n) { return static_cast<int>(decimal(n).size()); }
+int SplitTable::digit_count(const NTL::ZZ& n) { return static_cast<int>(big_to_decimal(n).size()); }
 
 SplitTable::SplitTable(int max_digits)
     : prefix_(std::min(max_digits, kPrefixDigits) + 1), short_(max_digits + 2),
@@ -89,7 +80,7 @@ SplitTable::SplitTable(int max_digits)
 
 void SplitTable::build(const NTL::ZZ& n, PieceTests& tests) {
   machine_built_ = false;
-  take_digits(decimal(n), tests);
+  take_digits(big_to_decimal(n), tests);
 }
 
 void SplitTable::build(uint64_t n, PieceTests& tests) {

@@ -5,18 +5,21 @@
 
 namespace {
 
-// What the user can do about a header that cannot be written.
-const char* header_advice(int error) {
-  switch (error) {
-    case EISDIR:
-      return "remplacez le repertoire NN1.txt par un fichier vide de ce nom, que le programme "
-             "refera a partir de la liste";
-    case ENOSPC:
-    case EDQUOT: return "liberez de la place sur le disque, puis relancez le programme";
-    default:
-      return "rendez NN1.txt ou le repertoire courant accessible en ecriture, puis relancez le "
-             "programme";
+// What the user can do when `what` cannot be written.
+std::string write_advice(int error, const std::string& what) {
+  if (error == ENOSPC || error == EDQUOT) {
+    return "liberez de la place sur le disque, puis relancez le programme";
   }
+  return "rendez " + what + " accessible en ecriture, puis relancez le programme";
+}
+
+// What the user can do about a header that cannot be written.
+std::string header_advice(int error) {
+  if (error == EISDIR) {
+    return "remplacez le repertoire NN1.txt par un fichier vide de ce nom, que le programme "
+           "refera a partir de la liste";
+  }
+  return write_advice(error, "NN1.txt ou le repertoire courant");
 }
 
 }  // namespace
@@ -34,6 +37,15 @@ const char* file_error_reason(int error) {
     case EIO: return "erreur d'entree-sortie du disque";
     default: return "erreur du systeme de fichiers";
   }
+}
+
+std::string list_unopenable(int error, bool for_writing) {
+  return std::string("Impossible d'ouvrir le fichier liste1.txt ") +
+         (for_writing ? "en lecture et en ecriture (" : "en lecture (") + file_error_reason(error) +
+         ") : rien n'a ete modifie ; " +
+         (for_writing ? write_advice(error, "liste1.txt")
+                      : "rendez liste1.txt accessible en lecture, puis relancez le programme") +
+         ".";
 }
 
 std::string header_unwritable(int error) {

@@ -8,6 +8,10 @@
 // A short French clause for an errno value ("le disque est plein").
 const char* file_error_reason(int error);
 
+// liste1.txt cannot be opened (`error`): for reading and appending when
+// `for_writing`, else for reading. Nothing was changed.
+std::string list_unopenable(int error, bool for_writing);
+
 // NN1.txt cannot be written (`error`), and nothing was added to the list.
 std::string header_unwritable(int error);
 

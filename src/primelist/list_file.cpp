@@ -71,12 +71,7 @@ double monotonic_seconds() {
 ListFile::ListFile(Mode mode) {
   int flags = mode == Mode::read_append ? (O_RDWR | O_APPEND) : O_RDONLY;
   fd_ = list_fs::open(kListPath, flags | O_CLOEXEC);
-  if (fd_ < 0) {
-    end_program(kExitFiles,
-                mode == Mode::read_append
-                    ? "Impossible d'ouvrir le fichier liste1.txt en lecture et en ecriture."
-                    : "Impossible d'ouvrir le fichier liste1.txt en lecture.");
-  }
+  if (fd_ < 0) end_program(kExitFiles, list_unopenable(errno, mode == Mode::read_append));
   prefix_.data = std::make_unique_for_overwrite<char[]>(kPrefixBytes);
   stream_.data = std::make_unique_for_overwrite<char[]>(kStreamBytes);
   if (mode == Mode::read_append) pending_ = std::make_unique_for_overwrite<char[]>(kPendingBytes);
