@@ -115,8 +115,8 @@ void SplitTable::take_digits(std::string_view digits, PieceTests& tests) {
 }
 
 // Tests the pieces of digits_ in the order (start, length), except, when the
-// tests keep their verdicts, those within its first `shared_digits` digits,
-// whose verdicts the table already holds.
+// tests spare what cannot extend the list, those within its first
+// `shared_digits` digits, whose verdicts the table already holds.
 void SplitTable::fill(PieceTests& tests, int shared_digits) {
   n0_ = static_cast<int>(digits_.size());
   const int kept_digits = tests.spares_tests() ? shared_digits : 0;
