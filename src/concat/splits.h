@@ -32,9 +32,10 @@ class SplitTable {
   // keeping the prime ones. When no piece that starts at the first digit is
   // prime, no split exists and the other pieces are not tested. A piece is
   // handed over as a machine word while it fits in 64 bits. When the tests
-  // keep their verdicts, the pieces that lie within the leading digits that
-  // n shares with the number built before are not tested again: in a range
-  // search, n + 1 mostly brings only the pieces that end at its last digit.
+  // spare what cannot extend the list, the pieces that lie within the
+  // leading digits that n shares with the number built before are not tested
+  // again (in a range search, n + 1 mostly brings only the pieces that end
+  // at its last digit), nor is a piece above 3 that 2 or 3 divides.
   void build(const NTL::ZZ& n, PieceTests& tests);
   void build(uint64_t n, PieceTests& tests);
 
