@@ -291,6 +291,28 @@ TEST(SplitTable, PiecesOfMoreThan64DigitsAreSplitsToo) {
   }
 }
 
+// Numbers of 20 digits or more build their pieces digit by digit: they too
+// spare the machine-word pieces that 2 or 3 divides, and only those.
+TEST(SplitTable, LongNumbersSpareTheSamePieces) {
+  const NTL::ZZ n = NTL::conv<NTL::ZZ>("2318446744073709551629");
+  for (bool spares : {false, true}) {
+    SCOPED_TRACE(spares ? "sparing" : "sparing nothing");
+    SplitTable table(SplitTable::digit_count(n));
+    OracleTests tests(spares);
+    table.build(n, tests);
+    int divisible = 0;
+    for (const NTL::ZZ& value : tests.tested) {
+      if (value > 3 && value < NTL::power_ZZ(2, 64) && (value % 2 == 0 || value % 3 == 0)) {
+        ++divisible;
+      }
+    }
+    EXPECT_EQ(divisible == 0, spares);
+    std::vector<std::string> expected;
+    reference_splits("2318446744073709551629", "", expected);
+    EXPECT_EQ(splits_in(table), expected);
+  }
+}
+
 TEST(SplitTable, PiecesBeyond64BitsKeepTheirExactValue) {
   // 2 followed by 2^64 + 13, itself prime: its pieces pass 2^64 and need
   // big-integer values.

@@ -16,6 +16,9 @@
 
 namespace {
 
+// A piece above 3 that 2 or 3 divides, whose test the tests may spare.
+bool spared(uint64_t value) { return value > 3 && (value % 2 == 0 || value % 3 == 0); }
+
 // The value of a piece as its digits are appended: a machine word while it
 // fits in 64 bits, a ZZ from the digit that would overflow it on. Only the
 // twentieth digit or a later one can.
@@ -37,6 +40,7 @@ class PieceValue {
   bool is_prime(PieceTests& tests) const {
     return big_ ? tests.is_prime(large_) : tests.is_prime(small_);
   }
+  bool spared() const { return !big_ && ::spared(small_); }
 
  private:
   uint64_t small_ = 0;
@@ -60,9 +64,6 @@ constexpr auto kPowersOfTen = [] {
   for (int k = 1; k <= kPrefixDigits; ++k) powers[k] = powers[k - 1] * 10;
   return powers;
 }();
-
-// A piece above 3 that 2 or 3 divides, whose test the tests may spare.
-bool spared(uint64_t value) { return value > 3 && (value % 2 == 0 || value % 3 == 0); }
 
 // The bits of the lengths 1 to `lengths`.
 uint64_t lengths_up_to(int lengths) {
@@ -198,6 +199,7 @@ bool SplitTable::renew_last_pieces(PieceTests& tests) {
 // The rows of a longer number, digit by digit from each start: a machine
 // word while a piece fits, a ZZ beyond.
 bool SplitTable::fill_rows(PieceTests& tests, int kept_digits) {
+  const bool spare = tests.spares_tests();
   // The long prime pieces that end within the kept digits stay.
   std::erase_if(long_, [kept_digits](std::pair<int, int> piece) {
     return piece.first + piece.second - 1 > kept_digits;
@@ -210,7 +212,7 @@ bool SplitTable::fill_rows(PieceTests& tests, int kept_digits) {
       value.append(digits_[t + u - 2] - '0', u);
       if (u <= known) continue;
       signals::poll();  // a number of many digits has very many pieces
-      if (!value.is_prime(tests)) continue;
+      if ((spare && value.spared()) || !value.is_prime(tests)) continue;
       if (u <= kMaskLengths) {
         short_[t] |= uint64_t(1) << (u - 1);
       } else {
