@@ -3,7 +3,6 @@
 #include "base/progress.h"
 
 #include <sys/stat.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -12,6 +11,8 @@
 #include <mutex>
 #include <string>
 #include <thread>
+
+#include "base/clock.h"
 
 namespace progress {
 namespace {
@@ -25,12 +26,6 @@ double g_rate_time = 0;
 int g_list_fd = -1;       // the list file whose size is shown; -1: none
 bool g_scanning = false;  // a RangeScan lives
 double g_scan_fraction = 0;
-
-double now() {
-  timespec t;
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
 
 void put(const char* text, int size) {
   if (size > 0 && ::write(STDERR_FILENO, text, static_cast<size_t>(size)) < 0) {
@@ -105,7 +100,7 @@ RangeScan::~RangeScan() { g_scanning = false; }
 void RangeScan::reached(double fraction) { g_scan_fraction = fraction; }
 
 void tick() {
-  double t = now();
+  double t = monotonic_seconds();
   if (t - g_quiet_since < 1.0) return;
   const std::string line = describe(t);
   put(line.data(), static_cast<int>(line.size()));
@@ -116,7 +111,7 @@ void activity() {
   if (!enabled()) return;
   if (g_shown) put("\r\033[K", 4);
   g_shown = false;
-  g_quiet_since = now();
+  g_quiet_since = monotonic_seconds();
   g_rate_time = 0;
 }
 
@@ -130,11 +125,11 @@ struct CountLine::Clock {
 CountLine::CountLine() {
   if (!enabled()) return;
   clock_ = std::make_unique<Clock>();
-  clock_->thread = std::thread([clock = clock_.get(), start = now()] {
+  clock_->thread = std::thread([clock = clock_.get(), start = monotonic_seconds()] {
     std::unique_lock<std::mutex> hold(clock->mutex);
     while (!clock->stop.wait_for(hold, std::chrono::milliseconds(250),
                                  [clock] { return clock->stopping; })) {
-      double t = now();
+      double t = monotonic_seconds();
       if (t - g_quiet_since < 1.0) continue;
       char line[120];
       int size = std::snprintf(line, sizeof line,

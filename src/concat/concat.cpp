@@ -3,8 +3,6 @@
 // range search.
 #include "concat/concat.h"
 
-#include <cstring>
-
 #include "base/console.h"
 #include "base/controle.h"
 #include "base/globals.h"

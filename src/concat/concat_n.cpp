@@ -2,7 +2,6 @@
 // as it is enumerated, and the number of splits.
 #include "concat/concat_n.h"
 
-#include <cstring>
 #include <memory>
 
 #include "base/console.h"

@@ -5,7 +5,6 @@
 #include "concat/n_concat.h"
 
 #include <cstdint>
-#include <cstring>
 #include <memory>
 
 #include "base/console.h"

@@ -4,7 +4,6 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,6 +12,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/clock.h"
 #include "base/console.h"
 #include "base/number_text.h"
 #include "base/program_end.h"
@@ -58,12 +58,6 @@ int parse_eight_digits(const char* text, uint64_t& number) {
                                          100000, 1000000, 10000000, 100000000};
   number = number * kPowers[length] + digits;
   return length;
-}
-
-double monotonic_seconds() {
-  timespec t;
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
 }  // namespace
