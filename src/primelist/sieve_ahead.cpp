@@ -21,15 +21,8 @@ class TextPrimes : public PrimeStream {
  public:
   explicit TextPrimes(std::string_view text) : text_(text) {}
   bool next(int64_t& prime) override {
-    skip_space(text_, pos_);
-    const size_t start = pos_;
-    prime = 0;
-    while (pos_ < text_.size() && is_digit(text_[pos_])) {
-      if (!push_digit(prime, text_[pos_] - '0')) return false;
-      ++pos_;
-    }
     // A number cut off by the end of the text may be a prefix of a longer one.
-    if (pos_ == start || pos_ == text_.size() || !is_space(text_[pos_]) || prime <= largest_) {
+    if (!parse_number(text_, pos_, prime) || pos_ == text_.size() || prime <= largest_) {
       return false;
     }
     largest_ = prime;
