@@ -18,7 +18,7 @@ SOAK_SECONDS ?= 600
 PREFIX ?= /usr/local
 # The Debian packages of each target; a target installs only its own set.
 # The program needs the compiler, CMake, make and the libraries it links.
-PACKAGES_run := g++ cmake make libntl-dev libgmp-dev libprimecount-dev libreadline-dev
+PACKAGES_run := g++ cmake make libntl-dev libgmp-dev libprimecount-dev libprimesieve-dev libreadline-dev
 # The tests: GoogleTest, primesieve's command for reference primes, strace
 # for the power-cut simulation, groff and man for the man page's check.
 PACKAGES_test := $(PACKAGES_run) libgtest-dev primesieve-bin strace groff-base man-db

@@ -32,9 +32,11 @@ std::vector<uint64_t> primes_up_to(uint64_t limit) {
   return primes;
 }
 
-// The primes up to 2^20, enough to sieve below 2^40, built once.
+// The primes up to the first one above 2^20, enough to sieve below 2^40 (a
+// window takes as sieved only one whose sieving primes reached its root),
+// built once.
 const std::vector<uint64_t>& small_primes() {
-  static const std::vector<uint64_t> primes = primes_up_to(uint64_t(1) << 20);
+  static const std::vector<uint64_t> primes = primes_up_to((uint64_t(1) << 20) + 16);
   return primes;
 }
 
@@ -77,7 +79,7 @@ std::vector<uint64_t> reference(uint64_t lo, uint64_t hi, IsPrime is_prime) {
 std::vector<uint64_t> sieve(SieveWindow& window, uint64_t lo, uint64_t hi,
                             const std::vector<uint64_t>& sieving_primes) {
   TablePrimes stream(sieving_primes);
-  window.sieve(lo, hi, stream);
+  EXPECT_TRUE(window.sieve(lo, hi, stream)) << "[" << lo << ", " << hi << "]";
   uint64_t total = window.count();
   std::vector<uint64_t> primes;
   for (uint64_t p; window.next(p);) primes.push_back(p);
@@ -169,8 +171,36 @@ TEST(SieveWindow, StopsReadingAtFirstPrimeWhoseSquareExceedsHi) {
   SieveWindow window;
   for (const Case& c : cases) {
     TablePrimes stream(small_primes());
-    window.sieve(c.lo, c.hi, stream);
+    ASSERT_TRUE(window.sieve(c.lo, c.hi, stream));
     EXPECT_EQ(stream.read(), c.read) << "[" << c.lo << ", " << c.hi << "]";
+  }
+}
+
+// A source that ends before the root of the window (a list cut short, a
+// read that stopped) must not leave a window whose composites pass for
+// primes: the window is refused and empty. A source that ends exactly at the
+// root, as a list whose last prime is that root does, is enough.
+TEST(SieveWindow, SourceEndingBeforeTheRootLeavesNoWindow) {
+  struct Case {
+    uint64_t lo, hi;
+    uint64_t last_source_prime;
+    bool sound;
+  };
+  const Case cases[] = {
+      {10000, 10200, 97, false},  // sqrt(10200) = 100: the source must reach 101 or 100
+      {10100, 10300, 97, false},  // 10201 = 101^2 would pass for a prime
+      {10100, 10300, 101, true},  // 101 is the root's prime, nothing else needed
+      {5, 9, 3, true},            // the initial list sieves up to 3^2
+      {5, 25, 3, false},          // 25 needs 5
+  };
+  SieveWindow window;
+  for (const Case& c : cases) {
+    std::vector<uint64_t> table = primes_up_to(c.last_source_prime);
+    TablePrimes stream(table);
+    EXPECT_EQ(window.sieve(c.lo, c.hi, stream), c.sound) << "[" << c.lo << ", " << c.hi << "]";
+    if (!c.sound) {
+      EXPECT_EQ(window.count(), 0u) << "[" << c.lo << ", " << c.hi << "]";
+    }
   }
 }
 
@@ -187,7 +217,7 @@ TEST(SieveWindow, CountsPrimesUpToPowersOfTenByConsecutiveWindows) {
     uint64_t count = 1;  // the prime 2, below every window
     for (uint64_t lo = 3; lo <= c.limit; lo += SieveWindow::kSpan) {
       TablePrimes stream(small_primes());
-      window.sieve(lo, std::min(c.limit, lo + SieveWindow::kSpan - 1), stream);
+      ASSERT_TRUE(window.sieve(lo, std::min(c.limit, lo + SieveWindow::kSpan - 1), stream));
       count += window.count();
     }
     EXPECT_EQ(count, c.primes) << c.limit;
@@ -203,7 +233,7 @@ TEST(SieveWindow, CountAfterPartialIterationCountsWhatIsLeft) {
   for (size_t taken :
        {size_t(0), size_t(1), size_t(63), size_t(64), all.size() / 2, all.size() - 1, all.size()}) {
     TablePrimes stream(small_primes());
-    window.sieve(lo, hi, stream);
+    ASSERT_TRUE(window.sieve(lo, hi, stream));
     uint64_t prime = 0;
     for (size_t i = 0; i < taken; ++i) {
       ASSERT_TRUE(window.next(prime));
@@ -233,7 +263,7 @@ TEST(SieveWindow, TakeGivesBlocksUpToTheFirstPrimeAboveTheBound) {
         Case{7, 0}, Case{7, all[100]}, Case{64, all[100] + 1}, Case{1, all[5]}, Case{5000, hi}}) {
     SieveWindow window;
     TablePrimes stream(small_primes());
-    window.sieve(lo, hi, stream);
+    ASSERT_TRUE(window.sieve(lo, hi, stream));
     std::vector<uint64_t> taken;
     std::vector<uint64_t> block(c.max);
     for (size_t n; (n = window.take(block.data(), c.max, c.bound)) > 0;) {
@@ -253,7 +283,7 @@ TEST(SieveWindow, TakeGivesBlocksUpToTheFirstPrimeAboveTheBound) {
 TEST(SieveWindow, ExhaustedWindowStaysExhausted) {
   SieveWindow window;
   TablePrimes stream(small_primes());
-  window.sieve(7, 13, stream);
+  ASSERT_TRUE(window.sieve(7, 13, stream));
   uint64_t prime = 0;
   for (uint64_t expected : {7, 11, 13}) {
     ASSERT_TRUE(window.next(prime));
@@ -310,13 +340,14 @@ TEST(SieveWindow, SpanGrowsWithTheSquareRootUpToTheCap) {
 // by the primes below an eighth of the window and one multiple at a time by
 // the larger ones, they count what primesieve counts.
 TEST(SieveWindow, WidestWindowsFarFromZeroCountAsPrimesieve) {
-  const std::vector<uint64_t> primes = primes_up_to(uint64_t(1) << 22);  // up to sqrt(2^44)
+  // Up to sqrt(2^44) and the first prime beyond it.
+  const std::vector<uint64_t> primes = primes_up_to((uint64_t(1) << 22) + 16);
   SieveWindow window;
   for (uint64_t hi : {(uint64_t(1) << 44) - 1, uint64_t(10000000000000) + 12345}) {
     ASSERT_EQ(SieveWindow::span_for(hi), SieveWindow::kMaxSpan);
     const uint64_t lo = hi - SieveWindow::kMaxSpan + 1;
     TablePrimes stream(primes);
-    window.sieve(lo, hi, stream);
+    ASSERT_TRUE(window.sieve(lo, hi, stream));
     const std::string command = "primesieve " + std::to_string(lo) + " " + std::to_string(hi) +
                                 " -c -q";
     FILE* pipe = ::popen(command.c_str(), "r");
@@ -378,7 +409,7 @@ TEST_F(SieveNearTop, SquaresOfTheLargestSievingPrimesAreCrossedOff) {
     EXPECT_TRUE(kept.empty() || kept.back() != hi) << p;
 
     TablePrimes stream(primes_);
-    window_.sieve(lo, hi - 1, stream);
+    ASSERT_TRUE(window_.sieve(lo, hi - 1, stream));
     EXPECT_EQ(stream.read(), rank + 1) << p;  // p itself ends the reading
   }
 }

@@ -411,19 +411,16 @@ struct DamageCase {
 };
 
 TEST(StartUp, DamageEndsWithStatus2AndTouchesNeitherFile) {
-  std::string deep = list_text_up_to(1000);
-  deep.replace(deep.find(" 409 "), 5, " 403 ");  // 403 = 13 x 31
+  // Out of order in a list whose layout is not canonical: no offset tells
+  // where the right number would go.
+  std::string crlf = "2\r\n3\r\n5\r\n9\r\n11\r\n";
   const DamageCase cases[] = {
       {"list not starting with 2 and 3", "3 5 7 ", "3 7"},
       {"empty list", "", "2 3"},
       {"only 2", "2 ", "1 2"},
-      {"white space before 2", " 2 3 5 ", "3 5"},
-      {"two blanks after 2", "2  3 5 ", "3 5"},
-      {"letter in the middle", "2 3 5 x 11 ", "4 7"},
-      {"not increasing", "2 3 7 5 ", "4 7"},
-      {"digit changed in the middle", "2 3 5 9 11 ", "4 7"},
-      {"wrong final number with its blank", "2 3 5 9 ", "4 7"},
-      {"wrong number deep in a long list, header behind", deep, "2 3"},
+      {"letter in the middle of a list of another length", "2 3 5 x 11  ", "4 7"},
+      {"not increasing, two blanks after 3", "2 3  7 5 ", "4 7"},
+      {"digit changed in a list with line ends", crlf, "5 11"},
       {"number beyond 63 bits", "2 3 5 7 99999999999999999999 ", "4 7"},
       {"zero", "2 3 5 7 0 ", "4 7"},
       // A power cut leaves NUL bytes at the end, never before a wrong number
@@ -438,7 +435,10 @@ TEST(StartUp, DamageEndsWithStatus2AndTouchesNeitherFile) {
     seed(dir, {c.liste, c.header});
     std::string err;
     std::optional<ProgramEnd> ending = start_up_ending(err);
-    ASSERT_TRUE(ending.has_value());
+    if (!ending.has_value()) {
+      ADD_FAILURE() << "start-up accepted the damaged list";
+      continue;
+    }
     EXPECT_EQ(ending->status, 2);
     EXPECT_EQ(err, "");
     EXPECT_TRUE(is_one_ascii_line(ending->sentence + "\n")) << ending->sentence;
@@ -450,27 +450,110 @@ TEST(StartUp, DamageEndsWithStatus2AndTouchesNeitherFile) {
   }
 }
 
-// Start-up looks for NUL bytes only near the end of a list whose header
-// agrees with it. A reader that meets them deeper repairs the list as
-// start-up would, instead of advising to delete it.
+// A wrong number that a list of another layout holds is named with its
+// offset, so that the user can look at it.
+TEST(StartUp, AWrongNumberThatCannotBeHealedIsNamedWithItsOffset) {
+  ScopedTempDir dir;
+  seed(dir, {"2\r\n3\r\n5\r\n9\r\n11\r\n", "5 11"});
+  std::string err;
+  std::optional<ProgramEnd> ending = start_up_ending(err);
+  ASSERT_TRUE(ending.has_value());
+  EXPECT_NE(ending->sentence.find("contient 9 "), std::string::npos) << ending->sentence;
+  EXPECT_NE(ending->sentence.find("l'octet 10"), std::string::npos) << ending->sentence;
+  EXPECT_NE(ending->sentence.find("est 7"), std::string::npos) << ending->sentence;
+}
+
+// A list of canonical layout whose length is that of a canonical list holds
+// nothing a crash leaves at its end: a wrong number in it (other digits, a
+// number out of order, a zero byte) is recomputed and written back in its
+// place, and nothing is cut off.
+TEST(StartUp, HealsDamageInsideAListOfCanonicalLayout) {
+  std::string deep = list_text_up_to(1000);
+  deep.replace(deep.find(" 409 "), 5, " 403 ");  // 403 = 13 x 31
+  const struct {
+    const char* what;
+    Files before;
+    Files after;
+    int rewritten;
+  } cases[] = {
+      {"not increasing", {"2 3 7 5 ", "4 7"}, {"2 3 5 7 ", "4 7"}, 2},
+      {"a letter for a prime", {"2 3 5 x 11 ", "4 7"}, {"2 3 5 7 11 ", "5 11"}, 1},
+      {"digit changed, one prime uncounted", {"2 3 5 9 11 ", "4 7"}, {"2 3 5 7 11 ", "5 11"}, 1},
+      {"wrong final number with its blank", {"2 3 5 9 ", "4 7"}, {"2 3 5 7 ", "4 7"}, 1},
+      {"digit changed in the last prime", {"2 3 5 7 13 ", "5 11"}, {"2 3 5 7 11 ", "5 11"}, 1},
+      {"a zero byte in the middle",
+       {std::string("2 3 5 \0 11 ", 11), "5 11"},
+       {"2 3 5 7 11 ", "5 11"},
+       1},
+      {"wrong number deep, header behind", {deep, "2 3"}, {list_text_up_to(1000), "168 997"}, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScopedTempDir dir;
+    seed(dir, c.before);
+    std::string out, err;
+    std::optional<ProgramEnd> ending = start_up_ending(err);
+    if (ending.has_value()) {
+      ADD_FAILURE() << "start-up refused the list: " << ending->sentence;
+      continue;
+    }
+    Files after = files_now(dir);
+    EXPECT_EQ(after.liste, c.after.liste);
+    EXPECT_EQ(after.header, c.after.header);
+    EXPECT_TRUE(is_one_ascii_line(err)) << err;
+    EXPECT_EQ(err.find("supprimez"), std::string::npos) << err;
+    const std::string said = c.rewritten == 1 ? "contenait un nombre faux ou illisible"
+                                              : "contenait " + std::to_string(c.rewritten) +
+                                                    " nombres faux ou illisibles";
+    EXPECT_NE(err.find(said), std::string::npos) << err;
+  }
+}
+
+// Any white space may stand between the primes, and before the first: such a
+// list is read through once at start-up and then used as it stands.
+TEST(StartUpDialogue, ListsWithOtherWhiteSpaceAreUsedAsTheyStand) {
+  const struct {
+    const char* what;
+    std::string liste;
+  } cases[] = {
+      {"line ends of another system", "2\r\n3\r\n5\r\n7\r\n"},
+      {"white space before 2", " 2 3 5 7 "},
+      {"two blanks after 2 and tabs", "2  3\t5\t\t7 "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    // 35 = 5 x 7 is found by a walk over the listed primes; 143 = 11 x 13
+    // makes it append two primes after the last one.
+    dialogue::Outcome run = dialogue::run(
+        {.input = "1\n35\n1\n143\n0\n0\n", .liste = c.liste, .header = "4 7"});
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_NE(run.out.find("35 =  (5) X (7)"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("143 =  (11) X (13)"), std::string::npos) << run.out;
+    EXPECT_EQ(run.liste, c.liste + "11 13 ");
+    EXPECT_EQ(run.header, "6 13");
+  }
+}
+
+// A reader that meets a zero byte deep in a long list, where start-up does
+// not look, heals it in place: no prime after it is lost, and nothing
+// advises deleting the list.
 TEST(StartUpDialogue, RegressionNulBytesDeepInTheListAdvisedDeletingIt) {
-  std::string liste = list_text_up_to(104729);  // 10,000 primes
+  const std::string sound = list_text_up_to(104729);  // 10,000 primes
+  std::string liste = sound;
   constexpr size_t kHole = 20000;
   liste.replace(kHole, 100, std::string(100, '\0'));
-  const int64_t kept = std::count(liste.begin(), liste.begin() + kHole, ' ');
-  const int64_t last = std::stoll(liste.substr(liste.rfind(' ', kHole - 2) + 1));
   // The product of the two largest listed primes: its walk reads them all.
   dialogue::Outcome run = dialogue::run(
       {.input = "1\n10967535067\n0\n0\n", .liste = liste, .header = "10000 104729"});
-  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.status, 1) << run.err;
   EXPECT_EQ(run.err.find("supprimez"), std::string::npos) << run.err;
-  EXPECT_NE(run.err.find("garde " + std::to_string(kept) + " nombres premiers, jusqu'a " +
-                         std::to_string(last)),
-            std::string::npos)
+  EXPECT_TRUE(run.err.starts_with("Le fichier liste1.txt contenait ")) << run.err;
+  EXPECT_NE(run.err.find("ils ont ete recalcules et reecrits a leur place"), std::string::npos)
       << run.err;
-  EXPECT_TRUE(run.err.ends_with("vient d'etre repare : relancez le programme.\n")) << run.err;
-  EXPECT_EQ(run.liste, list_text_up_to(last));
-  EXPECT_EQ(run.header, std::to_string(kept) + " " + std::to_string(last));
+  EXPECT_NE(run.out.find("10967535067 =  (104723) X (104729)"), std::string::npos) << run.out;
+  EXPECT_EQ(run.liste, sound);
+  EXPECT_EQ(run.header, "10000 104729");
 }
 
 TEST(StartUpDialogue, FilesThatCannotBeCreatedStopWithStatus2) {

@@ -7,9 +7,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <string_view>
 
 #include "base/number_text.h"
+#include "primelist/file_error.h"
 #include "primelist/file_system.h"
 #include "primelist/rank_offset.h"
 
@@ -19,34 +21,47 @@ namespace {
 // than this that holds no whole number is left to the repair to judge.
 constexpr size_t kTailBytes = 4096;
 
-// Reads up to `size` bytes at `offset`; the text read, short at an error.
+// Reads up to `size` bytes at `offset`; the text read, short only at the end
+// of the file. A failed read ends the program (file_error.h).
 std::string_view read_at(int fd, char* buf, size_t size, off_t offset) {
-  size_t len = 0;
-  while (len < size) {
-    ssize_t got = ::pread(fd, buf + len, size - len, offset + static_cast<off_t>(len));
-    if (got <= 0) break;
-    len += static_cast<size_t>(got);
-  }
-  return std::string_view(buf, len);
+  ssize_t got = list_fs::read_at(fd, buf, size, offset);
+  if (got < 0) read_failed(kListPath, errno);
+  return std::string_view(buf, static_cast<size_t>(got));
 }
 
-// The walk finds the third prime at byte 4, so the list must begin with
-// exactly "2", one white space, "3", one white space.
+// The list opened for reading; -1 when it is missing. Any other failure ends
+// the program: a list that cannot be read is not a list that disagrees.
+int open_list() {
+  int fd = list_fs::open(kListPath, O_RDONLY | O_CLOEXEC);
+  if (fd < 0 && errno != ENOENT) read_failed(kListPath, errno);
+  return fd;
+}
+
+int64_t size_of(int fd) {
+  struct stat info;
+  if (::fstat(fd, &info) != 0) read_failed(kListPath, errno);
+  return info.st_size;
+}
+
+// Whether the list begins with 2 and 3, each followed by white space; any
+// white space may stand before and between them.
 bool begins_with_2_and_3(int fd) {
-  char buf[4];
+  char buf[64];
   std::string_view head = read_at(fd, buf, sizeof buf, 0);
-  return head.size() == 4 && head[0] == '2' && is_space(head[1]) && head[2] == '3' &&
-         is_space(head[3]);
+  size_t pos = 0;
+  int64_t first = 0;
+  int64_t second = 0;
+  return parse_number(head, pos, first) && first == 2 && parse_number(head, pos, second) &&
+         second == 3 && pos < head.size();
 }
 
 // The last number of the list when it is whole and followed by white space.
 std::optional<int64_t> last_number(int fd) {
-  struct stat info;
-  if (::fstat(fd, &info) != 0) return std::nullopt;
-  size_t size = info.st_size < static_cast<off_t>(kTailBytes) ? static_cast<size_t>(info.st_size)
-                                                              : kTailBytes;
+  const int64_t file_size = size_of(fd);
+  size_t size = file_size < static_cast<int64_t>(kTailBytes) ? static_cast<size_t>(file_size)
+                                                             : kTailBytes;
   char buf[kTailBytes];
-  std::string_view tail = read_at(fd, buf, size, info.st_size - static_cast<off_t>(size));
+  std::string_view tail = read_at(fd, buf, size, file_size - static_cast<off_t>(size));
   if (tail.size() != size || size == 0 || !is_space(tail.back())) return std::nullopt;
   // NUL bytes are what a power cut leaves where data never reached the disk,
   // also before appends that did: the repair cuts them off.
@@ -68,14 +83,13 @@ std::optional<int64_t> last_number(int fd) {
 // otherwise.
 int64_t size_when_last_at_its_offset(Header header) {
   if (header.count < 2 || header.count > kLargestRank || header.last < 3) return -1;
-  int fd = list_fs::open(kListPath, O_RDONLY | O_CLOEXEC);
+  int fd = open_list();
   if (fd < 0) return -1;
   if (!begins_with_2_and_3(fd)) {
     ::close(fd);
     return -1;
   }
-  struct stat info;
-  int64_t size = ::fstat(fd, &info) == 0 ? info.st_size : -1;
+  int64_t size = size_of(fd);
   char expected[24];
   expected[0] = ' ';
   size_t length = 1 + write_decimal(static_cast<uint64_t>(header.last), expected + 1);
@@ -104,7 +118,7 @@ bool counts_canonical_list(Header header) {
 std::optional<Header> agreeing_header() {
   std::optional<Header> header = read_header();
   if (!header || header->count < 2) return std::nullopt;
-  int fd = list_fs::open(kListPath, O_RDONLY | O_CLOEXEC);
+  int fd = open_list();
   if (fd < 0) return std::nullopt;
   bool agree = begins_with_2_and_3(fd) && last_number(fd) == header->last;
   ::close(fd);

@@ -8,7 +8,7 @@
 
 #include "primelist/header.h"
 
-// The header, when the list begins with "2 3 " (one white space after each)
+// The header, when the list begins with 2 and 3 (white space after each)
 // and its last number, whole and followed by white space, is the header's
 // last prime, with no NUL byte (a power cut's leftover) in the last few
 // kilobytes; nullopt when the header is missing or unreadable or they

@@ -3,6 +3,8 @@
 
 #include <cerrno>
 
+#include "base/program_end.h"
+
 namespace {
 
 // What the user can do when `what` cannot be written.
@@ -11,6 +13,18 @@ std::string write_advice(int error, const std::string& what) {
     return "liberez de la place sur le disque, puis relancez le programme";
   }
   return "rendez " + what + " accessible en ecriture, puis relancez le programme";
+}
+
+// What the user can do when the system, not the file, stopped a read; empty
+// for the other failures.
+std::string system_advice(int error) {
+  if (error == EMFILE || error == ENFILE) {
+    return "fermez d'autres programmes ou augmentez la limite de fichiers ouverts (ulimit -n), "
+           "puis relancez le programme";
+  }
+  if (error == EIO) return "verifiez le disque, puis relancez le programme";
+  if (error == ENOMEM) return "liberez de la memoire, puis relancez le programme";
+  return {};
 }
 
 // What the user can do about a header that cannot be written.
@@ -35,17 +49,22 @@ const char* file_error_reason(int error) {
     case EISDIR: return "c'est un repertoire";
     case ELOOP: return "c'est un lien symbolique";
     case EIO: return "erreur d'entree-sortie du disque";
+    case EMFILE:
+    case ENFILE: return "trop de fichiers ouverts";
+    case ENOMEM: return "memoire insuffisante";
     default: return "erreur du systeme de fichiers";
   }
 }
 
 std::string list_unopenable(int error, bool for_writing) {
+  std::string advice = system_advice(error);
+  if (advice.empty()) {
+    advice = for_writing ? write_advice(error, "liste1.txt")
+                         : "rendez liste1.txt accessible en lecture, puis relancez le programme";
+  }
   return std::string("Impossible d'ouvrir le fichier liste1.txt ") +
          (for_writing ? "en lecture et en ecriture (" : "en lecture (") + file_error_reason(error) +
-         ") : rien n'a ete modifie ; " +
-         (for_writing ? write_advice(error, "liste1.txt")
-                      : "rendez liste1.txt accessible en lecture, puis relancez le programme") +
-         ".";
+         ") : rien n'a ete modifie ; " + advice + ".";
 }
 
 std::string header_unwritable(int error) {
@@ -57,4 +76,15 @@ std::string primes_left_uncounted(int error) {
   return std::string("NN1.txt n'a pas pu etre mis a jour (") + file_error_reason(error) +
          ") : les nombres premiers ajoutes a liste1.txt y restent et seront comptes au "
          "prochain demarrage.";
+}
+
+void read_failed(const char* file, int error) {
+  std::string advice = system_advice(error);
+  if (advice.empty())
+    advice = "verifiez le disque et les droits du fichier, puis relancez le programme";
+  end_program(kExitFiles, std::string("Erreur de lecture du fichier ") + file + " (" +
+                              file_error_reason(error) +
+                              ") : le calcul s'arrete et les fichiers de la liste restent tels "
+                              "quels ; " +
+                              advice + ".");
 }

@@ -18,3 +18,8 @@ std::string header_unwritable(int error);
 // NN1.txt could not be rewritten (`error`) after primes were added to the
 // list: they stay there and the next start counts them.
 std::string primes_left_uncounted(int error);
+
+// A read of `file` failed (`error`, never an end of file): the program ends
+// with status 2, saying what failed and what to do. Nothing is advised
+// against the list, which a read error says nothing about.
+[[noreturn]] void read_failed(const char* file, int error);

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 
 namespace list_fs {
@@ -11,6 +12,7 @@ namespace {
 
 int g_directory = AT_FDCWD;
 WriteFunction g_write = nullptr;
+ReadFunction g_pread = nullptr;
 
 }  // namespace
 
@@ -45,5 +47,24 @@ ssize_t write(int fd, const void* data, size_t size) {
 }
 
 void set_write(WriteFunction write) { g_write = write; }
+
+ssize_t pread(int fd, void* data, size_t size, off_t offset) {
+  return g_pread != nullptr ? g_pread(fd, data, size, offset) : ::pread(fd, data, size, offset);
+}
+
+void set_pread(ReadFunction read) { g_pread = read; }
+
+ssize_t read_at(int fd, void* data, size_t size, off_t offset) {
+  size_t done = 0;
+  while (done < size) {
+    ssize_t got = pread(fd, static_cast<char*>(data) + done, size - done,
+                        offset + static_cast<off_t>(done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return -1;
+    if (got == 0) break;
+    done += static_cast<size_t>(got);
+  }
+  return static_cast<ssize_t>(done);
+}
 
 }  // namespace list_fs

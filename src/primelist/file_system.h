@@ -2,7 +2,8 @@
 // liste1.txt and NN1.txt, which every operation on them is relative to, and
 // the write that appends to the list. The program uses its current directory
 // and write(2); a test gives a temporary directory (no change of the process's
-// directory) or a write that fails (no file size limit on a child process).
+// directory), a write that fails (no file size limit on a child process) or a
+// read that fails (a disk's read error).
 #pragma once
 
 #include <sys/stat.h>
@@ -30,5 +31,14 @@ bool truncate(const char* name, off_t size);
 using WriteFunction = ssize_t (*)(int fd, const void* data, size_t size);
 ssize_t write(int fd, const void* data, size_t size);
 void set_write(WriteFunction write);
+
+// The read of the list files; set_pread() replaces it (nullptr: pread(2)
+// again). read_at() reads `size` bytes at `offset` through it, across short
+// reads and interruptions: the bytes read, fewer only at the end of the file,
+// or -1 at an error (errno set), which is never taken for an end of file.
+using ReadFunction = ssize_t (*)(int fd, void* data, size_t size, off_t offset);
+ssize_t pread(int fd, void* data, size_t size, off_t offset);
+void set_pread(ReadFunction read);
+ssize_t read_at(int fd, void* data, size_t size, off_t offset);
 
 }  // namespace list_fs

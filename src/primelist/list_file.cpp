@@ -21,6 +21,9 @@
 #include "primelist/agreement.h"
 #include "primelist/file_error.h"
 #include "primelist/file_system.h"
+#include "primelist/heal.h"
+#include "primelist/notice.h"
+#include "primelist/rank_offset.h"
 #include "primelist/repair.h"
 #include "primelist/suivant.h"
 
@@ -106,6 +109,7 @@ void ListFile::show(const Buffer& buffer, int64_t offset) {
 void ListFile::forget_read_bytes() {
   if (extension_) extension_->settle();  // it may be reading them
   prefix_.len = 0;
+  checked_end_ = 0;
   stream_.len = 0;
   seek(0);
 }
@@ -125,11 +129,16 @@ bool ListFile::read_more_prefix() {
   int64_t size = kPrefixBytes - prefix_.len;
   if (limit_ >= 0) size = std::min(size, limit_ - prefix_.len);
   if (size <= 0) return false;
-  ssize_t got = ::pread(fd_, prefix_.data.get() + prefix_.len, static_cast<size_t>(size),
-                        prefix_.len);
-  if (got <= 0) return false;
+  ssize_t got = read_list(prefix_.data.get() + prefix_.len, size, prefix_.len);
   prefix_.len += got;
-  return true;
+  return got > 0;
+}
+
+// A failed read is never taken for the end of the file.
+ssize_t ListFile::read_list(char* data, int64_t size, int64_t offset) {
+  ssize_t got = list_fs::read_at(fd_, data, static_cast<size_t>(size), offset);
+  if (got < 0) read_failed(kListPath, errno);
+  return got;
 }
 
 void ListFile::stop_at(int64_t end) {
@@ -150,7 +159,7 @@ bool ListFile::fill() {
     if (prefix_.len == kPrefixBytes) {
       int64_t size = kStreamBytes;
       if (limit_ >= 0) size = std::min(size, limit_ - pos);
-      ssize_t got = size > 0 ? ::pread(fd_, stream_.data.get(), static_cast<size_t>(size), pos) : 0;
+      ssize_t got = size > 0 ? read_list(stream_.data.get(), size, pos) : 0;
       if (got > 0) {
         stream_.start = pos;
         stream_.len = got;
@@ -166,24 +175,40 @@ bool ListFile::fill() {
 }
 
 bool ListFile::next(int64_t& value) {
-  if (next_in_buffer(value)) return true;
+  for (;;) {
+    const int64_t start = tell();
+    switch (parse(value)) {
+      case Parsed::number: return true;
+      case Parsed::end: return false;
+      case Parsed::damage: break;
+    }
+    // The number that follows `start` is damaged, or begins in the blank of
+    // the one before: the healing starts with that one, and the reading
+    // starts again where it stood.
+    if (!canonical_layout()) damaged();
+    heal_from(rank_at_offset(start));
+    seek(start);
+  }
+}
+
+ListFile::Parsed ListFile::parse(int64_t& value) {
+  if (next_in_buffer(value)) return Parsed::number;
   for (;;) {
     while (cur_ < lim_ && is_space(*cur_)) ++cur_;
     if (cur_ < lim_) break;
-    if (!fill()) return false;
+    if (!fill()) return Parsed::end;
   }
   value = 0;
   for (;;) {
     while (cur_ < lim_ && is_digit(*cur_)) {
-      if (!push_digit(value, *cur_ - '0')) damaged();
+      if (!push_digit(value, *cur_ - '0')) return Parsed::damage;
       ++cur_;
     }
     if (cur_ < lim_ || !fill()) break;
   }
   // A number is made of digits and ends at white space or at the end.
-  if (cur_ < lim_ && !is_space(*cur_)) damaged();
-  if (value == 0) damaged();
-  return true;
+  if (cur_ < lim_ && !is_space(*cur_)) return Parsed::damage;
+  return value == 0 ? Parsed::damage : Parsed::number;
 }
 
 // The common case, eight bytes at a time and without a bounds check per
@@ -213,24 +238,55 @@ int64_t ListFile::next_listed() {
   return value;
 }
 
-void ListFile::damaged() {
-  if (cur_ < lim_ && *cur_ == '\0') repair_after_power_cut();
-  end_program(kExitFiles, kDamaged);
+bool ListFile::next_prime(int64_t rank, int64_t& prime) {
+  const int64_t start = tell();
+  if (!next(prime)) return false;
+  if (rank <= reference_.rank()) return true;  // checked earlier in this unit
+  const int64_t expected = reference_.next();
+  if (prime != expected) {
+    if (!canonical_layout()) wrong_number(tell(), prime, rank, expected);
+    heal_from(rank_at_offset(start));
+    seek(start);
+    prime = next_listed();
+    if (prime != expected) wrong_number(tell(), prime, rank, expected);
+  }
+  checked_end_ = tell();
+  return true;
 }
 
-// NUL bytes are what a power cut leaves where data never reached the disk;
-// start-up looks for them only near the end of the list. The repair that
-// start-up would make is made now, and the program ends: what it was doing
-// read a list that changes under it.
-void ListFile::repair_after_power_cut() {
-  pending_len_ = 0;  // appends after NUL bytes would be cut off anyway
-  appended_ = flushed_ = 0;
-  header_due_ = false;  // the repair counts what it keeps
-  if (!locked_) lock();
-  repair_list(*this, RepairReach::whole_list);
+int64_t ListFile::next_listed_prime(int64_t rank) {
+  int64_t prime;
+  if (!next_prime(rank, prime)) damaged();
+  return prime;
+}
+
+void ListFile::damaged() { end_program(kExitFiles, kDamaged); }
+
+[[noreturn]] void ListFile::wrong_number(int64_t offset, int64_t value, int64_t rank,
+                                         int64_t expected) {
   end_program(kExitFiles,
-              "Le fichier liste1.txt contenait des octets nuls, comme en laisse une coupure de "
-              "courant, et vient d'etre repare : relancez le programme.");
+              "Le fichier liste1.txt contient " + format_number(value) + " juste avant l'octet " +
+                  format_number(offset) + ", la ou devrait se trouver le nombre premier de rang " +
+                  format_number(rank) + ", " + format_number(expected) +
+                  " : comme ses nombres ne sont pas separes par un seul blank, il ne peut pas etre "
+                  "repare a sa place ; supprimez liste1.txt ou NN1.txt pour recommencer la liste "
+                  "a partir de 2 et 3.");
+}
+
+// Rewrites the wrong numbers from rank `rank` to the end of what the header
+// counts (heal.h), then forgets the bytes read before. The lock is taken
+// when it is free; a program that already holds it (this one, through
+// another reader, or another program appending) never cuts the list below
+// its header, and the healing only rewrites bytes inside the file.
+void ListFile::heal_from(int64_t rank) {
+  std::optional<Header> header = active_ ? std::optional<Header>(header_) : read_header();
+  if (!header) damaged();
+  const bool took_lock = !locked_ && ::flock(fd_, LOCK_EX | LOCK_NB) == 0;
+  Healing healing = heal_list(std::max<int64_t>(rank, 1), header->count);
+  if (took_lock) ::flock(fd_, LOCK_UN);
+  if (healing.rewritten == 0) damaged();  // the damage lies outside what can be healed
+  tell_user(healing_sentence(healing) + ".");
+  forget_read_bytes();
 }
 
 // --- Appending -------------------------------------------------------------

@@ -4,11 +4,15 @@
 // grows, so its prefix never changes); no buffer grows with the list.
 #pragma once
 
+#include <sys/types.h>
+
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string_view>
 
 #include "primelist/header.h"
+#include "primelist/reference_primes.h"
 #include "primelist/sieve.h"
 
 class ExtensionWindow;  // the primes found ahead by suivant (suivant.h)
@@ -29,14 +33,26 @@ class ListFile : public PrimeStream {
   // --- Reading -----------------------------------------------------------
   // Moves the read point to a byte offset (0: first prime, 4: third prime).
   void seek(int64_t offset);
-  // Reads the next number. False at the end of the file; anything but
-  // numbers below 2^63 separated by white space is a damaged-file error
-  // (status 2); NUL bytes, a power cut's leftover, are repaired first.
-  // Appended primes are seen as soon as the reader reaches them.
+  // Reads the next number. False at the end of the file. Anything but
+  // numbers below 2^63 separated by white space is damage: in a list of
+  // canonical layout it is healed (heal.h) and the number read again;
+  // otherwise the program ends (status 2). A failed read ends it too
+  // (file_error.h). Appended primes are seen as soon as the reader reaches
+  // them.
   bool next(int64_t& value) override;
   // Like next(), for places where the header promises that a prime follows:
   // the end of the file is a damaged-file error too.
   int64_t next_listed();
+  // Reads the next number as the prime of rank `rank`, for a pass that reads
+  // the list in order from offset 0 (rank 1) and asks for every rank in
+  // turn. A number beyond those already checked in this unit is compared
+  // with an independent sieve (reference_primes.h): a wrong one is healed in
+  // a list of canonical layout, and ends the program otherwise, naming its
+  // offset. Only primes read this way may be used to sieve. False at the end
+  // of the file.
+  bool next_prime(int64_t rank, int64_t& prime);
+  // Like next_prime(), where the header promises that a prime follows.
+  int64_t next_listed_prime(int64_t rank);
   // Makes the reader take `end` for the end of the file (the repair stops
   // before what a crash left at its end); -1 lifts the limit.
   void stop_at(int64_t end);
@@ -87,10 +103,10 @@ class ListFile : public PrimeStream {
 
   // Primes that suivant found ahead of the end of the list.
   ExtensionWindow& extension();
-  // The first bytes of the file as read so far; they stay as they are until
-  // a repair makes the reader forget them.
-  std::string_view cached_start() const {
-    return {prefix_.data.get(), static_cast<size_t>(prefix_.len)};
+  // The first bytes of the file as far as next_prime() checked them; they
+  // stay as they are until a healing makes the reader forget them.
+  std::string_view checked_start() const {
+    return {prefix_.data.get(), static_cast<size_t>(std::min(prefix_.len, checked_end_))};
   }
 
  private:
@@ -99,14 +115,18 @@ class ListFile : public PrimeStream {
     int64_t start = 0;  // file offset of data[0]
     int64_t len = 0;
   };
+  enum class Parsed { number, end, damage };
   bool fill();
+  Parsed parse(int64_t& value);
   bool next_in_buffer(int64_t& value);
   // Drops the bytes kept from earlier reads.
   void forget_read_bytes();
   void show(const Buffer& buffer, int64_t offset);
   bool read_more_prefix();
+  ssize_t read_list(char* data, int64_t size, int64_t offset);
   [[noreturn]] void damaged();
-  [[noreturn]] void repair_after_power_cut();
+  void heal_from(int64_t rank);
+  [[noreturn]] void wrong_number(int64_t offset, int64_t value, int64_t rank, int64_t expected);
   void check_header_writable();
   void save();
   void write_committed_header();
@@ -145,5 +165,9 @@ class ListFile : public PrimeStream {
   // Whether the list may run ahead of NN1.txt: checked before the first
   // append after each rewrite of the header.
   bool header_checked_ = false;
+  // The primes checked so far against the independent sieve, and the end
+  // of the last one's digits.
+  ReferencePrimes reference_;
+  int64_t checked_end_ = 0;
   std::unique_ptr<ExtensionWindow> extension_;
 };

@@ -49,6 +49,18 @@ int64_t rank_offset(int64_t rank) {
   return offset + (rank - 1 - kPrimesBelowPowerOfTen[digits - 1]) * (digits + 1);
 }
 
+int64_t rank_at_offset(int64_t offset) {
+  int64_t start = 0;  // offset of the first prime of `digits` digits
+  int digits = 1;
+  for (; digits < kMaxDigits; ++digits) {
+    const int64_t block = (kPrimesBelowPowerOfTen[digits] - kPrimesBelowPowerOfTen[digits - 1]) *
+                          (digits + 1);
+    if (offset < start + block) break;
+    start += block;
+  }
+  return kPrimesBelowPowerOfTen[digits - 1] + 1 + (offset - start) / (digits + 1);
+}
+
 bool canonical_layout() { return canonical; }
 
 void set_canonical_layout(bool value) { canonical = value; }

@@ -16,6 +16,9 @@ int rank_digits(int64_t rank);
 // Byte offset of the prime of rank `rank` in a canonical list (rank 1, the
 // prime 2, is at 0; rank 5, the prime 11, at 8).
 int64_t rank_offset(int64_t rank);
+// The rank whose number or blank holds byte `offset` of a canonical list
+// (offset 0 to 1: rank 1; 2 to 3: rank 2).
+int64_t rank_at_offset(int64_t offset);
 // Size in bytes of the canonical list of the first `count` primes.
 inline int64_t canonical_size(int64_t count) { return rank_offset(count + 1); }
 

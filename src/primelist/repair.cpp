@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -16,31 +17,21 @@
 
 #include "base/number_text.h"
 #include "base/program_end.h"
+#include "base/signals.h"
 #include "primelist/agreement.h"
 #include "primelist/file_error.h"
 #include "primelist/file_system.h"
+#include "primelist/heal.h"
 #include "primelist/list_file.h"
+#include "primelist/notice.h"
 #include "primelist/rank_offset.h"
-#include "primelist/suivant.h"
+#include "primelist/reference_primes.h"
 
 namespace {
 
 // How far before the header's last prime the tail-only repair looks for NUL
 // bytes: as far as start-up looks at the end of a list that agrees.
 constexpr int64_t kLookBehind = 4096;
-
-// The part of the list already verified, as a source of sieving primes: it
-// ends just past the last verified number, so that no unverified number is
-// ever used to sieve.
-class VerifiedPrimes final : public ListFile {
- public:
-  VerifiedPrimes() : ListFile(Mode::read_only) {}
-  void extend_to(int64_t end) { end_ = end; }
-  bool next(int64_t& prime) override { return tell() < end_ && ListFile::next(prime); }
-
- private:
-  int64_t end_ = 0;
-};
 
 // What the pass over the list found.
 struct Scan {
@@ -50,6 +41,12 @@ struct Scan {
   int64_t cut_off = -1;    // the final number to cut off, or -1
   int64_t crash_tail = 0;  // bytes from file_end on that only a crash leaves
   bool restart = false;    // the list is to be written anew as "2 3 "
+  // A wrong number that a crash cannot explain, read after the kept ones,
+  // and the prime that should stand there; 0 when there is none.
+  int64_t wrong = 0;
+  int64_t wrong_end = 0;
+  int64_t expected = 0;
+  Healing healing;  // what a healing in place rewrote
 };
 
 [[noreturn]] void unrepairable(const std::string& what) {
@@ -60,12 +57,14 @@ struct Scan {
                   "nombres premiers deja calcules.");
 }
 
-[[noreturn]] void not_the_next_prime(int64_t value, int64_t last, int64_t expected) {
+// The number `value` ends just before byte `end`.
+[[noreturn]] void not_the_next_prime(int64_t value, int64_t end, int64_t last, int64_t expected) {
+  const std::string where = " juste avant l'octet " + format_number(end);
   if (value <= last) {
-    unrepairable("n'est pas croissant : " + format_number(value) + " y suit " +
+    unrepairable("n'est pas croissant : " + format_number(value) + where + " y suit " +
                  format_number(last));
   }
-  unrepairable("contient " + format_number(value) + " apres " + format_number(last) +
+  unrepairable("contient " + format_number(value) + where + ", apres " + format_number(last) +
                ", alors que le nombre premier qui suit " + format_number(last) + " est " +
                format_number(expected));
 }
@@ -85,15 +84,21 @@ bool crash_leftovers(const char* bytes, size_t size) {
 // NUL byte is damage.
 int64_t readable_end(int64_t from, int64_t size) {
   int fd = list_fs::open(kListPath, O_RDONLY | O_CLOEXEC);
-  if (fd < 0) unrepairable("ne peut pas etre lu");
+  if (fd < 0) read_failed(kListPath, errno);
   constexpr int64_t kChunk = 1 << 16;
   std::unique_ptr<char[]> chunk(new char[kChunk]);
   int64_t first_nul = -1;
   bool sound = true;
   for (int64_t offset = from; offset < size && sound;) {
-    ssize_t got = ::pread(fd, chunk.get(), static_cast<size_t>(std::min(kChunk, size - offset)),
-                          offset);
-    if (got <= 0) break;
+    signals::poll();
+    ssize_t got = list_fs::read_at(fd, chunk.get(),
+                                   static_cast<size_t>(std::min(kChunk, size - offset)), offset);
+    if (got < 0) {
+      const int error = errno;
+      ::close(fd);
+      read_failed(kListPath, error);
+    }
+    if (got == 0) break;
     const char* start = chunk.get();
     if (first_nul < 0) {
       start = static_cast<const char*>(std::memchr(chunk.get(), '\0', static_cast<size_t>(got)));
@@ -114,9 +119,12 @@ int64_t readable_end(int64_t from, int64_t size) {
 void judge_wrong_number(ListFile& list, Scan& scan, int64_t value, int64_t end, int64_t expected) {
   int64_t following = 0;
   if (list.next(following) || end < list.tell()) {
-    not_the_next_prime(value, scan.kept.last, expected);
+    scan.wrong = value;
+    scan.wrong_end = end;
+    scan.expected = expected;
+  } else {
+    scan.cut_off = value;
   }
-  scan.cut_off = value;
 }
 
 // The list holds no complete prime beyond 2 and 3, reads as the start of
@@ -126,9 +134,11 @@ bool initial_list_cut(const Scan& scan) {
   if (scan.kept.count >= 2 || scan.file_end > 3 || scan.crash_tail == 0) return false;
   char buf[4] = {};
   int fd = list_fs::open(kListPath, O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  ssize_t got = ::pread(fd, buf, static_cast<size_t>(scan.file_end), 0);
+  if (fd < 0) read_failed(kListPath, errno);
+  ssize_t got = list_fs::read_at(fd, buf, static_cast<size_t>(scan.file_end), 0);
+  const int error = errno;
   ::close(fd);
+  if (got < 0) read_failed(kListPath, error);
   return got == scan.file_end && std::string_view(buf, static_cast<size_t>(got)) ==
                                      std::string_view("2 3 ").substr(0, static_cast<size_t>(got));
 }
@@ -136,34 +146,26 @@ bool initial_list_cut(const Scan& scan) {
 // Reads the list from the end of what `scan` keeps up to `readable`, and
 // keeps every number that is the prime after the one before.
 void scan_from(ListFile& list, Scan& scan, int64_t readable) {
-  VerifiedPrimes verified;
-  verified.extend_to(scan.kept_end);
-  ExtensionWindow window;
+  ReferencePrimes reference(scan.kept.count + 1, scan.kept.last);
   list.stop_at(readable);
   list.seek(scan.kept_end);
   int64_t value = 0;
   while (list.next(value)) {
     int64_t end = list.tell();
-    if (scan.kept.count < 2) {
-      // The walk finds the third prime at byte 4: "2", one blank, "3".
-      bool first = scan.kept.count == 0;
-      if (value != (first ? 2 : 3) || end != (first ? 1 : 3)) {
-        unrepairable("ne commence pas par les nombres premiers 2 et 3");
-      }
-    } else {
-      int64_t expected = window.next_after(verified, scan.kept.last);
-      if (value != expected) {
-        judge_wrong_number(list, scan, value, end, expected);
-        break;
-      }
+    int64_t expected = reference.next();
+    if (value != expected) {
+      if (scan.kept.count < 2) unrepairable("ne commence pas par les nombres premiers 2 et 3");
+      judge_wrong_number(list, scan, value, end, expected);
+      break;
     }
     scan.kept = {scan.kept.count + 1, value};
     scan.kept_end = end;
-    verified.extend_to(end);
   }
   scan.file_end = list.tell();
   list.stop_at(-1);
-  if (scan.file_end != readable) unrepairable("ne peut pas etre lu en entier");
+  if (scan.wrong == 0 && scan.file_end != readable) {
+    unrepairable("ne peut pas etre lu en entier");
+  }
 }
 
 // The pass over the whole list.
@@ -173,11 +175,13 @@ Scan scan_list(ListFile& list, int64_t size) {
   scan.crash_tail = size - readable;
   scan_from(list, scan, readable);
   if (initial_list_cut(scan)) {
-    scan = {.kept = {2, 3},
-            .kept_end = 3,
-            .file_end = 4,
-            .crash_tail = scan.crash_tail,
-            .restart = true};
+    const int64_t crash_tail = scan.crash_tail;
+    scan = Scan{};
+    scan.kept = {2, 3};
+    scan.kept_end = 3;
+    scan.file_end = 4;
+    scan.crash_tail = crash_tail;
+    scan.restart = true;
   } else if (scan.kept.count < 2) {
     unrepairable("ne commence pas par les nombres premiers 2 et 3");
   }
@@ -193,7 +197,9 @@ Scan scan_list(ListFile& list, int64_t size) {
 std::optional<Scan> scan_tail(ListFile& list, int64_t size) {
   std::optional<Header> header = read_header();
   if (!header || !last_at_its_offset(*header)) return std::nullopt;
-  Scan scan{.kept = *header, .kept_end = rank_offset(header->count) + rank_digits(header->count)};
+  Scan scan;
+  scan.kept = *header;
+  scan.kept_end = rank_offset(header->count) + rank_digits(header->count);
   int64_t readable = readable_end(std::max<int64_t>(0, scan.kept_end - kLookBehind), size);
   if (readable <= scan.kept_end) return std::nullopt;
   scan.crash_tail = size - readable;
@@ -218,21 +224,89 @@ bool mend_list(const Scan& scan, bool needs_blank) {
   return !needs_blank || append_text(" ");
 }
 
-void tell_user(std::string sentence) {
-  sentence += '\n';
-  if (::write(STDERR_FILENO, sentence.data(), sentence.size()) < 0) {
-    // Nothing more can be said when standard error is closed.
+// Whether the list of `size` bytes begins with "2 3 ", as the lists this
+// program writes do, and ends with a blank: NUL bytes up to its end are what
+// a power cut leaves, which is cut off, not healed.
+bool canonical_ends(int64_t size) {
+  int fd = list_fs::open(kListPath, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) read_failed(kListPath, errno);
+  char head[4];
+  char last = 0;
+  ssize_t got = list_fs::read_at(fd, head, sizeof head, 0);
+  if (got == 4) got = list_fs::read_at(fd, &last, 1, size - 1);
+  const int error = errno;
+  ::close(fd);
+  if (got < 0) read_failed(kListPath, error);
+  return got == 1 && std::string_view(head, 4) == "2 3 " && last == ' ';
+}
+
+// A list of canonical layout, as long as the canonical list of some count
+// and ending with a blank, holds nothing that a crash leaves at the end (a
+// number cut off, NUL bytes up to its end): what is wrong in it from rank
+// `from` on is damage, which is healed in place, and the whole list is kept.
+// nullopt for a list of another layout or length.
+std::optional<Scan> heal_canonical(int64_t size, int64_t from) {
+  const int64_t count = rank_at_offset(size) - 1;
+  if (count < 2 || from > count || size != canonical_size(count) || !canonical_ends(size)) {
+    return std::nullopt;
   }
+  Scan scan;
+  scan.healing = heal_list(from, count);
+  scan.kept = {count, scan.healing.last_prime};
+  scan.kept_end = size - 1;
+  scan.file_end = size;
+  return scan;
+}
+
+// The sentence that says what the repair changed.
+std::string repair_sentence(const Scan& scan, bool needs_blank, bool header_rewritten) {
+  std::string sentence;
+  if (scan.healing.rewritten > 0) {
+    sentence = healing_sentence(scan.healing);
+  } else {
+    sentence = "Reparation apres un calcul interrompu : liste1.txt garde " +
+               format_number(scan.kept.count) + " nombres premiers, jusqu'a " +
+               format_number(scan.kept.last);
+  }
+  if (scan.restart) sentence += ", ses premiers octets \"2 3 \" ont ete recrits";
+  if (scan.crash_tail > 0) {
+    sentence += ", sa fin illisible (" + format_number(scan.crash_tail) +
+                " octets, comme en laisse une coupure de courant) a ete retiree";
+  }
+  if (scan.cut_off >= 0) {
+    sentence += ", le nombre incomplet " + format_number(scan.cut_off) + " a ete retire de sa fin";
+  }
+  if (needs_blank) sentence += ", un blanc a ete ajoute apres " + format_number(scan.kept.last);
+  if (header_rewritten) {
+    sentence += ", et NN1.txt a ete reecrit (" + format_number(scan.kept.count) + " " +
+                format_number(scan.kept.last) + ")";
+  }
+  return sentence + ".";
+}
+
+// The pass that finds what to keep: the tail after the header's last prime
+// when it stands at its offset, else a healing in place for a list of
+// canonical layout and length, else the whole list. A wrong number that a
+// crash cannot explain is healed when the list allows it, and ends the
+// program otherwise.
+Scan find_what_to_keep(ListFile& list, int64_t size) {
+  std::optional<Scan> scan = scan_tail(list, size);
+  if (!scan) scan = heal_canonical(size, 1);
+  if (!scan) scan = scan_list(list, size);
+  if (scan->wrong != 0) {
+    std::optional<Scan> healed = heal_canonical(size, scan->kept.count + 1);
+    if (!healed) not_the_next_prime(scan->wrong, scan->wrong_end, scan->kept.last, scan->expected);
+    scan = healed;
+  }
+  return *scan;
 }
 
 }  // namespace
 
-Header repair_list(ListFile& list, RepairReach reach) {
+Header repair_list(ListFile& list) {
   struct stat info;
-  if (!list_fs::stat(kListPath, info)) unrepairable("ne peut pas etre lu");
-  std::optional<Scan> tail = reach == RepairReach::whole_list ? std::nullopt
-                                                              : scan_tail(list, info.st_size);
-  Scan scan = tail ? *tail : scan_list(list, info.st_size);
+  if (!list_fs::stat(kListPath, info)) read_failed(kListPath, errno);
+  const Scan scan = find_what_to_keep(list, info.st_size);
   bool needs_blank = scan.cut_off < 0 && scan.kept_end == scan.file_end;
   std::optional<Header> old_header = read_header();
   bool header_rewritten = old_header != scan.kept;
@@ -247,9 +321,11 @@ Header repair_list(ListFile& list, RepairReach reach) {
   if (header_rewritten) {
     if (int error = write_header(scan.kept)) end_program(kExitFiles, header_unwritable(error));
   }
-  if (!list_mended && !header_rewritten) return scan.kept;
+  const bool healed = scan.healing.rewritten > 0;
+  if (!list_mended && !header_rewritten && !healed) return scan.kept;
   // A header of at least the two first primes whose count alone is wrong.
-  if (!list_mended && old_header && old_header->count >= 2 && old_header->last == scan.kept.last) {
+  if (!list_mended && !healed && old_header && old_header->count >= 2 &&
+      old_header->last == scan.kept.last) {
     tell_user("NN1.txt comptait " + format_number(old_header->count) +
               " nombres premiers au lieu des " + format_number(scan.kept.count) +
               " de liste1.txt, jusqu'a " + format_number(scan.kept.last) +
@@ -257,22 +333,6 @@ Header repair_list(ListFile& list, RepairReach reach) {
               format_number(scan.kept.last) + ").");
     return scan.kept;
   }
-  std::string sentence = "Reparation apres un calcul interrompu : liste1.txt garde " +
-                         format_number(scan.kept.count) + " nombres premiers, jusqu'a " +
-                         format_number(scan.kept.last);
-  if (scan.restart) sentence += ", ses premiers octets \"2 3 \" ont ete recrits";
-  if (scan.crash_tail > 0) {
-    sentence += ", sa fin illisible (" + format_number(scan.crash_tail) +
-                " octets, comme en laisse une coupure de courant) a ete retiree";
-  }
-  if (scan.cut_off >= 0) {
-    sentence += ", le nombre incomplet " + format_number(scan.cut_off) + " a ete retire de sa fin";
-  }
-  if (needs_blank) sentence += ", un blanc a ete ajoute apres " + format_number(scan.kept.last);
-  if (header_rewritten) {
-    sentence += ", et NN1.txt a ete reecrit (" + format_number(scan.kept.count) + " " +
-                format_number(scan.kept.last) + ")";
-  }
-  tell_user(sentence + ".");
+  tell_user(repair_sentence(scan, needs_blank, header_rewritten));
   return scan.kept;
 }

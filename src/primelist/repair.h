@@ -18,7 +18,8 @@ class ListFile;
 //
 // After a kill the header's last prime normally stands at the offset of its
 // count: only the numbers after it are then read (the primes up to it are
-// trusted as start-up trusts a header that agrees with the list), unless the
-// whole list is asked for, as NUL bytes met deep in it ask.
-enum class RepairReach { tail_when_possible, whole_list };
-Header repair_list(ListFile& list, RepairReach reach = RepairReach::tail_when_possible);
+// trusted as start-up trusts a header that agrees with the list). A list
+// exactly as long as the canonical list of its header's count cannot hold
+// what a crash leaves: it is healed in place instead (heal.h), every number
+// checked, none cut off.
+Header repair_list(ListFile& list);

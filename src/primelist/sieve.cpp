@@ -77,13 +77,15 @@ void SieveWindow::reserve(uint64_t words) {
   capacity_ = words;
 }
 
-void SieveWindow::sieve(uint64_t lo, uint64_t hi, PrimeStream& primes) {
+bool SieveWindow::sieve(uint64_t lo, uint64_t hi, PrimeStream& primes) {
   base_ = lo | 1;
   size_ = base_ > hi ? 0 : (hi - base_) / 2 + 1;
   cursor_ = 0;
   reserve(words_in_use());
   presieve();
-  cross_off_primes(hi, primes);
+  if (cross_off_primes(hi, primes)) return true;
+  size_ = 0;  // nothing of a window sieved in part may be taken for a prime
+  return false;
 }
 
 // Fills the window from the pre-sieve tables and clears the bits past its
@@ -95,13 +97,16 @@ void SieveWindow::presieve() {
 }
 
 // Streams the sieving primes, skips the pre-sieved ones, and stops at the
-// first prime whose square exceeds hi.
-void SieveWindow::cross_off_primes(uint64_t hi, PrimeStream& primes) {
+// first prime whose square exceeds hi. A source that runs out has given
+// every prime up to the root only when its last one reached the root.
+bool SieveWindow::cross_off_primes(uint64_t hi, PrimeStream& primes) {
   const uint64_t root = isqrt(hi);
   int64_t prime = 0;
+  uint64_t reached = 0;  // the largest prime read
   while (primes.next(prime)) {
     uint64_t p = uint64_t(prime);
-    if (p > root) break;
+    reached = p;
+    if (p > root) return true;
     if (p <= presieve::kLargestPrime) continue;
     FirstMultiple first = first_multiple(base_, p);
     if (first.index >= size_) continue;
@@ -111,6 +116,7 @@ void SieveWindow::cross_off_primes(uint64_t hi, PrimeStream& primes) {
       cross_off_sparse(first.index, first.k, p);
     }
   }
+  return reached >= root;
 }
 
 // For a prime with few multiples in the window: each odd multiple in turn,

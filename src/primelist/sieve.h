@@ -40,11 +40,12 @@ class SieveWindow {
   SieveWindow& operator=(const SieveWindow&) = delete;
 
   // Finds the primes among the odd numbers of [lo, hi]; 3 <= lo <= hi,
-  // hi - lo < kMaxSpan, hi <= 2^63 - 1. Reads primes from `primes` (which starts
-  // at 2; 2 is skipped) until the first one whose square exceeds hi; the
-  // caller guarantees that it holds every prime up to the square root of hi.
-  // Resets the cursor to lo.
-  void sieve(uint64_t lo, uint64_t hi, PrimeStream& primes);
+  // hi - lo < kMaxSpan, hi <= 2^63 - 1. Reads primes from `primes` (the
+  // consecutive primes from 2; 2 is skipped) until the first one whose
+  // square exceeds hi or its end. Resets the cursor to lo. False when
+  // `primes` ended before the square root of hi: the window is then empty,
+  // never taken as sieved.
+  [[nodiscard]] bool sieve(uint64_t lo, uint64_t hi, PrimeStream& primes);
 
   // The next prime of the window after the cursor, in increasing order;
   // false when the window holds no more.
@@ -62,7 +63,7 @@ class SieveWindow {
   // Bit i stands for the odd number base_ + 2i; set means prime.
   void reserve(uint64_t words);
   void presieve();
-  void cross_off_primes(uint64_t hi, PrimeStream& primes);
+  bool cross_off_primes(uint64_t hi, PrimeStream& primes);
   void cross_off(uint64_t first, uint64_t k, uint64_t p);
   void cross_off_sparse(uint64_t first, uint64_t k, uint64_t p);
   void cross_progression(uint64_t i, uint64_t step);

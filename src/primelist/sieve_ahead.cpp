@@ -8,7 +8,6 @@
 #include <csignal>
 
 #include "base/number_text.h"
-#include "primelist/isqrt.h"
 
 namespace {
 
@@ -28,7 +27,6 @@ class TextPrimes : public PrimeStream {
     largest_ = prime;
     return true;
   }
-  int64_t largest() const { return largest_; }
 
  private:
   std::string_view text_;
@@ -112,8 +110,7 @@ void SieveAhead::run() {
     const uint64_t lo = lo_, hi = hi_;
     TextPrimes primes(text_);
     lock.unlock();
-    window_->sieve(lo, hi, primes);
-    const bool sound = static_cast<uint64_t>(primes.largest()) > isqrt(hi);
+    const bool sound = window_->sieve(lo, hi, primes);
     lock.lock();
     sound_ = sound;
     pending_ = false;

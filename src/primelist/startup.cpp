@@ -121,6 +121,8 @@ Header agreeing_list_files() {
 }  // namespace
 
 Header prepare_list_files() {
+  // Until the list is found canonical, its readers heal nothing.
+  set_canonical_layout(false);
   Header header = agreeing_list_files();
   // Ranks are found by offset for the whole run only in a list of canonical
   // layout; any other is read from its start.

@@ -8,6 +8,7 @@
 #include "base/program_end.h"
 #include "base/signals.h"
 #include "primelist/list_file.h"
+#include "primelist/sieving_primes.h"
 
 namespace {
 
@@ -18,6 +19,10 @@ constexpr uint64_t kLargest = INT64_MAX;  // 2^63 - 1
               "Le nombre premier suivant depasse 2^63 - 1, la limite de ce programme : le calcul "
               "s'arrete ici, la liste est conservee.");
 }
+
+const char* const kListTooShort =
+    "Le fichier liste1.txt s'arrete avant les nombres premiers que son dernier nombre "
+    "annonce : supprimez liste1.txt ou NN1.txt pour recommencer la liste.";
 
 // Square of p, or the largest value when it would not fit.
 uint64_t square_capped(uint64_t p) { return p > 3037000499u ? kLargest : p * p; }
@@ -36,8 +41,8 @@ void ExtensionWindow::sieve_from(ListFile& list, uint64_t lo, int64_t last) {
   if (lo > kLargest) beyond_limit();
   const uint64_t hi = window_top(lo, last);
   signals::poll();
-  list.seek(0);
-  window_->sieve(lo, hi, list);
+  SievingPrimes primes(list);
+  if (!window_->sieve(lo, hi, primes)) end_program(kExitFiles, kListTooShort);
   hi_ = hi;
 }
 
@@ -66,7 +71,7 @@ void ExtensionWindow::sieve_ahead(ListFile& list, int64_t last) {
   const uint64_t lo = (hi_ + 1) | 1;
   const uint64_t hi = window_top(lo, last);
   if (hi < lo) return;  // the list must grow first
-  ahead_->start(lo, hi, list.cached_start());
+  ahead_->start(lo, hi, list.checked_start());
 }
 
 void ExtensionWindow::settle() {

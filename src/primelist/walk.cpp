@@ -8,7 +8,7 @@
 
 Walk::Walk(ListFile& list, Header header)
     : list_(list), header_(header), np1_(header.count), cursor_(header.last) {
-  list_.seek(4);
+  list_.seek(0);
 }
 
 int64_t Walk::next() {
@@ -17,7 +17,13 @@ int64_t Walk::next() {
   if (k_ <= 2) {
     cursor_ = k_ == 1 ? 2 : 3;
   } else if (k_ <= header_.count) {
-    cursor_ = list_.next_listed();
+    // Every prime read is checked, 2 and 3 included, which also passes
+    // whatever white space stands around them.
+    if (k_ == 3) {
+      list_.next_listed_prime(1);
+      list_.next_listed_prime(2);
+    }
+    cursor_ = list_.next_listed_prime(k_);
   } else {
     if (k_ == header_.count + 1 && cursor_ != header_.last) {
       end_program(kExitFiles,

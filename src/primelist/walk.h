@@ -13,7 +13,8 @@ class ListFile;
 class Walk {
  public:
   // Starts a walk over a list that `header` describes; the list's read point
-  // goes to the third prime.
+  // goes to its start. Every listed prime it gives is checked as it is read
+  // (ListFile::next_prime).
   Walk(ListFile& list, Header header);
   // The prime of the next rank: 2 first, then 3, 5, 7, ...
   int64_t next();

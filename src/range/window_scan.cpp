@@ -5,29 +5,17 @@
 // primes streamed from the list. Numbers from L^2 on get their walk, which
 // may append primes and rewrite the header exactly as the plain scan does;
 // sieving resumes below the new square.
+#include "base/number_text.h"
+#include "base/program_end.h"
 #include "base/progress.h"
 #include "base/signals.h"
 #include "primelist/list_file.h"
 #include "primelist/sieve.h"
+#include "primelist/sieving_primes.h"
 #include "range/scan.h"
 #include "range/scan_parts.h"
 
 namespace {
-
-// The listed primes from 2 on. Every sieving prime a window asks for is
-// listed, so running out of the file means the list is shorter than its
-// header says: that is a damaged list, as it is for a walk.
-class ListedPrimes : public PrimeStream {
- public:
-  explicit ListedPrimes(ListFile& list) : list_(list) { list_.seek(0); }
-  bool next(int64_t& prime) override {
-    prime = list_.next_listed();
-    return true;
-  }
-
- private:
-  ListFile& list_;
-};
 
 // Hands the primes of a freshly sieved window to the tally, or only their
 // number in count-only mode.
@@ -58,8 +46,13 @@ ScanResult scan_range(ListFile& list, Header& header, int64_t lo, int64_t hi,
     int64_t top = n;  // the last number decided in this step
     if (n <= sieve_reach(header.last)) {
       top = window_top(n, hi, header.last);
-      ListedPrimes primes(list);
-      window.sieve(static_cast<uint64_t>(n), static_cast<uint64_t>(top), primes);
+      SievingPrimes primes(list);
+      // The primes checked as they are read reach the root or end the
+      // program: a window is never taken as sieved short of it.
+      if (!window.sieve(static_cast<uint64_t>(n), static_cast<uint64_t>(top), primes)) {
+        end_program(kExitFiles, "Le fichier liste1.txt s'arrete avant la racine carree de " +
+                                    format_number(top) + " : il ne peut pas servir de crible.");
+      }
       report(window, tally);
     } else if (is_prime_by_walk(list, header, n)) {
       tally.take(n);

@@ -1,0 +1,158 @@
+// The healing pass: the canonical text of the reference primes, built a
+// block at a time by adding gaps to decimal digits, compared with the
+// list's bytes at the same offsets; only the numbers that differ are
+// written.
+#include "primelist/heal.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+
+#include "base/decimal_counter.h"
+#include "base/number_text.h"
+#include "base/program_end.h"
+#include "base/signals.h"
+#include "primelist/file_error.h"
+#include "primelist/file_system.h"
+#include "primelist/header.h"
+#include "primelist/rank_offset.h"
+#include "primelist/reference_primes.h"
+
+namespace {
+
+// Bytes of text compared at a time.
+constexpr int64_t kBlock = 1 << 16;
+
+[[noreturn]] void write_failed(int error) {
+  end_program(kExitFiles, std::string("Impossible de reecrire les nombres faux du fichier "
+                                      "liste1.txt (") +
+                              file_error_reason(error) +
+                              ") : la liste reste telle quelle ; liberez de la place ou rendez "
+                              "liste1.txt accessible en ecriture, puis relancez le programme.");
+}
+
+// The canonical text of the reference primes from rank `rank` on, as much
+// as fits in a block and no further than rank `to`.
+class CanonicalText {
+ public:
+  explicit CanonicalText(int64_t rank)
+      : primes_(rank), prime_(primes_.next()), digits_(static_cast<uint64_t>(prime_)) {}
+
+  // Fills `out` (kBlock bytes and DecimalCounter::kSlack more); returns
+  // the end of the text. Every number ends with its blank.
+  char* fill(char* out, int64_t to) {
+    const char* full = out + kBlock - DecimalCounter::kSlack;
+    while (out < full && primes_.rank() <= to) {
+      out = digits_.put(out);
+      *out++ = ' ';
+      const int64_t next = primes_.next();
+      digits_.add(static_cast<uint32_t>(next - prime_));
+      prime_ = next;
+    }
+    return out;
+  }
+  // The rank of the next number fill() writes.
+  int64_t rank() const { return primes_.rank(); }
+
+ private:
+  ReferencePrimes primes_;
+  int64_t prime_;
+  DecimalCounter digits_;
+};
+
+void write_back(int fd, const char* text, size_t size, int64_t offset) {
+  size_t done = 0;
+  while (done < size) {
+    ssize_t got = ::pwrite(fd, text + done, size - done, offset + static_cast<off_t>(done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) write_failed(got == 0 ? EIO : errno);
+    done += static_cast<size_t>(got);
+  }
+}
+
+// Writes back, number by number, the text of `expected` where `found`
+// differs from it. The block starts at rank `rank` and offset `offset`.
+void mend_block(int fd, const char* expected, const char* found, size_t size, int64_t rank,
+                int64_t offset, Healing& healing) {
+  size_t start = 0;
+  for (; start < size; ++rank) {
+    const size_t end =
+        static_cast<size_t>(
+            static_cast<const char*>(std::memchr(expected + start, ' ', size - start)) - expected) +
+        1;
+    if (std::memcmp(expected + start, found + start, end - start) != 0) {
+      write_back(fd, expected + start, end - start, offset + static_cast<int64_t>(start));
+      if (healing.rewritten++ == 0) {
+        healing.first_rank = rank;
+        size_t pos = start;
+        parse_number(std::string_view(expected, end), pos, healing.first_prime);
+      }
+      healing.last_rank = rank;
+    }
+    start = end;
+  }
+}
+
+// The last number of a block of text.
+int64_t last_of(const char* text, size_t size) {
+  size_t start = size - 1;
+  while (start > 0 && text[start - 1] != ' ') --start;
+  size_t pos = start;
+  int64_t value = 0;
+  parse_number(std::string_view(text, size), pos, value);
+  return value;
+}
+
+}  // namespace
+
+Healing heal_list(int64_t from, int64_t to) {
+  int fd = list_fs::open(kListPath, O_RDWR | O_CLOEXEC);
+  if (fd < 0) write_failed(errno);
+  struct stat info;
+  if (::fstat(fd, &info) != 0) read_failed(kListPath, errno);
+  // Only numbers whose bytes all lie inside the file: the healing never
+  // makes the list longer.
+  to = std::min(to, rank_at_offset(info.st_size) - 1);
+  Healing healing;
+  if (from > to) {
+    ::close(fd);
+    return healing;
+  }
+  auto expected = std::make_unique_for_overwrite<char[]>(kBlock + DecimalCounter::kSlack);
+  auto found = std::make_unique_for_overwrite<char[]>(kBlock);
+  CanonicalText text(from);
+  while (text.rank() <= to) {
+    signals::poll();
+    const int64_t rank = text.rank();
+    const int64_t offset = rank_offset(rank);
+    const auto size = static_cast<size_t>(text.fill(expected.get(), to) - expected.get());
+    const ssize_t got = list_fs::read_at(fd, found.get(), size, offset);
+    if (got != static_cast<ssize_t>(size)) read_failed(kListPath, got < 0 ? errno : EIO);
+    healing.checked += text.rank() - rank;
+    healing.last_prime = last_of(expected.get(), size);
+    if (std::memcmp(expected.get(), found.get(), size) != 0) {
+      mend_block(fd, expected.get(), found.get(), size, rank, offset, healing);
+    }
+  }
+  if (::close(fd) != 0) write_failed(errno);
+  return healing;
+}
+
+std::string healing_sentence(const Healing& healing) {
+  if (healing.rewritten == 1) {
+    return "Le fichier liste1.txt contenait un nombre faux ou illisible au rang " +
+           format_number(healing.first_rank) + " (octet " +
+           format_number(rank_offset(healing.first_rank)) + ") : le nombre premier de ce rang, " +
+           format_number(healing.first_prime) + ", a ete recalcule et reecrit a sa place";
+  }
+  return "Le fichier liste1.txt contenait " + format_number(healing.rewritten) +
+         " nombres faux ou illisibles, du rang " + format_number(healing.first_rank) + " (octet " +
+         format_number(rank_offset(healing.first_rank)) + ") au rang " +
+         format_number(healing.last_rank) +
+         " : ils ont ete recalcules et reecrits a leur place, le reste de la liste est intact";
+}

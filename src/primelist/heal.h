@@ -1,0 +1,30 @@
+// Healing of a list of canonical layout. There every rank has a known offset
+// and a known length, so a number that is wrong (other digits, zero bytes, a
+// number out of order, a blank lost) is recomputed by an independent sieve
+// and written back in its own place, the bytes around it untouched. Nothing
+// is cut off and no prime is lost.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct Healing {
+  int64_t checked = 0;      // numbers compared
+  int64_t rewritten = 0;    // numbers written back
+  int64_t first_rank = 0;   // rank of the first one written back (0: none)
+  int64_t last_rank = 0;    // rank of the last one written back
+  int64_t first_prime = 0;  // the prime written back at first_rank
+  int64_t last_prime = 0;   // the prime of the last rank compared
+};
+
+// Compares the primes of ranks `from` to `to` (those whose bytes lie inside
+// the file) with the independent sieve, and writes back each number whose
+// bytes differ. Interruptions are polled between blocks: a healing cut short
+// leaves every number either as it was or sound. A failed read or write ends
+// the program (status 2). The caller holds the list's lock, or knows that no
+// other program can cut the list meanwhile.
+Healing heal_list(int64_t from, int64_t to);
+
+// The sentence, without its final period, that says what a healing rewrote
+// (it rewrote something).
+std::string healing_sentence(const Healing& healing);

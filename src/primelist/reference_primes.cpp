@@ -1,0 +1,30 @@
+// Where the independent sieve starts: at 2, after a given prime, or at the
+// prime of a rank that primecount finds without listing the primes before it.
+#include "primelist/reference_primes.h"
+
+#include <primecount.hpp>
+
+#include "base/program_end.h"
+
+namespace {
+
+// pi(kReferenceLimit): no rank beyond it is asked of primecount.
+constexpr int64_t kLargestReferenceRank = 346'065'536'839;
+
+}  // namespace
+
+ReferencePrimes::ReferencePrimes(int64_t rank) : rank_(rank - 1) {
+  if (rank > kLargestReferenceRank) beyond_limit();
+  if (rank > 1) primes_.jump_to(static_cast<uint64_t>(primecount::nth_prime(rank)));
+}
+
+ReferencePrimes::ReferencePrimes(int64_t rank, int64_t after) : rank_(rank - 1) {
+  if (after >= kReferenceLimit) beyond_limit();
+  primes_.jump_to(static_cast<uint64_t>(after) + 1);
+}
+
+void ReferencePrimes::beyond_limit() {
+  end_program(kExitFiles,
+              "Le fichier liste1.txt atteint des nombres au-dela de 10^13, que le programme ne "
+              "peut pas verifier dans sa limite de memoire : la liste reste telle quelle.");
+}

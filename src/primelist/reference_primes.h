@@ -1,0 +1,43 @@
+// The primes by rank as an independent sieve finds them (primesieve, with
+// primecount to start at any rank): what the list is checked against. No
+// number of the list is used to find them, so a damaged list cannot vouch
+// for itself. The sieve keeps a window and its own sieving primes, never a
+// table that grows with the list; it is used only up to kReferenceLimit,
+// where those stay within a megabyte or two.
+#pragma once
+
+#include <cstdint>
+#include <primesieve.hpp>
+
+// The largest number the independent sieve is asked about. The growth
+// needs it only up to the square root of 2^63; a list that reaches it holds
+// 346 billion primes, 4.7 TB of text.
+inline constexpr int64_t kReferenceLimit = 10'000'000'000'000;
+
+class ReferencePrimes {
+ public:
+  // Before the prime of rank `rank` (1: the prime 2).
+  explicit ReferencePrimes(int64_t rank = 1);
+  // Before the prime of rank `rank`, which is the first prime above
+  // `after`.
+  ReferencePrimes(int64_t rank, int64_t after);
+  ReferencePrimes(const ReferencePrimes&) = delete;
+  ReferencePrimes& operator=(const ReferencePrimes&) = delete;
+
+  // The prime of the next rank. Past kReferenceLimit the program ends
+  // (status 2): the list cannot be checked there within the memory bound.
+  int64_t next() {
+    ++rank_;
+    const auto prime = static_cast<int64_t>(primes_.next_prime());
+    if (prime > kReferenceLimit) beyond_limit();
+    return prime;
+  }
+  // The rank of the prime given last (rank - 1 before the first).
+  int64_t rank() const { return rank_; }
+
+ private:
+  [[noreturn]] static void beyond_limit();
+
+  primesieve::iterator primes_;
+  int64_t rank_;
+};
