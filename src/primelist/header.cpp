@@ -15,6 +15,7 @@
 
 #include "base/globals.h"
 #include "base/number_text.h"
+#include "primelist/file_error.h"
 #include "primelist/file_system.h"
 
 namespace {
@@ -129,17 +130,19 @@ void adopt_header(Header header) {
 
 std::optional<Header> read_header() {
   int fd = list_fs::open(kHeaderPath, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
+  if (fd < 0 && errno == ENOENT) return std::nullopt;
+  if (fd < 0) read_failed(kHeaderPath, errno);
   // A sound header is two numbers of at most 19 digits; anything much longer
-  // is garbage and need not be read whole.
+  // is garbage and need not be read whole. Something that is not a file
+  // (a pipe, a directory) reads as garbage too.
   char buf[256];
-  ssize_t len = 0;
-  while (len < static_cast<ssize_t>(sizeof buf)) {
-    ssize_t got = ::read(fd, buf + len, sizeof buf - len);
-    if (got <= 0) break;
-    len += got;
-  }
+  const ssize_t len = list_fs::read_at(fd, buf, sizeof buf, 0);
+  const int error = errno;
   ::close(fd);
+  if (len < 0 && error != EAGAIN && error != ESPIPE && error != EISDIR) {
+    read_failed(kHeaderPath, error);
+  }
+  if (len < 0) return std::nullopt;
   if (len == static_cast<ssize_t>(sizeof buf)) return std::nullopt;
   return parse_header(std::string_view(buf, static_cast<size_t>(len)));
 }

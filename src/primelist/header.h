@@ -26,7 +26,9 @@ std::optional<Header> parse_header(std::string_view text);
 // where they follow the header read or written.
 void adopt_header(Header header);
 
-// Reads NN1.txt; nullopt when it is missing, empty or unreadable.
+// Reads NN1.txt; nullopt when it is missing, empty or not a header. A read
+// that fails (a disk error, too many open files) ends the program with
+// status 2 (file_error.h): it says nothing about the files.
 std::optional<Header> read_header();
 
 // Rewrites NN1.txt. Normally atomically: a new temporary file with a unique

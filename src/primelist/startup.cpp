@@ -35,6 +35,7 @@ bool exists(const char* path) {
     return true;
   }
   if (errno == ENOENT) return false;
+  if (errno != EACCES && errno != EPERM) read_failed(path, errno);
   end_program(kExitFiles, std::string("Le fichier ") + path +
                               " existe mais ne peut pas etre lu : verifiez ses droits d'acces.");
 }

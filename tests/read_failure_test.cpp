@@ -1,0 +1,183 @@
+// A read of the list files that fails is an error, never an end of file: on
+// the real binary, with one EIO injected by strace into a chosen read of
+// liste1.txt, or with too few descriptors to open NN1.txt, every operation
+// ends with status 2 and a sentence that names the failure without advising
+// to delete anything, and the list still holds only consecutive primes that
+// its header counts.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "dialogue.h"
+#include "list_check.h"
+#include "live_run.h"
+#include "primes_reference.h"
+#include "temp_dir.h"
+
+namespace {
+
+using live::milliseconds;
+
+constexpr milliseconds kPatience{120000};
+// The list reader keeps the first MiB of the file; reads beyond it stream.
+constexpr int64_t kPrefixBytes = 1 << 20;
+
+// The primes up to 2,000,000: 148,933 of them, about 1.2 MiB of text.
+const std::string& seeded_list() {
+  static const std::string list = list_text_up_to(2000000);
+  return list;
+}
+const char* const kSeededHeader = "148933 1999993";
+
+struct Operation {
+  const char* what;
+  std::string input;
+};
+
+// Each operation reads the list its own way.
+const Operation kOperations[] = {
+    // Sieving primes from the start of the list, appends at its end.
+    {"growth", "2\n=150000\n=0\n0\n"},
+    // A walk over every listed prime: the product of the two largest.
+    {"factorisation", "1\n3999944000147\n0\n0\n"},
+    // Windows sieved with primes from the list, above its last prime.
+    {"range scan", "3\n1999000\n2003000\n1\n0\n"},
+    // A rank far into the list, found by its offset.
+    {"browse", "2\n*\n1\n148000\n0\n0\n0\n"},
+};
+
+// One pread64 the program made, as strace recorded it.
+struct Read {
+  int64_t size = 0;
+  int64_t offset = 0;
+};
+
+// Runs the operation under strace; `inject` > 0 makes the pread64 of that
+// number (the first is 1) fail with EIO. Returns the reads it recorded.
+std::vector<Read> traced_run(const ScopedTempDir& dir, const Operation& op, int inject,
+                             live::Ending& ending, std::string& err) {
+  std::vector<std::string> strace = {"strace",
+                                     "-f",
+                                     "-qq",
+                                     "-s",
+                                     "0",
+                                     "-e",
+                                     "trace=pread64",
+                                     "-o",
+                                     dir.file("reads.txt").string()};
+  if (inject > 0) {
+    strace.insert(strace.begin() + 1,
+                  {"-e", "inject=pread64:error=EIO:when=" + std::to_string(inject)});
+  }
+  live::Run run({.directory = dir.path(),
+                 .input = op.input,
+                 .output_discarded = true,
+                 .command_prefix = strace});
+  ending = run.finish(kPatience);
+  err = run.err();
+  std::vector<Read> reads;
+  std::istringstream trace(dir.read("reads.txt").value_or(""));
+  static const std::regex kRead(R"(pread64\(\d+, .*, (\d+), (\d+)\) += )");
+  for (std::string line; std::getline(trace, line);) {
+    std::smatch m;
+    if (std::regex_search(line, m, kRead)) reads.push_back({std::stoll(m[1]), std::stoll(m[2])});
+  }
+  return reads;
+}
+
+void seed(const ScopedTempDir& dir) {
+  dir.write("liste1.txt", seeded_list());
+  dir.write("NN1.txt", kSeededHeader);
+}
+
+// Where each kind of read first happens in a run: the cheap agreement check
+// of start-up (the first bytes of the list), the list's first MiB, what lies
+// beyond it. 0 when the run made no such read.
+struct ReadKinds {
+  int agreement = 0, prefix = 0, stream = 0;
+};
+
+ReadKinds kinds_of(const std::vector<Read>& reads) {
+  ReadKinds kinds;
+  for (size_t i = 0; i < reads.size(); ++i) {
+    const int number = static_cast<int>(i) + 1;
+    const Read& r = reads[i];
+    if (r.offset == 0 && r.size <= 64 && kinds.agreement == 0) kinds.agreement = number;
+    if (r.size > 4096 && r.offset < kPrefixBytes && kinds.prefix == 0) kinds.prefix = number;
+    if (r.offset >= kPrefixBytes && kinds.stream == 0) kinds.stream = number;
+  }
+  return kinds;
+}
+
+void expect_read_failure(const live::Ending& ending, const std::string& err,
+                         const std::string& failure) {
+  EXPECT_EQ(ending.status, 2) << err;
+  EXPECT_NE(err.find("Erreur de lecture du fichier " + failure), std::string::npos) << err;
+  EXPECT_EQ(err.find("supprimez"), std::string::npos) << err;
+  EXPECT_EQ(err.find("endommage"), std::string::npos) << err;
+}
+
+TEST(ReadFailure, AnEioOnAnyKindOfListReadStopsEveryOperationWithTheListSound) {
+  for (const Operation& op : kOperations) {
+    SCOPED_TRACE(op.what);
+    ScopedTempDir clean;
+    seed(clean);
+    live::Ending ending;
+    std::string err;
+    const ReadKinds kinds = kinds_of(traced_run(clean, op, 0, ending, err));
+    ASSERT_EQ(ending.status, 1) << "strace is needed (package strace); " << err;
+    ASSERT_NE(kinds.agreement, 0);
+    ASSERT_NE(kinds.prefix, 0);
+    const struct {
+      const char* what;
+      int number;
+    } reads[] = {{"agreement", kinds.agreement},
+                 {"first MiB", kinds.prefix},
+                 {"beyond the first MiB", kinds.stream}};
+    for (const auto& read : reads) {
+      if (read.number == 0) continue;  // this operation never reads there
+      SCOPED_TRACE(read.what);
+      ScopedTempDir dir;
+      seed(dir);
+      traced_run(dir, op, read.number, ending, err);
+      expect_read_failure(ending, err, "liste1.txt (erreur d'entree-sortie du disque)");
+      EXPECT_TRUE(list_check::consistent(dir));
+      EXPECT_TRUE(dir.read("liste1.txt")->starts_with(seeded_list()));
+    }
+  }
+}
+
+// The factorisation and the browse read past the first MiB: the stream read
+// is covered by the table above.
+TEST(ReadFailure, TheTableReachesTheStreamedPartOfTheList) {
+  ScopedTempDir dir;
+  seed(dir);
+  live::Ending ending;
+  std::string err;
+  EXPECT_NE(kinds_of(traced_run(dir, kOperations[1], 0, ending, err)).stream, 0);
+}
+
+// With four descriptors, the standard ones and the list, NN1.txt cannot be
+// opened: that is a limit of the system, not a damaged header.
+TEST(ReadFailure, TooManyOpenFilesIsNamedAndTouchesNeitherFile) {
+  for (const Operation& op : kOperations) {
+    SCOPED_TRACE(op.what);
+    ScopedTempDir dir;
+    seed(dir);
+    live::Run run({.directory = dir.path(),
+                   .input = op.input,
+                   .output_discarded = true,
+                   .command_prefix = {"sh", "-c", "ulimit -n 4 && exec \"$0\" \"$@\""}});
+    live::Ending ending = run.finish(kPatience);
+    expect_read_failure(ending, run.err(), "NN1.txt (trop de fichiers ouverts)");
+    EXPECT_NE(run.err().find("ulimit -n"), std::string::npos) << run.err();
+    EXPECT_EQ(dir.read("liste1.txt"), seeded_list());
+    EXPECT_EQ(dir.read("NN1.txt"), kSeededHeader);
+  }
+}
+
+}  // namespace
