@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <new>
 #include <string>
 
 #include "app/menu.h"
@@ -69,6 +70,12 @@ int main(int argc, char** argv) {
     run();
   } catch (ProgramEnd& caught) {
     end = std::move(caught);
+  } catch (const std::bad_alloc&) {
+    // The list files saved themselves on the way here, as on every way out.
+    end = {kExitFiles,
+           "Memoire insuffisante : le calcul s'arrete, et les nombres premiers deja calcules "
+           "restent dans la liste ; liberez de la memoire ou relevez la limite de memoire "
+           "(ulimit -v), puis relancez le programme."};
   }
   console::out().flush();
   progress::activity();

@@ -6,6 +6,7 @@
 #include <sched.h>
 
 #include <csignal>
+#include <new>
 
 #include "base/number_text.h"
 
@@ -110,7 +111,13 @@ void SieveAhead::run() {
     const uint64_t lo = lo_, hi = hi_;
     TextPrimes primes(text_);
     lock.unlock();
-    const bool sound = window_->sieve(lo, hi, primes);
+    bool sound = false;
+    try {
+      sound = window_->sieve(lo, hi, primes);
+    } catch (const std::bad_alloc&) {
+      // A wider window found no memory: the extending thread sieves this
+      // one itself, where running out of memory ends the program cleanly.
+    }
     lock.lock();
     sound_ = sound;
     pending_ = false;

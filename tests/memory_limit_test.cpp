@@ -1,0 +1,57 @@
+// Running out of memory ends the program with a sentence and status 2, the
+// list saved as on every way out, never with an abort: the real binary under
+// a sweep of address-space limits (ulimit -v), from one too small to load it
+// to one where the work succeeds.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "list_check.h"
+#include "live_run.h"
+#include "primes_reference.h"
+#include "temp_dir.h"
+
+namespace {
+
+using live::milliseconds;
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;  // the sanitizer reserves terabytes of address space
+#else
+constexpr bool kSanitized = false;
+#endif
+
+TEST(MemoryLimit, NoLimitEndsInAnAbortAndTheListStaysSound) {
+  if (kSanitized) GTEST_SKIP() << "an address-space limit cannot be set under AddressSanitizer";
+  int saw_memory_sentence = 0;
+  int saw_success = 0;
+  for (int kib = 8 * 1024; kib <= 24 * 1024; kib += 1024) {
+    SCOPED_TRACE("ulimit -v " + std::to_string(kib));
+    ScopedTempDir dir;
+    dir.write("liste1.txt", list_text_up_to(100000));
+    dir.write("NN1.txt", "9592 99991");
+    live::Run run(
+        {.directory = dir.path(),
+         .input = "2\n=150000\n=0\n0\n",
+         .output_discarded = true,
+         .command_prefix = {"sh", "-c", "ulimit -v " + std::to_string(kib) + " && exec \"$0\""}});
+    live::Ending ending = run.finish(milliseconds(120000));
+    if (ending.status == 127) continue;  // too little to load the program at all
+    EXPECT_EQ(ending.signal, 0) << run.err();
+    if (ending.status == 2) {
+      ++saw_memory_sentence;
+      EXPECT_EQ(run.err(),
+                "Memoire insuffisante : le calcul s'arrete, et les nombres premiers deja "
+                "calcules restent dans la liste ; liberez de la memoire ou relevez la limite de "
+                "memoire (ulimit -v), puis relancez le programme.\n");
+    } else {
+      EXPECT_EQ(ending.status, 1) << run.err();
+      ++saw_success;
+    }
+    EXPECT_TRUE(list_check::consistent(dir));
+  }
+  EXPECT_GT(saw_memory_sentence, 0) << "no limit made the program run out of memory";
+  EXPECT_GT(saw_success, 0) << "no limit let the program finish";
+}
+
+}  // namespace
