@@ -125,6 +125,9 @@ std::vector<char*> pointers(std::vector<std::string>& texts) {
   for (int fd = 0; fd < 3; ++fd) {
     if (::dup2(s.child[fd], fd) < 0) ::_exit(126);
   }
+  // The program starts with the standard descriptors only, as from a shell,
+  // whatever the test runner left open.
+  ::close_range(3, ~0U, 0);
   if (::chdir(options.directory.c_str()) != 0) ::_exit(124);
   for (int fd : options.closed_streams) ::close(fd);
   ::signal(SIGPIPE, SIG_DFL);

@@ -312,6 +312,29 @@ void ListFile::appended(const char* end, int64_t count, int64_t last) {
   appended_ += count;
   last_appended_ = last;
   progress::set_list(header_.count + appended_, last);
+  appended_since_clock_ += count;
+  if (appended_since_clock_ >= kAppendsBetweenClockLooks) {
+    appended_since_clock_ = 0;
+    count_appends_if_due();
+  }
+}
+
+// Long work appends for seconds before its operation commits: every
+// kHeaderRefreshSeconds the appends reach the file and then NN1.txt counts
+// them, so that a kill loses nothing but the last moments' primes to the
+// next start's repair, and a program reading NN1.txt sees the list grow.
+void ListFile::count_appends_if_due() {
+  if (!active_ || appended_ == 0 ||
+      monotonic_seconds() - header_written_at_ < kHeaderRefreshSeconds) {
+    return;
+  }
+  flush();
+  // The operation keeps its own count of what it appended, and makes the
+  // header its own when it commits.
+  header_ = {header_.count + appended_, last_appended_};
+  appended_ = flushed_ = 0;
+  header_due_ = header_behind_ = true;
+  write_committed_header();
 }
 
 void ListFile::flush() {

@@ -91,7 +91,9 @@ class ListFile : public PrimeStream {
   // Flushes the appends and makes `header` the unit's header; the lock stays
   // held. The rewrite of NN1.txt waits for the end of the unit, but for one
   // at least every kHeaderRefreshSeconds of long work, so that a program
-  // looking at NN1.txt without the lock sees the list grow.
+  // looking at NN1.txt without the lock sees the list grow. Appends alone
+  // also rewrite it that often (flushed first, then counted), whatever the
+  // operation that makes them.
   void commit(Header header);
   // Rewrites NN1.txt when a committed header waits and the last rewrite is
   // older than kHeaderRefreshSeconds: long work calls it between steps.
@@ -128,6 +130,7 @@ class ListFile : public PrimeStream {
   void heal_from(int64_t rank);
   [[noreturn]] void wrong_number(int64_t offset, int64_t value, int64_t rank, int64_t expected);
   void check_header_writable();
+  void count_appends_if_due();
   void save();
   void write_committed_header();
   void write_failed(int64_t written);
@@ -165,6 +168,10 @@ class ListFile : public PrimeStream {
   // Whether the list may run ahead of NN1.txt: checked before the first
   // append after each rewrite of the header.
   bool header_checked_ = false;
+  // Primes appended since the clock was last looked at: it is looked at
+  // once every kAppendsBetweenClockLooks.
+  static constexpr int64_t kAppendsBetweenClockLooks = 256;
+  int64_t appended_since_clock_ = 0;
   // The primes checked so far against the independent sieve, and the end
   // of the last one's digits.
   ReferencePrimes reference_;
