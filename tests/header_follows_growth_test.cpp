@@ -1,0 +1,101 @@
+// NN1.txt follows every long growth, whatever the operation: a program that
+// reads it without the lock sees the count rise while the list grows, and a
+// kill at a random moment leaves a header that counts a prefix of the list
+// (the primes it names are the true ones), from which the next start
+// repairs only the short tail.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "list_check.h"
+#include "live_run.h"
+#include "primelist/rank_offset.h"
+#include "temp_dir.h"
+
+namespace {
+
+using live::milliseconds;
+
+constexpr milliseconds kPatience{300000};
+// The list is killed once it passes this size: long enough for the header
+// to have been rewritten a few times on the way, whatever the build.
+constexpr int64_t kKillPast = 200'000'000;
+
+struct Growth {
+  const char* what;
+  std::string input;
+};
+
+const Growth kGrowths[] = {
+    // Blocks of primes appended by the listing.
+    {"listing to a rank", "2\n=60000000\n=0\n0\n"},
+    // One prime at a time from suivant, in the walk of a prime near 10^18:
+    // it reaches 10^9, 50 million primes.
+    {"factorisation of a large prime", "1\n1000000000000000003\n0\n0\n"},
+};
+
+// The prime of rank `rank`, by primesieve's command.
+int64_t nth_prime(int64_t rank) {
+  FILE* pipe = ::popen(("primesieve -n " + std::to_string(rank) + " -q").c_str(), "r");
+  if (pipe == nullptr) return -1;
+  long long prime = -1;
+  if (std::fscanf(pipe, "%lld", &prime) != 1) prime = -1;
+  ::pclose(pipe);
+  return prime;
+}
+
+struct Counted {
+  int64_t count = 0, last = 0;
+};
+
+Counted header_of(const ScopedTempDir& dir) {
+  Counted header;
+  std::istringstream(dir.read("NN1.txt").value_or("")) >> header.count >> header.last;
+  return header;
+}
+
+TEST(HeaderFollowsGrowth, SeenRisingWithoutTheLockAndCountingAPrefixAfterAKill) {
+  std::mt19937 random(std::random_device{}());
+  for (const Growth& growth : kGrowths) {
+    SCOPED_TRACE(growth.what);
+    ScopedTempDir dir;
+    live::Run run({.directory = dir.path(), .input = growth.input, .output_discarded = true});
+    std::set<std::string> seen;
+    ASSERT_TRUE(run.wait_until(
+        [&] {
+          if (std::optional<std::string> header = dir.read("NN1.txt")) seen.insert(*header);
+          return list_check::list_size(dir) > kKillPast;
+        },
+        kPatience))
+        << "the list never grew past " << kKillPast << " bytes; " << run.err();
+    // A random moment a little later: each look takes a few milliseconds.
+    int looks = 0;
+    const int wanted = static_cast<int>(random() % 40);
+    run.wait_until([&] { return ++looks > wanted; }, kPatience);
+    run.send(SIGKILL);
+    ASSERT_EQ(run.finish(kPatience).signal, SIGKILL);
+    // "2 3", then counts on the way: the operation has not ended yet.
+    seen.erase("2 3");
+    EXPECT_GE(seen.size(), 1u) << "NN1.txt did not follow the growth";
+
+    const Counted killed = header_of(dir);
+    EXPECT_GT(killed.count, 2);
+    EXPECT_EQ(killed.last, nth_prime(killed.count)) << "NN1.txt names a wrong prime";
+    EXPECT_GE(list_check::list_size(dir), canonical_size(killed.count));
+
+    live::Run next({.directory = dir.path(), .input = "0\n", .output_discarded = true});
+    EXPECT_EQ(next.finish(kPatience).status, 1) << next.err();
+    const Counted repaired = header_of(dir);
+    EXPECT_GE(repaired.count, killed.count);
+    EXPECT_EQ(repaired.last, nth_prime(repaired.count));
+    EXPECT_EQ(list_check::list_size(dir), canonical_size(repaired.count));
+    EXPECT_TRUE(list_check::quiet_restart(dir));
+  }
+}
+
+}  // namespace
