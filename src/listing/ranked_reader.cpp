@@ -2,19 +2,36 @@
 // canonical layout, from the start in any other.
 #include "listing/ranked_reader.h"
 
+#include <algorithm>
+
 #include "primelist/list_file.h"
 #include "primelist/rank_offset.h"
 
 RankedReader::RankedReader(ListFile& list, int64_t count) : list_(list), count_(count) {}
 
 void RankedReader::advance() {
+  const int64_t start = list_.tell();
   prime_ = list_.next_listed();
   ++rank_;
+  const int64_t expected = reference_->next();
+  if (prime_ != expected) {
+    list_.wrong_prime(rank_, prime_, expected);
+    list_.seek(start);
+    prime_ = list_.next_listed();
+    if (prime_ != expected) list_.wrong_number(list_.tell(), prime_, rank_, expected);
+  }
 }
 
 void RankedReader::rewind() {
   list_.seek(0);
   rank_ = 0;
+  reference_.emplace(1);
+}
+
+void RankedReader::seek_rank(int64_t rank) {
+  list_.seek(rank_offset(rank));
+  rank_ = rank - 1;
+  reference_.emplace(rank);
 }
 
 int64_t RankedReader::prime_at(int64_t rank) {
@@ -42,13 +59,20 @@ int64_t RankedReader::rank_at_most(int64_t bound) {
       high = middle;
     }
   }
-  return low;
+  // The search read numbers unchecked; the answer is right when the two
+  // primes around the bound are, which reading them checks (and heals).
+  seek_rank(std::max<int64_t>(low, 1));
+  bool right = true;
+  while (rank_ < std::min(low + 1, count_)) {
+    advance();
+    right = right && (rank_ == low ? prime_ <= bound : prime_ > bound);
+  }
+  return right ? low : rank_at_most(bound);  // a number was healed: search again
 }
 
 void RankedReader::go_to_rank(int64_t rank) {
   if (canonical_layout()) {
-    list_.seek(rank_offset(rank));
-    rank_ = rank - 1;
+    if (rank != rank_ + 1 || !reference_) seek_rank(rank);
   } else if (rank_ == 0 || rank_ > rank) {
     rewind();
   }

@@ -2,10 +2,15 @@
 // it. In a list of canonical layout it goes to a rank by seeking to its
 // offset and to a value by a binary search over the ranks, one number read
 // per step; in any other list it reads from the start. The queries never ask
-// it to go beyond the last recorded prime.
+// it to go beyond the last recorded prime. Every prime it stands on is
+// checked against the independent sieve (damage is healed or ends the
+// program): a wrong number is never shown.
 #pragma once
 
 #include <cstdint>
+#include <optional>
+
+#include "primelist/reference_primes.h"
 
 class ListFile;
 
@@ -33,9 +38,13 @@ class RankedReader {
   int64_t rank_at_most(int64_t bound);
   // Back to the start of the list, before the prime of rank 1.
   void rewind();
+  // Before the prime of rank `rank` in a list of canonical layout.
+  void seek_rank(int64_t rank);
 
   ListFile& list_;
   int64_t count_;
   int64_t rank_ = 0;
   int64_t prime_ = 0;
+  // The independent sieve, just before the rank after rank_.
+  std::optional<ReferencePrimes> reference_;
 };

@@ -244,14 +244,20 @@ bool ListFile::next_prime(int64_t rank, int64_t& prime) {
   if (rank <= reference_.rank()) return true;  // checked earlier in this unit
   const int64_t expected = reference_.next();
   if (prime != expected) {
-    if (!canonical_layout()) wrong_number(tell(), prime, rank, expected);
-    heal_from(rank_at_offset(start));
+    wrong_prime(rank, prime, expected);
     seek(start);
     prime = next_listed();
     if (prime != expected) wrong_number(tell(), prime, rank, expected);
   }
   checked_end_ = tell();
   return true;
+}
+
+void ListFile::wrong_prime(int64_t rank, int64_t value, int64_t expected) {
+  if (!canonical_layout()) wrong_number(tell(), value, rank, expected);
+  // A blank lost before the number joins it to the one before: the healing
+  // starts there.
+  heal_from(rank - 1);
 }
 
 int64_t ListFile::next_listed_prime(int64_t rank) {

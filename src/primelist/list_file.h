@@ -53,6 +53,14 @@ class ListFile : public PrimeStream {
   bool next_prime(int64_t rank, int64_t& prime);
   // Like next_prime(), where the header promises that a prime follows.
   int64_t next_listed_prime(int64_t rank);
+  // The number just read, at rank `rank`, is `value` where the independent
+  // sieve puts `expected`. In a list of canonical layout the damage is
+  // healed (heal.h) and the caller reads that rank again; otherwise the
+  // program ends (status 2), naming the number and its offset.
+  void wrong_prime(int64_t rank, int64_t value, int64_t expected);
+  // Ends the program (status 2) for such a number that no healing mended:
+  // it names the number, the offset where it ends, and the right prime.
+  [[noreturn]] void wrong_number(int64_t offset, int64_t value, int64_t rank, int64_t expected);
   // Makes the reader take `end` for the end of the file (the repair stops
   // before what a crash left at its end); -1 lifts the limit.
   void stop_at(int64_t end);
@@ -128,7 +136,6 @@ class ListFile : public PrimeStream {
   ssize_t read_list(char* data, int64_t size, int64_t offset);
   [[noreturn]] void damaged();
   void heal_from(int64_t rank);
-  [[noreturn]] void wrong_number(int64_t offset, int64_t value, int64_t rank, int64_t expected);
   void check_header_writable();
   void count_appends_if_due();
   void save();
