@@ -1,7 +1,8 @@
 // The command line on the real binary: --help and --version answer on
-// standard output with status 0, anything else is refused on standard error
-// with status 64, and none of them creates, opens or repairs a list file.
-// Without an argument the program runs as always (every dialogue test).
+// standard output with status 0, anything else but --verifier is refused on
+// standard error with status 64, and none of them creates, opens or repairs
+// a list file. --verifier checks the whole list and reports. Without an
+// argument the program runs as always (every dialogue test).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -20,7 +21,7 @@ using live::milliseconds;
 constexpr milliseconds kPatience{60000};
 
 const std::string kUsage =
-    "Usage : premiers [--help | --version]\n"
+    "Usage : premiers [--help | --version | --verifier]\n"
     "\n"
     "Calcul de nombres premiers par menus numerotes : decomposition en facteurs\n"
     "premiers, liste des nombres premiers avec leurs rangs, nombres premiers entre\n"
@@ -33,9 +34,11 @@ const std::string kUsage =
     "Options :\n"
     "  --help     affiche cette aide et s'arrete\n"
     "  --version  affiche le nom et la version du programme et s'arrete\n"
+    "  --verifier verifie chaque nombre de liste1.txt, recalcule et reecrit ceux\n"
+    "             qui sont faux, dit le resultat et s'arrete\n"
     "\n"
     "Codes de sortie :\n"
-    "  0      --help ou --version\n"
+    "  0      --help, --version, ou --verifier quand la liste est saine ou reparee\n"
     "  1      fin normale : choix [0] ou fin de l'entree\n"
     "  2      fichier de la liste abime, illisible ou impossible a ecrire\n"
     "  3      un nombre premier au-dela de 2^63 - 1 serait necessaire\n"
@@ -72,6 +75,11 @@ const Case kCases[] = {
      {"--help", "--version"},
      "",
      "premiers : option en trop \"--version\".\n" + kUsage,
+     64},
+    {"an argument after --verifier",
+     {"--verifier", "7"},
+     "",
+     "premiers : argument inattendu \"7\".\n" + kUsage,
      64},
     {"an argument after an option",
      {"--version", "7"},
@@ -129,6 +137,54 @@ TEST(Options, LeaveListFilesThatNeedARepairUntouched) {
     EXPECT_EQ(ending.status, c.status);
     EXPECT_EQ(dir.read("liste1.txt"), "2 3 5 7 11 13 1");
     EXPECT_EQ(dir.read("NN1.txt"), "4 7");
+  }
+}
+
+// --verifier reads every number: a sound list is reported as it is, a wrong
+// number in a canonical list is healed and reported, damage that cannot be
+// healed ends with status 2, both files as they were.
+TEST(Options, VerifierChecksEveryNumberAndHealsWhatItCan) {
+  const struct {
+    const char* what;
+    std::string liste, header;
+    std::string out;
+    int status;
+    std::string liste_after, header_after;
+  } cases[] = {
+      {"no list yet: it is created", "", "",
+       "liste1.txt : 2 nombres premiers, jusqu'a 3, tous exacts.\n", 0, "2 3 ", "2 3"},
+      {"a sound list", "2 3 5 7 11 13 ", "6 13",
+       "liste1.txt : 6 nombres premiers, jusqu'a 13, tous exacts.\n", 0, "2 3 5 7 11 13 ", "6 13"},
+      {"a composite in the middle", "2 3 5 9 11 13 ", "6 13",
+       "liste1.txt : 6 nombres premiers, jusqu'a 13, dont 1 recalcule et reecrit a sa place.\n", 0,
+       "2 3 5 7 11 13 ", "6 13"},
+      {"two numbers swapped", "2 3 7 5 11 13 ", "6 13",
+       "liste1.txt : 6 nombres premiers, jusqu'a 13, dont 2 recalcules et reecrits a leur "
+       "place.\n",
+       0, "2 3 5 7 11 13 ", "6 13"},
+      // Line ends for blanks keep every number at its offset: they stay.
+      {"line ends for blanks", "2\n3\n5\n7\n", "4 7",
+       "liste1.txt : 4 nombres premiers, jusqu'a 7, tous exacts.\n", 0, "2\n3\n5\n7\n", "4 7"},
+      {"line ends for blanks and a composite", "2\n3\n5\n9\n11\n", "5 11",
+       "liste1.txt : 5 nombres premiers, jusqu'a 11, dont 1 recalcule et reecrit a sa place.\n", 0,
+       "2\n3\n5\n7 11\n", "5 11"},
+      {"line ends of another system, sound", "2\r\n3\r\n5\r\n7\r\n", "4 7",
+       "liste1.txt : 4 nombres premiers, jusqu'a 7, tous exacts.\n", 0, "2\r\n3\r\n5\r\n7\r\n",
+       "4 7"},
+      {"line ends of another system and a composite", "2\r\n3\r\n5\r\n9\r\n11\r\n", "5 11", "", 2,
+       "2\r\n3\r\n5\r\n9\r\n11\r\n", "5 11"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScopedTempDir dir;
+    if (!c.liste.empty()) dir.write("liste1.txt", c.liste);
+    if (!c.header.empty()) dir.write("NN1.txt", c.header);
+    live::Run run({.directory = dir.path(), .arguments = {"--verifier"}});
+    live::Ending ending = run.finish(kPatience);
+    EXPECT_EQ(ending.status, c.status) << run.err();
+    EXPECT_EQ(run.out(), c.out);
+    EXPECT_EQ(dir.read("liste1.txt"), c.liste_after);
+    EXPECT_EQ(dir.read("NN1.txt"), c.header_after);
   }
 }
 

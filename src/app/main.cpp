@@ -18,6 +18,7 @@
 #include "base/progress.h"
 #include "base/signals.h"
 #include "primelist/startup.h"
+#include "primelist/verification.h"
 
 namespace {
 
@@ -41,8 +42,8 @@ void say(const std::string& sentence) {
   if (!sentence.empty()) write_text(STDERR_FILENO, sentence + '\n');
 }
 
-// Loads the list and runs the menu until the program ends.
-[[noreturn]] void run() {
+// What every run does before it touches the list files.
+void prepare_process() {
   // Before any file is opened: a list file must never get the number of a
   // standard stream.
   if (!open_closed_standard_streams()) {
@@ -51,8 +52,20 @@ void say(const std::string& sentence) {
                 "sa place : le programme s'arrete sans toucher aux fichiers de la liste.");
   }
   signals::install();
+}
+
+// Loads the list and runs the menu until the program ends.
+[[noreturn]] void run() {
+  prepare_process();
   adopt_header(prepare_list_files());
   run_main_menu();
+}
+
+// Checks the whole list and reports: status 0 when it is sound or healed.
+[[noreturn]] void verify() {
+  prepare_process();
+  console::out() << verification_report(verify_list()) << "\n";
+  end_program(0);
 }
 
 }  // namespace
@@ -67,6 +80,7 @@ int main(int argc, char** argv) {
   }
   ProgramEnd end;
   try {
+    if (argc == 2 && argv[1] == kVerifyOption) verify();
     run();
   } catch (ProgramEnd& caught) {
     end = std::move(caught);

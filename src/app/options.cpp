@@ -10,7 +10,7 @@
 namespace {
 
 constexpr std::string_view kUsage =
-    "Usage : premiers [--help | --version]\n"
+    "Usage : premiers [--help | --version | --verifier]\n"
     "\n"
     "Calcul de nombres premiers par menus numerotes : decomposition en facteurs\n"
     "premiers, liste des nombres premiers avec leurs rangs, nombres premiers entre\n"
@@ -23,9 +23,11 @@ constexpr std::string_view kUsage =
     "Options :\n"
     "  --help     affiche cette aide et s'arrete\n"
     "  --version  affiche le nom et la version du programme et s'arrete\n"
+    "  --verifier verifie chaque nombre de liste1.txt, recalcule et reecrit ceux\n"
+    "             qui sont faux, dit le resultat et s'arrete\n"
     "\n"
     "Codes de sortie :\n"
-    "  0      --help ou --version\n"
+    "  0      --help, --version, ou --verifier quand la liste est saine ou reparee\n"
     "  1      fin normale : choix [0] ou fin de l'entree\n"
     "  2      fichier de la liste abime, illisible ou impossible a ecrire\n"
     "  3      un nombre premier au-dela de 2^63 - 1 serait necessaire\n"
@@ -35,7 +37,7 @@ constexpr std::string_view kUsage =
     "Documentation complete : man premiers\n";
 
 bool is_option(std::string_view argument) {
-  return argument == "--help" || argument == "--version";
+  return argument == "--help" || argument == "--version" || argument == kVerifyOption;
 }
 
 // The sentence that refuses `argument`, found at `position` on the command
@@ -58,6 +60,7 @@ std::optional<OptionAnswer> answer_options(int argc, const char* const* argv) {
   if (wrong > 0) {
     return OptionAnswer{kExitUsage, "", refusal(argv[wrong], wrong) + "\n" + std::string(kUsage)};
   }
+  if (std::string_view(argv[1]) == kVerifyOption) return std::nullopt;
   if (std::string_view(argv[1]) == "--help") return OptionAnswer{0, std::string(kUsage), ""};
   return OptionAnswer{0, "premiers " PREMIERS_VERSION "\n", ""};
 }

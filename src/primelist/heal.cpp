@@ -75,6 +75,14 @@ void write_back(int fd, const char* text, size_t size, int64_t offset) {
   }
 }
 
+// Whether the number that `found` holds at [start, end) is the one of
+// `expected`: the same digits, then any white space (a list with line ends
+// for blanks keeps them).
+bool same_number(const char* expected, const char* found, size_t start, size_t end) {
+  return std::memcmp(expected + start, found + start, end - 1 - start) == 0 &&
+         is_space(found[end - 1]);
+}
+
 // Writes back, number by number, the text of `expected` where `found`
 // differs from it. The block starts at rank `rank` and offset `offset`.
 void mend_block(int fd, const char* expected, const char* found, size_t size, int64_t rank,
@@ -85,7 +93,7 @@ void mend_block(int fd, const char* expected, const char* found, size_t size, in
         static_cast<size_t>(
             static_cast<const char*>(std::memchr(expected + start, ' ', size - start)) - expected) +
         1;
-    if (std::memcmp(expected + start, found + start, end - start) != 0) {
+    if (!same_number(expected, found, start, end)) {
       write_back(fd, expected + start, end - start, offset + static_cast<int64_t>(start));
       if (healing.rewritten++ == 0) {
         healing.first_rank = rank;

@@ -1,0 +1,33 @@
+// The full check: start-up, the lock, one healing pass over the whole list.
+#include "primelist/verification.h"
+
+#include "base/number_text.h"
+#include "primelist/list_file.h"
+#include "primelist/notice.h"
+#include "primelist/rank_offset.h"
+#include "primelist/startup.h"
+
+Verification verify_list() {
+  Verification verification{prepare_list_files(), {}};
+  if (!canonical_layout()) {
+    // Start-up read such a list through and checked every number.
+    verification.healing.checked = verification.header.count;
+    return verification;
+  }
+  ListFile list(ListFile::Mode::read_append);
+  verification.header = list.begin();
+  verification.healing = heal_list(1, verification.header.count);
+  list.end();
+  if (verification.healing.rewritten > 0) tell_user(healing_sentence(verification.healing) + ".");
+  return verification;
+}
+
+std::string verification_report(const Verification& verification) {
+  const Header& header = verification.header;
+  std::string report = "liste1.txt : " + format_number(header.count) +
+                       " nombres premiers, jusqu'a " + format_number(header.last);
+  const int64_t rewritten = verification.healing.rewritten;
+  if (rewritten == 0) return report + ", tous exacts.";
+  if (rewritten == 1) return report + ", dont 1 recalcule et reecrit a sa place.";
+  return report + ", dont " + format_number(rewritten) + " recalcules et reecrits a leur place.";
+}
