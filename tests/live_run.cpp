@@ -42,8 +42,11 @@ void make_pipe(int ends[2]) {
 // A pseudo-terminal that passes line feeds as they are, so that what the
 // program writes on it can be compared byte for byte; without echo when
 // the program also reads from it.
-void make_terminal(int& master, int& slave, bool echo) {
-  if (::openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) {
+void make_terminal(int& master, int& slave, bool echo, int columns) {
+  winsize size{};
+  size.ws_row = 50;
+  size.ws_col = static_cast<unsigned short>(columns);
+  if (::openpty(&master, &slave, nullptr, nullptr, &size) != 0) {
     throw std::runtime_error("openpty failed");
   }
   termios mode;
@@ -76,7 +79,7 @@ Streams piped_streams(const Options& options) {
     s.parent[1] = ends[0];
   }
   if (options.error_on_terminal) {
-    make_terminal(s.parent[2], s.child[2], true);
+    make_terminal(s.parent[2], s.child[2], true, options.terminal_columns);
   } else {
     make_pipe(ends);
     s.child[2] = ends[1];
@@ -86,10 +89,10 @@ Streams piped_streams(const Options& options) {
 }
 
 // One terminal for all three streams, `typed` already waiting on it.
-Streams terminal_streams(const std::string& typed) {
+Streams terminal_streams(const std::string& typed, int columns) {
   Streams s;
   int master = -1, slave = -1;
-  make_terminal(master, slave, false);
+  make_terminal(master, slave, false, columns);
   if (!typed.empty()) {
     if (::write(master, typed.data(), typed.size()) != static_cast<ssize_t>(typed.size())) {
       throw std::runtime_error("type-ahead not written");
@@ -169,7 +172,8 @@ Run::Run(const Options& options) {
   words.emplace_back(PREMIERS_BIN);
   words.insert(words.end(), options.arguments.begin(), options.arguments.end());
   std::vector<char*> argv = pointers(words), envp = pointers(env);
-  Streams s = options.all_on_terminal ? terminal_streams(options.input) : piped_streams(options);
+  Streams s = options.all_on_terminal ? terminal_streams(options.input, options.terminal_columns)
+                                      : piped_streams(options);
   pid_ = ::fork();
   if (pid_ < 0) throw std::runtime_error("fork failed");
   if (pid_ == 0) exec_program(s, options, argv.data(), envp.data());

@@ -34,6 +34,7 @@ struct Options {
   // `input` is typed on it before the program starts (type-ahead), and what
   // the program writes there is out().
   bool all_on_terminal = false;
+  int terminal_columns = 160;         // the width of those terminals
   int64_t file_size_limit = -1;       // RLIMIT_FSIZE of the program, in bytes
   std::vector<int> closed_streams{};  // standard descriptors closed in the program
   // "NAME=value" entries added to the environment (replacing the same NAME).

@@ -93,13 +93,16 @@ testing::AssertionResult progress_lines_tell_the_list(const std::string& termina
 // command held up by the list's lock, which the test holds as another program
 // would.
 struct HeldUpRun {
-  explicit HeldUpRun(bool terminal, const std::string& input = "2\n=3000000\n0\n0\n") {
+  explicit HeldUpRun(bool terminal, const std::string& input = "2\n=3000000\n0\n0\n",
+                     int columns = 160) {
     dir.write("liste1.txt", kInitialList);
     dir.write("NN1.txt", kInitialHeader);
     lock = ::open(dir.file("liste1.txt").c_str(), O_RDONLY | O_CLOEXEC);
     held = lock >= 0 && ::flock(lock, LOCK_EX) == 0;
-    run = std::make_unique<live::Run>(
-        live::Options{.directory = dir.path(), .input = input, .error_on_terminal = terminal});
+    run = std::make_unique<live::Run>(live::Options{.directory = dir.path(),
+                                                    .input = input,
+                                                    .error_on_terminal = terminal,
+                                                    .terminal_columns = columns});
   }
   ~HeldUpRun() { release(); }
   void release() {
@@ -213,6 +216,35 @@ TEST(ProgressLine, AScanTellsHowFarItHasGot) {
   ASSERT_TRUE(run.err().starts_with(kLockWaitLine)) << run.err();
   EXPECT_TRUE(progress_lines_tell_the_scan(run.err().substr(kLockWaitLine.size()),
                                            *list_check::numbers_of(*held.dir.read("liste1.txt"))));
+}
+
+// A line wider than the terminal would wrap, and every refresh would scroll
+// the screen: on a narrow terminal each line is cut to its width, the last
+// column left free.
+TEST(ProgressLine, NeverWiderThanTheTerminal) {
+  for (int columns : {80, 40}) {
+    SCOPED_TRACE(std::to_string(columns) + " columns");
+    HeldUpRun held(true, "2\n=3000000\n0\n0\n", columns);
+    ASSERT_TRUE(held.held);
+    live::Run& run = *held.run;
+    ASSERT_TRUE(run.wait_until([&] { return run.blocked_on_lock(); }, kPatience));
+    const int64_t woken = run.times_woken();
+    ASSERT_TRUE(run.wait_until(
+        [&] { return run.times_woken() >= woken + kTicksPastTheQuietSecond; }, kPatience));
+    held.release();
+    EXPECT_EQ(run.finish(kPatience).status, 1);
+    ASSERT_TRUE(run.err().starts_with(kLockWaitLine)) << run.err();
+    const std::string lines = run.err().substr(kLockWaitLine.size());
+    int drawn = 0;
+    for (size_t at = lines.find('\r'); at != std::string::npos; at = lines.find('\r', at + 1)) {
+      const size_t end = lines.find("\033[K", at);
+      ASSERT_NE(end, std::string::npos) << lines;
+      if (end == at + 1) continue;  // the erasing sequence
+      EXPECT_LT(end - at - 1, static_cast<size_t>(columns)) << lines.substr(at, end - at);
+      ++drawn;
+    }
+    EXPECT_GT(drawn, 0) << "no progress line was drawn";
+  }
 }
 
 // The quiet second is counted from the moment the command is read, not from

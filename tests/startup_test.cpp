@@ -556,6 +556,22 @@ TEST(StartUpDialogue, RegressionNulBytesDeepInTheListAdvisedDeletingIt) {
   EXPECT_EQ(run.header, "10000 104729");
 }
 
+// A repair stopped by a limit of the system names it: here the file size
+// limit stops the blank that the last prime lacks.
+TEST(StartUpDialogue, ARepairStoppedByALimitSaysWhichLimit) {
+  ScopedTempDir dir;
+  dir.write("liste1.txt", "2 3 5 7 11");
+  dir.write("NN1.txt", "4 7");
+  live::Run run({.directory = dir.path(), .input = "0\n", .file_size_limit = 10});
+  live::Ending ending = run.finish(live::milliseconds(60000));
+  EXPECT_EQ(ending.status, 2);
+  EXPECT_EQ(run.err(),
+            "Impossible de reparer le fichier liste1.txt (la taille permise pour un fichier est "
+            "atteinte) : relevez la limite de taille des fichiers (ulimit -f), puis relancez le "
+            "programme, et la reparation reprendra.\n");
+  EXPECT_EQ(dir.read("NN1.txt"), "4 7");
+}
+
 TEST(StartUpDialogue, FilesThatCannotBeCreatedStopWithStatus2) {
   // A directory named liste1.txt opens for reading but cannot be written.
   dialogue::Outcome run = dialogue::run({.input = "0\n", .prepare = [](const ScopedTempDir& dir) {

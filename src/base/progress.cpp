@@ -2,9 +2,11 @@
 // erased with the terminal's erase-line sequence.
 #include "base/progress.h"
 
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -46,17 +48,38 @@ std::string disk_size() {
   return text;
 }
 
-// "\r  Calcul en cours : " and what the computation is doing, at time `t`.
-std::string describe(double t) {
-  char text[240];
+// The terminal's width in columns (80 when it does not say).
+int terminal_columns() {
+  winsize size{};
+  if (::ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
+  return 80;
+}
+
+// Draws `full` over the line, or `brief` when `full` would not fit in the
+// terminal's width, cut to it if need be: a line that wraps would scroll at
+// every refresh. The cursor stays on the line, after the text.
+void draw(const std::string& full, const std::string& brief) {
+  const auto room = static_cast<size_t>(std::max(terminal_columns() - 1, 1));
+  std::string line = "\r" + (full.size() <= room ? full : brief.substr(0, room)) + "\033[K";
+  put(line.data(), static_cast<int>(line.size()));
+  g_shown = true;
+}
+
+// What the computation is doing, at time `t`, drawn over the line.
+void describe(double t) {
+  char full[240];
+  char brief[160];
   const std::string size = disk_size();
+  const auto count = static_cast<long long>(g_count);
   if (g_scanning) {
-    std::snprintf(text, sizeof text,
-                  "\r  Calcul en cours : %d %% de l'intervalle parcouru (liste : %lld nombres "
-                  "premiers, %s)\033[K",
-                  static_cast<int>(g_scan_fraction * 100), static_cast<long long>(g_count),
-                  size.c_str());
-    return text;
+    const int percent = static_cast<int>(g_scan_fraction * 100);
+    std::snprintf(full, sizeof full,
+                  "  Calcul en cours : %d %% de l'intervalle parcouru (liste : %lld nombres "
+                  "premiers, %s)",
+                  percent, count, size.c_str());
+    std::snprintf(brief, sizeof brief, " %d %% (liste : %lld, %s)", percent, count, size.c_str());
+    draw(full, brief);
+    return;
   }
   double rate = 0;
   if (g_rate_time > 0 && t > g_rate_time && g_count >= g_rate_count) {
@@ -64,12 +87,14 @@ std::string describe(double t) {
   }
   g_rate_count = g_count;
   g_rate_time = t;
-  std::snprintf(text, sizeof text,
-                "\r  Calcul en cours : %lld nombres premiers dans la liste (%s sur le disque), "
-                "le dernier est %lld (%.0f nouveaux par seconde)\033[K",
-                static_cast<long long>(g_count), size.c_str(), static_cast<long long>(g_last),
-                rate);
-  return text;
+  const auto last = static_cast<long long>(g_last);
+  std::snprintf(full, sizeof full,
+                "  Calcul en cours : %lld nombres premiers dans la liste (%s sur le disque), "
+                "le dernier est %lld (%.0f nouveaux par seconde)",
+                count, size.c_str(), last, rate);
+  std::snprintf(brief, sizeof brief, " %lld premiers, %s, dernier %lld, %.0f/s", count,
+                size.c_str(), last, rate);
+  draw(full, brief);
 }
 
 }  // namespace
@@ -102,9 +127,7 @@ void RangeScan::reached(double fraction) { g_scan_fraction = fraction; }
 void tick() {
   double t = monotonic_seconds();
   if (t - g_quiet_since < 1.0) return;
-  const std::string line = describe(t);
-  put(line.data(), static_cast<int>(line.size()));
-  g_shown = true;
+  describe(t);
 }
 
 void activity() {
@@ -131,13 +154,13 @@ CountLine::CountLine() {
                                  [clock] { return clock->stopping; })) {
       double t = monotonic_seconds();
       if (t - g_quiet_since < 1.0) continue;
-      char line[120];
-      int size = std::snprintf(line, sizeof line,
-                               "\r  Calcul en cours : comptage des nombres premiers par formule "
-                               "depuis %.0f s\033[K",
-                               t - start);
-      put(line, size);
-      g_shown = true;
+      char full[120];
+      char brief[40];
+      std::snprintf(full, sizeof full,
+                    "  Calcul en cours : comptage des nombres premiers par formule depuis %.0f s",
+                    t - start);
+      std::snprintf(brief, sizeof brief, " comptage depuis %.0f s", t - start);
+      draw(full, brief);
     }
   });
 }

@@ -12,6 +12,9 @@ std::string write_advice(int error, const std::string& what) {
   if (error == ENOSPC || error == EDQUOT) {
     return "liberez de la place sur le disque, puis relancez le programme";
   }
+  if (error == EFBIG) {
+    return "relevez la limite de taille des fichiers (ulimit -f), puis relancez le programme";
+  }
   return "rendez " + what + " accessible en ecriture, puis relancez le programme";
 }
 
@@ -76,6 +79,11 @@ std::string primes_left_uncounted(int error) {
   return std::string("NN1.txt n'a pas pu etre mis a jour (") + file_error_reason(error) +
          ") : les nombres premiers ajoutes a liste1.txt y restent et seront comptes au "
          "prochain demarrage.";
+}
+
+std::string list_unrepairable(int error) {
+  return std::string("Impossible de reparer le fichier liste1.txt (") + file_error_reason(error) +
+         ") : " + write_advice(error, "liste1.txt") + ", et la reparation reprendra.";
 }
 
 void read_failed(const char* file, int error) {

@@ -23,3 +23,7 @@ std::string primes_left_uncounted(int error);
 // with status 2, saying what failed and what to do. Nothing is advised
 // against the list, which a read error says nothing about.
 [[noreturn]] void read_failed(const char* file, int error);
+
+// The repair could not change liste1.txt (`error`): what stopped it and what
+// to do; the next start repairs again.
+std::string list_unrepairable(int error);

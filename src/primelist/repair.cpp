@@ -207,11 +207,16 @@ std::optional<Scan> scan_tail(ListFile& list, int64_t size) {
   return scan;
 }
 
+// False at a failure, with errno set.
 bool append_text(std::string_view text) {
   int fd = list_fs::open(kListPath, O_WRONLY | O_APPEND | O_CLOEXEC);
   if (fd < 0) return false;
-  bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-  return ::close(fd) == 0 && ok;
+  const ssize_t written = ::write(fd, text.data(), text.size());
+  if (written >= 0 && written < static_cast<ssize_t>(text.size())) errno = ENOSPC;
+  const int error = errno;
+  const bool ok = ::close(fd) == 0 && written == static_cast<ssize_t>(text.size());
+  if (!ok && written != static_cast<ssize_t>(text.size())) errno = error;
+  return ok;
 }
 
 // Cuts off what follows the blank after the last kept number, or, when that
@@ -316,7 +321,7 @@ Header repair_list(ListFile& list) {
     if (int error = header_write_check()) end_program(kExitFiles, header_unwritable(error));
   }
   if (list_mended && !mend_list(scan, needs_blank)) {
-    end_program(kExitFiles, "Impossible de reparer le fichier liste1.txt.");
+    end_program(kExitFiles, list_unrepairable(errno));
   }
   if (header_rewritten) {
     if (int error = write_header(scan.kept)) end_program(kExitFiles, header_unwritable(error));
