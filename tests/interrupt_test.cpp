@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <functional>
@@ -224,6 +225,23 @@ TEST_F(Interruption, RegressionReadingAHugeNumberIgnoredTheSignal) {
   ASSERT_TRUE(stopped_by(run, SIGINT));
   EXPECT_EQ(liste(), kInitialList);
   EXPECT_EQ(header(), kInitialHeader);
+}
+
+// A start-up repair reads gigabytes when a power cut left them as zeros (a
+// sparse file here, which takes no room on the disk): a signal stops it on
+// the way, both files as they were.
+TEST_F(Interruption, RegressionTheRepairsPassIgnoredTheSignal) {
+  seed("2 3 5 7 ", "4 7");
+  constexpr off_t kSize = off_t(4) << 30;
+  ASSERT_EQ(::truncate(dir_.file("liste1.txt").c_str(), kSize), 0);
+  live::Run run(in_dir({.input = "0\n"}));
+  ASSERT_TRUE(run.wait_until([&] { return run.bytes_read() > (off_t(200) << 20); }, kPatience));
+  run.send(SIGTERM);
+  ASSERT_TRUE(stopped_by(run, SIGTERM));
+  struct stat info;
+  ASSERT_EQ(::stat(dir_.file("liste1.txt").c_str(), &info), 0);
+  EXPECT_EQ(info.st_size, kSize);
+  EXPECT_EQ(header(), "4 7");
 }
 
 // --- While the program waits -------------------------------------------------
