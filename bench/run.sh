@@ -22,7 +22,8 @@ REF=$BUILD/bench
 RESULTS=$ROOT/bench/results
 REPS=${REPS:-7}
 
-for program in "$BIN" "$REF/literal_grow" "$REF/memory_trial" "$REF/concat_reference"; do
+for program in "$BIN" "$REF/literal_grow" "$REF/memory_trial" "$REF/concat_reference" \
+               "$REF/check_cost"; do
   if [ ! -x "$program" ]; then
     echo "bench: $program is missing; build it first with make build (or cmake --build $BUILD)" >&2
     exit 1
@@ -126,6 +127,18 @@ pair() {
   PEAK_KIB=$peak
 }
 
+# check_share WORKLOAD K SECONDS: a row with the time the check of the first K
+# listed primes takes by itself (bench/check_cost) against the workload's
+# median time, the share of the workload that the check costs at most.
+check_share() {
+  local times="" result
+  for _ in $(seq "$REPS"); do
+    result=$(once "$1 (check alone)" 0 "$WORK" "$EMPTY" "$REF/check_cost" "$2") || exit 1
+    times="$times ${result% *}"
+  done
+  row "$1: the check of its $2 primes" "$(median_of "${times# }")" "the whole workload" "$3" 0
+}
+
 row() {  # row NAME OURS PEER_NAME PEER RSS_KIB
   local ratio
   ratio=$(awk -v a="$2" -v b="$4" 'BEGIN {printf (b > 0 ? "%.3g" : "-"), a / b}')
@@ -185,6 +198,7 @@ name="W7 grow silently to 50,000,000 primes"
 pair "$name" "" "$(input silent "2" "=50000000" "0" "0")" "$BIN" \
   "" "$EMPTY" "primesieve 982451653 --print --threads=1 > primes.txt"
 row "$name" "$OURS_MEDIAN" "primesieve --print into a file" "$PEER_MEDIAN" "$PEAK_KIB"
+W7_SECONDS=$OURS_MEDIAN
 # The same on one core: the growth then sieves and writes on the same core.
 name="W7 grow silently to 50,000,000 primes, one core"
 pair "$name" "" "$(input silent "2" "=50000000" "0" "0")" "taskset -c 0 $BIN" \
@@ -210,6 +224,9 @@ fresh "$GROWN"
 once "$name (growing the list)" 1 "$GROWN" "$FACTOR_IN" "$BIN" > /dev/null || exit 1
 pair "$name" "$GROWN" "$FACTOR_IN" "$BIN" "$GROWN" "$EMPTY" "$REF/memory_trial ${NUMBERS[*]}"
 row "$name" "$OURS_MEDIAN" "in-memory trial division" "$PEER_MEDIAN" "$PEAK_KIB"
+# Its walks read the primes up to the largest smallest factor, 3,500,023:
+# 250,000 ranks, each checked once.
+check_share "$name" 250000 "$OURS_MEDIAN"
 
 # W3 count: main menu [3], count only over [1, N], from fresh files (the list
 # grows to the first prime above the root of N, as the scan's walks would
@@ -250,6 +267,9 @@ name="W8 count [10^15, 10^15 + 10^8], list long enough"
 pair "$name" "$FAR" "$(input c15 "3" "1000000000000000" "1000000100000000" "1" "0")" "$BIN" \
   "" "$EMPTY" "primesieve 1000000000000000 1000000100000000 --count --threads=1"
 row "$name" "$OURS_MEDIAN" "primesieve --count" "$PEER_MEDIAN" "$PEAK_KIB"
+# Its sieving primes, the 1,951,957 primes up to sqrt(10^15 + 10^8), are
+# each checked once against the independent sieve: that check alone.
+check_share "$name" 1951957 "$OURS_MEDIAN"
 REPS_SAVED=$REPS REPS=1
 name="W8 count [1, 10^14], fresh files (report only)"
 pair "$name" "" "$(input c14 "3" "1" "100000000000000" "1" "0")" "$BIN" "" "$EMPTY" \
@@ -311,6 +331,27 @@ echo -n "49999900 $(primesieve -n 49999900 2>/dev/null | awk '/Nth prime/ {print
 name="W9 start-up, 100 primes uncounted"
 pair "$name" "$KILLED" "$(input quit "0")" "$BIN" "" "$EMPTY" "$nth_ref"
 row "$name" "$OURS_MEDIAN" "primesieve -n" "$PEER_MEDIAN" "$PEAK_KIB"
+# A kill during a growth leaves at most a quarter second of appends
+# uncounted (NN1.txt follows every growth): the primes W7 appends in 0.25 s.
+quarter=$(awk -v t="$W7_SECONDS" 'BEGIN {printf "%d", 50000000 * 0.25 / t}')
+echo -n "$((50000000 - quarter)) $(primesieve -n $((50000000 - quarter)) 2>/dev/null \
+  | awk '/Nth prime/ {print $3}')" > "$KILLED/NN1.txt"
+name="W9 start-up after a kill, $quarter primes uncounted"
+pair "$name" "$KILLED" "$(input quit "0")" "$BIN" "" "$EMPTY" "$nth_ref"
+row "$name" "$OURS_MEDIAN" "primesieve -n" "$PEER_MEDIAN" "$PEAK_KIB"
+# The full check of the whole list, against printing the same primes.
+name="W10 premiers --verifier, 50,000,000 primes"
+ours="" peer="" peak=0
+for _ in $(seq "$REPS"); do
+  result=$(once "$name" 0 "$TOP" "$EMPTY" "$BIN" --verifier) || exit 1
+  ours="$ours ${result% *}"
+  [ "${result#* }" -gt "$peak" ] && peak=${result#* }
+  result=$(once "$name (reference)" 0 "$WORK/run" "$EMPTY" \
+    sh -c "exec primesieve 982451653 --print --threads=1 > primes.txt") || exit 1
+  peer="$peer ${result% *}"
+done
+row "$name" "$(median_of "${ours# }")" "primesieve --print into a file" \
+  "$(median_of "${peer# }")" "$peak"
 rm -rf "$TOP" "$KILLED"
 
 # W5 scale: the prime of rank 150,000,000, then browses at its top (by offset)
