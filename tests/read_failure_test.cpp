@@ -12,9 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "base/program_end.h"
 #include "dialogue.h"
 #include "list_check.h"
 #include "live_run.h"
+#include "primelist/file_system.h"
+#include "primelist/list_file.h"
 #include "primes_reference.h"
 #include "temp_dir.h"
 
@@ -178,6 +181,60 @@ TEST(ReadFailure, TooManyOpenFilesIsNamedAndTouchesNeitherFile) {
     EXPECT_EQ(dir.read("liste1.txt"), seeded_list());
     EXPECT_EQ(dir.read("NN1.txt"), kSeededHeader);
   }
+}
+
+// In-process, through the read seam: a read that fails at any point of a
+// long reading of the list, in the first MiB or beyond it, ends the reading
+// with status 2 and the read sentence, never with a false end of file after
+// which the list would look shorter than it is.
+ssize_t g_fail_from = 0;  // the offset from which reads fail
+ssize_t failing_pread(int fd, void* data, size_t size, off_t offset) {
+  if (offset + static_cast<off_t>(size) > g_fail_from) {
+    errno = EIO;
+    return -1;
+  }
+  return ::pread(fd, data, size, offset);
+}
+
+TEST(ReadFailure, TheReaderNeverTakesAFailedReadForTheEndOfTheList) {
+  for (ssize_t fail_from :
+       {ssize_t{100}, ssize_t{kPrefixBytes} - 5, ssize_t{kPrefixBytes} + 4000}) {
+    SCOPED_TRACE("reads fail from byte " + std::to_string(fail_from));
+    ScopedTempDir dir;
+    seed(dir);
+    g_fail_from = fail_from;
+    list_fs::set_pread(failing_pread);
+    std::optional<ProgramEnd> ending;
+    int64_t read = 0;
+    try {
+      ListFile list(ListFile::Mode::read_only);
+      for (int64_t value; list.next(value);) ++read;
+    } catch (ProgramEnd& end) {
+      ending = end;
+    }
+    list_fs::set_pread(nullptr);
+    ASSERT_TRUE(ending.has_value()) << "the reading ended after " << read << " numbers";
+    EXPECT_EQ(ending->status, 2);
+    EXPECT_TRUE(ending->sentence.starts_with(
+        "Erreur de lecture du fichier liste1.txt (erreur d'entree-sortie du disque)"))
+        << ending->sentence;
+    EXPECT_LT(read, 148933);
+  }
+}
+
+// A repair whose reader met the zeros of a damaged number started a second
+// repair, which waited for the lock the first one held: start-up hung. The
+// zeros are now left to the readers that meet them, which heal them.
+TEST(ReadFailure, RegressionARepairWaitedForItsOwnLock) {
+  std::string list = list_text_up_to(20040);  // 2266 primes, the last 20029
+  list.replace(list.find(" 13 ") + 1, 3, std::string(3, '\0'));
+  dialogue::Outcome run = dialogue::run(
+      {.input = "1\n169\n0\n0\n", .liste = list, .header = "2262 19997", .timeout_seconds = 60});
+  EXPECT_FALSE(run.timed_out) << "start-up waited for its own lock";
+  EXPECT_EQ(run.status, 1) << run.err;
+  EXPECT_NE(run.out.find("(13)"), std::string::npos);
+  EXPECT_EQ(run.liste, list_text_up_to(20040));
+  EXPECT_EQ(run.header, "2266 20029");
 }
 
 }  // namespace
