@@ -125,4 +125,17 @@ std::vector<std::string> program_environment(const std::vector<std::string>& ext
 // has closed its outputs, or `timeout` passes (false).
 bool pump(const std::vector<Run*>& runs, const std::function<bool()>& ready, milliseconds timeout);
 
+// ASAN_OPTIONS with leak detection off, for Options::environment:
+// LeakSanitizer cannot work in a traced program and would end it.
+std::string without_leak_detection();
+
+// Whether the program under test is built with the sanitizers, whose runtime
+// needs descriptors and terabytes of address space of its own: limits on
+// either cannot be tested on such a build.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kSanitizedBuild = true;
+#else
+inline constexpr bool kSanitizedBuild = false;
+#endif
+
 }  // namespace live

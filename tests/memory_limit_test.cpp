@@ -15,14 +15,9 @@ namespace {
 
 using live::milliseconds;
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;  // the sanitizer reserves terabytes of address space
-#else
-constexpr bool kSanitized = false;
-#endif
-
 TEST(MemoryLimit, NoLimitEndsInAnAbortAndTheListStaysSound) {
-  if (kSanitized) GTEST_SKIP() << "an address-space limit cannot be set under AddressSanitizer";
+  if (live::kSanitizedBuild)
+    GTEST_SKIP() << "an address-space limit cannot be set under AddressSanitizer";
   int saw_memory_sentence = 0;
   int saw_success = 0;
   for (int kib = 8 * 1024; kib <= 24 * 1024; kib += 1024) {

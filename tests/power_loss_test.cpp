@@ -71,20 +71,12 @@ struct Recording {
   std::string out, err, trace;
 };
 
-// ASAN_OPTIONS with leak detection off: LeakSanitizer cannot work in a
-// traced program and would end it.
-std::string without_leak_detection() {
-  const char* options = std::getenv("ASAN_OPTIONS");
-  std::string value = options != nullptr && *options != '\0' ? std::string(options) + ":" : "";
-  return "ASAN_OPTIONS=" + value + "detect_leaks=0";
-}
-
 // Runs the program under strace in `dir`, `input` on its standard input.
 Recording record_run(const ScopedTempDir& dir, const std::string& input) {
   Recording recording;
   live::Run run({.directory = dir.path(),
                  .input = input,
-                 .environment = {without_leak_detection()},
+                 .environment = {live::without_leak_detection()},
                  .command_prefix = {"strace", "-f", "-qq", "-xx", "-s", "1000000", "-e",
                                     kTracedCalls, "-o", dir.file("strace-record.txt").string()}});
   live::Ending ending = run.finish(std::chrono::seconds(120));

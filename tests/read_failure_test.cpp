@@ -79,6 +79,7 @@ std::vector<Read> traced_run(const ScopedTempDir& dir, const Operation& op, int 
   live::Run run({.directory = dir.path(),
                  .input = op.input,
                  .output_discarded = true,
+                 .environment = {live::without_leak_detection()},
                  .command_prefix = strace});
   ending = run.finish(kPatience);
   err = run.err();
@@ -167,6 +168,7 @@ TEST(ReadFailure, TheTableReachesTheStreamedPartOfTheList) {
 // With four descriptors, the standard ones and the list, NN1.txt cannot be
 // opened: that is a limit of the system, not a damaged header.
 TEST(ReadFailure, TooManyOpenFilesIsNamedAndTouchesNeitherFile) {
+  if (live::kSanitizedBuild) GTEST_SKIP() << "the sanitizers' runtime needs descriptors of its own";
   for (const Operation& op : kOperations) {
     SCOPED_TRACE(op.what);
     ScopedTempDir dir;
