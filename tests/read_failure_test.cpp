@@ -119,7 +119,8 @@ ReadKinds kinds_of(const std::vector<Read>& reads) {
 
 void expect_read_failure(const live::Ending& ending, const std::string& err,
                          const std::string& failure) {
-  EXPECT_EQ(ending.status, 2) << err;
+  EXPECT_EQ(ending.status, 2) << "signal " << ending.signal
+                              << (ending.timed_out ? ", timed out" : "") << "; " << err;
   EXPECT_NE(err.find("Erreur de lecture du fichier " + failure), std::string::npos) << err;
   EXPECT_EQ(err.find("supprimez"), std::string::npos) << err;
   EXPECT_EQ(err.find("endommage"), std::string::npos) << err;
