@@ -67,4 +67,25 @@ TEST(HeaderBatch, FewRewritesYetAnUnlockedLookSeesTheListGrow) {
   EXPECT_TRUE(lock_is_free());
 }
 
+// A unit of work that the program's end interrupts after a commit whose
+// rewrite of NN1.txt was put off (the last one is younger than 250 ms): the
+// way out writes the committed header before the lock is released.
+TEST(HeaderBatch, AnInterruptedUnitWritesTheCommitThatWaited) {
+  ScopedTempDir dir;
+  dir.write("liste1.txt", "2 3 ");
+  dir.write("NN1.txt", "2 3");
+  Header header;
+  {
+    ListFile list(ListFile::Mode::read_append);
+    header = list.begin();
+    for (int i = 0; i < 5; ++i) suivant(list, header.last, header.count);
+    list.commit(header);
+    ASSERT_EQ(read_header(), (Header{2, 3})) << "the rewrite was not put off";
+    // The program ends here, without list.end().
+  }
+  EXPECT_EQ(read_header(), (Header{7, 17}));
+  EXPECT_EQ(dir.read("liste1.txt"), "2 3 5 7 11 13 17 ");
+  EXPECT_TRUE(lock_is_free());
+}
+
 }  // namespace

@@ -177,6 +177,26 @@ TEST(HeaderWrite, DirectoryClosedToWritingRewritesTheHeaderInPlace) {
   EXPECT_EQ(dir.read("NN1.txt"), "2000 " + num(nth_prime(2000)));
 }
 
+// A header rewritten in place that gets shorter (a repair that counts fewer
+// primes than the header said) must not keep the end of the old text.
+TEST(HeaderWrite, AShorterHeaderRewrittenInPlaceKeepsNothingOfTheOldOne) {
+  ScopedTempDir dir;
+  dir.write("liste1.txt", "2 3 5 7 ");
+  dir.write("NN1.txt", "30 113");
+  ::chmod(dir.file("liste1.txt").c_str(), 0666);
+  ::chmod(dir.file("NN1.txt").c_str(), 0666);
+  ::chmod(dir.path().c_str(), 0555);
+  live::Run run({.directory = dir.path(),
+                 .input = "0\n",
+                 .output_discarded = true,
+                 .command_prefix = unprivileged()});
+  live::Ending ending = run.finish(kPatience);
+  ::chmod(dir.path().c_str(), 0700);
+  EXPECT_EQ(ending.status, 1) << run.err();
+  EXPECT_EQ(dir.read("liste1.txt"), "2 3 5 7 ");
+  EXPECT_EQ(dir.read("NN1.txt"), "4 7");
+}
+
 // On a read-only file system the list itself cannot be opened for appending:
 // the program stops before it changes anything, and says why.
 TEST(HeaderWrite, ReadOnlyFileSystemStopsBeforeAnyChangeAndSaysWhy) {

@@ -18,6 +18,7 @@
 #include "base/program_end.h"
 #include "dialogue.h"
 #include "expected_texts.h"
+#include "list_check.h"
 #include "outcome_check.h"
 #include "primelist/list_file.h"
 #include "primelist/rank_offset.h"
@@ -506,6 +507,41 @@ TEST(StartUp, HealsDamageInsideAListOfCanonicalLayout) {
                                               : "contenait " + std::to_string(c.rewritten) +
                                                     " nombres faux ou illisibles";
     EXPECT_NE(err.find(said), std::string::npos) << err;
+  }
+}
+
+// A header with anything after its two numbers is not a header: it is
+// rewritten from the list, which is left as it is.
+TEST(StartUp, AHeaderWithTrailingJunkIsRewritten) {
+  for (const char* header : {"4 7 x", "4 7 8", "4 7\n7"}) {
+    SCOPED_TRACE(header);
+    ScopedTempDir dir;
+    seed(dir, {"2 3 5 7 ", header});
+    std::string out, err;
+    EXPECT_EQ(start_up(out, err), (Header{4, 7}));
+    EXPECT_EQ(dir.read("NN1.txt"), "4 7");
+    EXPECT_EQ(dir.read("liste1.txt"), "2 3 5 7 ");
+    EXPECT_TRUE(is_one_ascii_line(err)) << err;
+  }
+}
+
+// NUL bytes a power cut left in the last kilobytes, before the header's last
+// prime and a later append that did reach the disk: start-up sees them and
+// leaves a sound list, whether or not a kill also left primes uncounted.
+TEST(StartUp, NulBytesJustBeforeTheLastPrimeAreSeenAtStartUp) {
+  const std::string sound = list_text_up_to(104729);               // 10,000 primes
+  const size_t last_counted = sound.rfind(' ', sound.size() - 2);  // before 104729
+  for (const char* header : {"10000 104729", "9999 104723"}) {
+    SCOPED_TRACE(header);
+    std::string liste = sound;
+    liste.replace(last_counted - 300, 20, std::string(20, '\0'));
+    ScopedTempDir dir;
+    seed(dir, {liste, header});
+    std::string out, err;
+    std::optional<ProgramEnd> ending = start_up_ending(err);
+    ASSERT_FALSE(ending.has_value()) << ending->sentence;
+    EXPECT_TRUE(list_check::consistent(dir.read("liste1.txt"), dir.read("NN1.txt")));
+    EXPECT_EQ(err.find("supprimez"), std::string::npos) << err;
   }
 }
 
