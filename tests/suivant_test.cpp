@@ -160,6 +160,26 @@ TEST(Walk, ReadsListsLaidOutWithLineFeedsAndTabs) {
   EXPECT_EQ(*dir.read("liste1.txt"), "2\n3\n5\t7\n11 ");
 }
 
+// A walk that reaches the end of what its header counts checks that the
+// list holds the header's last prime there: a header whose count is one
+// short of its last prime (edited by hand between the start and the walk)
+// must not make the walk append that prime a second time.
+TEST(Walk, AHeaderThatDisagreesWithTheListStopsTheWalkBeforeItAppends) {
+  ScopedTempDir dir;
+  seed(dir, "2 3 5 7 11 13 ", "5 13");
+  ListFile list(ListFile::Mode::read_append);
+  Walk walk(list, Header{5, 13});
+  std::optional<ProgramEnd> ending;
+  try {
+    for (int i = 0; i < 7; ++i) walk.next();
+  } catch (ProgramEnd& end) {
+    ending = end;
+  }
+  ASSERT_TRUE(ending.has_value()) << "the walk went on past a list it does not end";
+  EXPECT_EQ(ending->status, 2);
+  EXPECT_EQ(*dir.read("liste1.txt"), "2 3 5 7 11 13 ");
+}
+
 // The next prime after 2^63 - 1 would not fit: the step ends the program
 // with status 3, a value the test catches, and appends nothing.
 TEST(Suivant, BeyondTheLargest64BitValueEndsWithStatus3) {

@@ -72,6 +72,7 @@ ListFile::ListFile(Mode mode) {
   prefix_.data = std::make_unique_for_overwrite<char[]>(kPrefixBytes);
   stream_.data = std::make_unique_for_overwrite<char[]>(kStreamBytes);
   if (mode == Mode::read_append) pending_ = std::make_unique_for_overwrite<char[]>(kPendingBytes);
+  forget_checks();
   seek(0);
 }
 
@@ -109,9 +110,14 @@ void ListFile::show(const Buffer& buffer, int64_t offset) {
 void ListFile::forget_read_bytes() {
   if (extension_) extension_->settle();  // it may be reading them
   prefix_.len = 0;
-  checked_end_ = 0;
   stream_.len = 0;
   seek(0);
+}
+
+void ListFile::forget_checks() {
+  reference_.emplace();
+  checked_end_ = 0;
+  last_checked_ = 0;
 }
 
 void ListFile::seek(int64_t offset) {
@@ -175,6 +181,7 @@ bool ListFile::fill() {
 }
 
 bool ListFile::next(int64_t& value) {
+  if (next_in_buffer(value)) return true;
   for (;;) {
     const int64_t start = tell();
     switch (parse(value)) {
@@ -191,8 +198,8 @@ bool ListFile::next(int64_t& value) {
   }
 }
 
+// The careful reading of next(), across buffers and up to 19 digits.
 ListFile::Parsed ListFile::parse(int64_t& value) {
-  if (next_in_buffer(value)) return Parsed::number;
   for (;;) {
     while (cur_ < lim_ && is_space(*cur_)) ++cur_;
     if (cur_ < lim_) break;
@@ -239,10 +246,10 @@ int64_t ListFile::next_listed() {
 }
 
 bool ListFile::next_prime(int64_t rank, int64_t& prime) {
+  if (rank <= reference_->rank()) return next(prime);  // checked earlier in this unit
   const int64_t start = tell();
   if (!next(prime)) return false;
-  if (rank <= reference_.rank()) return true;  // checked earlier in this unit
-  const int64_t expected = reference_.next();
+  const int64_t expected = reference_->next();
   if (prime != expected) {
     wrong_prime(rank, prime, expected);
     seek(start);
@@ -250,6 +257,7 @@ bool ListFile::next_prime(int64_t rank, int64_t& prime) {
     if (prime != expected) wrong_number(tell(), prime, rank, expected);
   }
   checked_end_ = tell();
+  last_checked_ = prime;
   return true;
 }
 
@@ -258,6 +266,18 @@ void ListFile::wrong_prime(int64_t rank, int64_t value, int64_t expected) {
   // A blank lost before the number joins it to the one before: the healing
   // starts there.
   heal_from(rank - 1);
+}
+
+void ListFile::check_through(int64_t value) {
+  seek(checked_end_);
+  while (last_checked_ <= value) {
+    int64_t prime = 0;
+    const bool read = next_in_buffer(prime) || parse(prime) == Parsed::number;
+    if (!read || prime != reference_->peek()) return;
+    reference_->next();
+    checked_end_ = tell();
+    last_checked_ = prime;
+  }
 }
 
 int64_t ListFile::next_listed_prime(int64_t rank) {
@@ -326,12 +346,12 @@ void ListFile::appended(const char* end, int64_t count, int64_t last) {
 }
 
 // Long work appends for seconds before its operation commits: every
-// kHeaderRefreshSeconds the appends reach the file and then NN1.txt counts
-// them, so that a kill loses nothing but the last moments' primes to the
-// next start's repair, and a program reading NN1.txt sees the list grow.
+// kAppendsCountedSeconds the appends reach the file and then NN1.txt counts
+// them, so that a kill leaves the next start's repair only the last moment's
+// primes to check, and a program reading NN1.txt sees the list grow.
 void ListFile::count_appends_if_due() {
   if (!active_ || appended_ == 0 ||
-      monotonic_seconds() - header_written_at_ < kHeaderRefreshSeconds) {
+      monotonic_seconds() - header_written_at_ < kAppendsCountedSeconds) {
     return;
   }
   flush();
@@ -446,6 +466,7 @@ Header ListFile::begin() {
   if (!header) {
     header = repair_list(*this);
     forget_read_bytes();  // the repair may have cut off a number read here
+    forget_checks();
   }
   header_ = *header;
   adopt_header(header_);

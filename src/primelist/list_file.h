@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "primelist/header.h"
@@ -53,6 +54,11 @@ class ListFile : public PrimeStream {
   bool next_prime(int64_t rank, int64_t& prime);
   // Like next_prime(), where the header promises that a prime follows.
   int64_t next_listed_prime(int64_t rank);
+  // Checks the listed primes in order, from the last one checked, up to the
+  // first one above `value`, so that checked_start() holds them; moves the
+  // read point. It stops quietly at the end of the file or at a number that
+  // is not right: the reading that needs that number meets it as always.
+  void check_through(int64_t value);
   // The number just read, at rank `rank`, is `value` where the independent
   // sieve puts `expected`. In a list of canonical layout the damage is
   // healed (heal.h) and the caller reads that rank again; otherwise the
@@ -100,7 +106,7 @@ class ListFile : public PrimeStream {
   // held. The rewrite of NN1.txt waits for the end of the unit, but for one
   // at least every kHeaderRefreshSeconds of long work, so that a program
   // looking at NN1.txt without the lock sees the list grow. Appends alone
-  // also rewrite it that often (flushed first, then counted), whatever the
+  // rewrite it every kAppendsCountedSeconds (flushed first, then counted), whatever the
   // operation that makes them.
   void commit(Header header);
   // Rewrites NN1.txt when a committed header waits and the last rewrite is
@@ -110,6 +116,10 @@ class ListFile : public PrimeStream {
   void end();
 
   static constexpr double kHeaderRefreshSeconds = 0.25;
+  // Appends are counted in NN1.txt at least this often: a kill then leaves
+  // the next start at most this much growth to check (about a million
+  // primes), for a rename that costs a few dozen microseconds.
+  static constexpr double kAppendsCountedSeconds = 0.025;
 
   // Primes that suivant found ahead of the end of the list.
   ExtensionWindow& extension();
@@ -131,6 +141,8 @@ class ListFile : public PrimeStream {
   bool next_in_buffer(int64_t& value);
   // Drops the bytes kept from earlier reads.
   void forget_read_bytes();
+  // Forgets which primes were checked (a repair may have cut them off).
+  void forget_checks();
   void show(const Buffer& buffer, int64_t offset);
   bool read_more_prefix();
   ssize_t read_list(char* data, int64_t size, int64_t offset);
@@ -179,9 +191,11 @@ class ListFile : public PrimeStream {
   // once every kAppendsBetweenClockLooks.
   static constexpr int64_t kAppendsBetweenClockLooks = 256;
   int64_t appended_since_clock_ = 0;
-  // The primes checked so far against the independent sieve, and the end
-  // of the last one's digits.
-  ReferencePrimes reference_;
+  // The primes checked so far against the independent sieve, the end of the
+  // last one's digits, and that prime. Healing keeps them: a healed number
+  // has the offset and length it had.
+  std::optional<ReferencePrimes> reference_;
   int64_t checked_end_ = 0;
+  int64_t last_checked_ = 0;
   std::unique_ptr<ExtensionWindow> extension_;
 };

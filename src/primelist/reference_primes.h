@@ -27,10 +27,18 @@ class ReferencePrimes {
   // The prime of the next rank. Past kReferenceLimit the program ends
   // (status 2): the list cannot be checked there within the memory bound.
   int64_t next() {
+    const int64_t prime = peek();
+    ahead_ = 0;
     ++rank_;
-    const auto prime = static_cast<int64_t>(primes_.next_prime());
-    if (prime > kReferenceLimit) beyond_limit();
     return prime;
+  }
+  // The prime next() gives next, without moving on.
+  int64_t peek() {
+    if (ahead_ == 0) {
+      ahead_ = static_cast<int64_t>(primes_.next_prime());
+      if (ahead_ > kReferenceLimit) beyond_limit();
+    }
+    return ahead_;
   }
   // The rank of the prime given last (rank - 1 before the first).
   int64_t rank() const { return rank_; }
@@ -40,4 +48,5 @@ class ReferencePrimes {
 
   primesieve::iterator primes_;
   int64_t rank_;
+  int64_t ahead_ = 0;  // the prime peek() took, 0 when none
 };

@@ -7,6 +7,7 @@
 
 #include "base/program_end.h"
 #include "base/signals.h"
+#include "primelist/isqrt.h"
 #include "primelist/list_file.h"
 #include "primelist/sieving_primes.h"
 
@@ -71,6 +72,9 @@ void ExtensionWindow::sieve_ahead(ListFile& list, int64_t last) {
   const uint64_t lo = (hi_ + 1) | 1;
   const uint64_t hi = window_top(lo, last);
   if (hi < lo) return;  // the list must grow first
+  // The second thread reads only primes already checked: the check runs a
+  // few primes ahead of it, through the root of its window.
+  list.check_through(static_cast<int64_t>(isqrt(hi)));
   ahead_->start(lo, hi, list.checked_start());
 }
 
