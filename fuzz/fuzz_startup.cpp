@@ -302,21 +302,25 @@ std::optional<Header> header_of(const std::optional<std::string>& text) {
 }
 
 // Untouched files are trusted when the header agrees with both ends of the
-// list: "2 3 " at its start and the header's last prime at its end. The
-// middle is left to the readers, which stop at damage when they reach it.
+// list: 2 and 3 at its start (any white space around them) and the header's
+// last prime at its end. The middle is left to the readers, which heal or
+// stop at damage when they reach it.
 void check_trusted(const Files& files, Header header, const Run& run) {
   const std::string& list = *files.liste;
   std::vector<std::string_view> found = words(list);
-  bool ends_agree = list.size() >= 4 && list[0] == '2' && is_space(list[1]) && list[2] == '3' &&
-                    is_space(list[3]) && is_space(list.back()) &&
-                    value_of(found.back()) == header.last;
+  bool ends_agree = found.size() >= 2 && found[0] == "2" && found[1] == "3" &&
+                    is_space(list.back()) && value_of(found.back()) == header.last;
   if (!ends_agree || header.count < 2) fail("untouched files trusted, ends disagree", run.output);
   if (header_of(files.header) != header) fail("header returned is not NN1.txt", run.output);
   if (!run.output.empty()) fail("untouched files, yet something was said", run.output);
 }
 
-// What a power cut leaves from the first NUL byte on is not part of the list.
-std::string_view before_nul(std::string_view list) { return list.substr(0, list.find('\0')); }
+// What a power cut leaves from the first NUL byte on (from `from` on) is not
+// part of the list. NUL bytes before `from`, in a prefix the repair trusts,
+// are damage that the readers heal.
+std::string_view before_nul(std::string_view list, size_t from = 0) {
+  return list.substr(0, list.find('\0', from));
+}
 
 // Whether the repair changed the list only at its end: cut, given a final
 // blank, or, when a power cut left NUL bytes in a list holding nothing more
@@ -362,7 +366,7 @@ const char* kept_run_fault(const std::string& old_list, const std::string& list,
   if (rank + run_length < 2 || run_length != found.size() || !is_space(list.back())) {
     return "the repaired list is not the first primes, each followed by white space";
   }
-  size_t old_run = prime_run(before_nul(old_list), from, rank);
+  size_t old_run = prime_run(before_nul(old_list, from), from, rank);
   if (list == "2 3 " && old_run < 2) old_run = 2;  // written anew after a power cut
   if (run_length != old_run) return "the repair lost primes";
   size_t count = rank + run_length;
@@ -372,14 +376,39 @@ const char* kept_run_fault(const std::string& old_list, const std::string& list,
   return nullptr;
 }
 
+// A list healed in place keeps its length: every number at its offset is the
+// prime of its rank, each followed by the white space it had or a blank, and
+// the header counts them all.
+bool healed_in_place(const std::string& old_list, const std::string& list, Header header) {
+  if (list.size() != old_list.size() || header.count < 2 ||
+      static_cast<size_t>(header.count) > primes().size()) {
+    return false;
+  }
+  size_t at = 0;
+  for (int64_t rank = 0; rank < header.count; ++rank) {
+    const std::string prime = std::to_string(primes()[static_cast<size_t>(rank)]);
+    if (list.compare(at, prime.size(), prime) != 0) return false;
+    at += prime.size();
+    if (at >= list.size() || !is_space(list[at])) return false;
+    ++at;
+  }
+  return at == list.size() && header.last == primes()[static_cast<size_t>(header.count) - 1];
+}
+
 // A repaired list keeps its longest run of consecutive primes from the start
 // (before any NUL byte), cut or given one final blank, and the header counts
 // exactly that run. After a kill, the run may start after the header's last
-// prime instead, the list before it kept as it was.
+// prime instead, the list before it kept as it was. A list of canonical
+// length may be healed in place instead.
 void check_repaired(const Files& before, const Files& after, Header header, const Run& run) {
   if (!after.liste || !after.header) fail("the repair removed a file", run.output);
   const std::string& old_list = *before.liste;
   const std::string& list = *after.liste;
+  if (healed_in_place(old_list, list, header)) {
+    if (header_of(after.header) != header) fail("NN1.txt is not the header returned", run.output);
+    if (!is_one_line(run.output)) fail("the healing is not told in one line", run.output);
+    return;
+  }
   if (list != old_list && !only_end_changed(old_list, list)) {
     fail("the repair changed more than the end of the list", run.output);
   }
