@@ -88,11 +88,13 @@ std::string list_unrepairable(int error) {
 
 void read_failed(const char* file, int error) {
   std::string advice = system_advice(error);
-  if (advice.empty())
+  if (advice.empty()) {
     advice = "verifiez le disque et les droits du fichier, puis relancez le programme";
-  end_program(kExitFiles, std::string("Erreur de lecture du fichier ") + file + " (" +
-                              file_error_reason(error) +
-                              ") : le calcul s'arrete et les fichiers de la liste restent tels "
-                              "quels ; " +
-                              advice + ".");
+  }
+  // What was appended before the failure is saved and counted on the way
+  // out: the list loses nothing.
+  end_program(
+      kExitFiles,
+      std::string("Erreur de lecture du fichier ") + file + " (" + file_error_reason(error) +
+          ") : le calcul s'arrete, la liste garde tous ses nombres premiers ; " + advice + ".");
 }
