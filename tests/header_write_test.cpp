@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dialogue.h"
@@ -158,21 +159,31 @@ TEST(HeaderWrite, HeaderThatIsADirectoryStopsTheRepairBeforeItChangesTheList) {
   EXPECT_EQ(run.liste, "2 3 5 7");
 }
 
-TEST(HeaderWrite, DirectoryClosedToWritingRewritesTheHeaderInPlace) {
-  ScopedTempDir dir;
+// Runs `input` as an unprivileged user in `dir`, holding "2 3 5 7 " and the
+// header `header`, closed to writing (no temporary header can be made there):
+// how the run ended and what it said.
+std::pair<live::Ending, std::string> run_in_closed_directory(const ScopedTempDir& dir,
+                                                             const std::string& header,
+                                                             const std::string& input) {
   dir.write("liste1.txt", "2 3 5 7 ");
-  dir.write("NN1.txt", "4 7");
+  dir.write("NN1.txt", header);
   ::chmod(dir.file("liste1.txt").c_str(), 0666);
   ::chmod(dir.file("NN1.txt").c_str(), 0666);
   ::chmod(dir.path().c_str(), 0555);
   live::Run run({.directory = dir.path(),
-                 .input = "2\n=1000\n=2000\n0\n0\n",
+                 .input = input,
                  .output_discarded = true,
                  .command_prefix = unprivileged()});
   live::Ending ending = run.finish(kPatience);
   ::chmod(dir.path().c_str(), 0700);
-  EXPECT_EQ(ending.status, 1) << run.err();
-  EXPECT_EQ(run.err(), "");
+  return {ending, run.err()};
+}
+
+TEST(HeaderWrite, DirectoryClosedToWritingRewritesTheHeaderInPlace) {
+  ScopedTempDir dir;
+  auto [ending, err] = run_in_closed_directory(dir, "4 7", "2\n=1000\n=2000\n0\n0\n");
+  EXPECT_EQ(ending.status, 1) << err;
+  EXPECT_EQ(err, "");
   EXPECT_EQ(dir.read("liste1.txt"), list_text_up_to(nth_prime(2000)));
   EXPECT_EQ(dir.read("NN1.txt"), "2000 " + num(nth_prime(2000)));
 }
@@ -181,18 +192,8 @@ TEST(HeaderWrite, DirectoryClosedToWritingRewritesTheHeaderInPlace) {
 // primes than the header said) must not keep the end of the old text.
 TEST(HeaderWrite, AShorterHeaderRewrittenInPlaceKeepsNothingOfTheOldOne) {
   ScopedTempDir dir;
-  dir.write("liste1.txt", "2 3 5 7 ");
-  dir.write("NN1.txt", "30 113");
-  ::chmod(dir.file("liste1.txt").c_str(), 0666);
-  ::chmod(dir.file("NN1.txt").c_str(), 0666);
-  ::chmod(dir.path().c_str(), 0555);
-  live::Run run({.directory = dir.path(),
-                 .input = "0\n",
-                 .output_discarded = true,
-                 .command_prefix = unprivileged()});
-  live::Ending ending = run.finish(kPatience);
-  ::chmod(dir.path().c_str(), 0700);
-  EXPECT_EQ(ending.status, 1) << run.err();
+  auto [ending, err] = run_in_closed_directory(dir, "30 113", "0\n");
+  EXPECT_EQ(ending.status, 1) << err;
   EXPECT_EQ(dir.read("liste1.txt"), "2 3 5 7 ");
   EXPECT_EQ(dir.read("NN1.txt"), "4 7");
 }

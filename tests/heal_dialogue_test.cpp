@@ -80,16 +80,21 @@ void expect_healed(const ScopedTempDir& dir, const live::Run& run, const live::E
   EXPECT_TRUE(list_check::quiet_restart(dir));
 }
 
+// Runs the operation on the list with `damage` and checks that it healed it.
+void expect_operation_heals(const Damage& damage, const Operation& op) {
+  ScopedTempDir dir;
+  dir.write("liste1.txt", damaged(damage));
+  dir.write("NN1.txt", kHeader);
+  live::Run run({.directory = dir.path(), .input = op.input});
+  live::Ending ending = run.finish(kPatience);
+  expect_healed(dir, run, ending, damage.rank, op.shown);
+}
+
 TEST(HealDialogue, EveryOperationHealsAWrongNumberItReads) {
   for (const Damage& damage : kMiddleDamage) {
     for (const Operation& op : kOperations) {
       SCOPED_TRACE(std::string(damage.what) + ", " + op.what);
-      ScopedTempDir dir;
-      dir.write("liste1.txt", damaged(damage));
-      dir.write("NN1.txt", kHeader);
-      live::Run run({.directory = dir.path(), .input = op.input});
-      live::Ending ending = run.finish(kPatience);
-      expect_healed(dir, run, ending, damage.rank, op.shown);
+      expect_operation_heals(damage, op);
     }
   }
 }
@@ -99,12 +104,7 @@ TEST(HealDialogue, EveryOperationHealsAWrongNumberItReads) {
 TEST(HealDialogue, StartUpHealsTheLastPrime) {
   for (const Operation& op : kOperations) {
     SCOPED_TRACE(op.what);
-    ScopedTempDir dir;
-    dir.write("liste1.txt", damaged(kLastDamage));
-    dir.write("NN1.txt", kHeader);
-    live::Run run({.directory = dir.path(), .input = op.input});
-    live::Ending ending = run.finish(kPatience);
-    expect_healed(dir, run, ending, kLastDamage.rank, op.shown);
+    expect_operation_heals(kLastDamage, op);
   }
 }
 
