@@ -451,6 +451,21 @@ TEST(StartUp, DamageEndsWithStatus2AndTouchesNeitherFile) {
   }
 }
 
+// A list whose header's last prime is the largest below 2^63, with more
+// after it to check: no prime can follow it, and start-up stops at once with
+// status 3 instead of reading on.
+TEST(StartUp, AListThatWouldPassTheLimitEndsWithStatus3BeforeReadingOn) {
+  ScopedTempDir dir;
+  const std::string liste = "2 3 9223372036854775783 " + std::string(1 << 20, ' ') + "5 ";
+  seed(dir, {liste, "3 9223372036854775783"});
+  std::string err;
+  std::optional<ProgramEnd> ending = start_up_ending(err);
+  ASSERT_TRUE(ending.has_value());
+  EXPECT_EQ(ending->status, 3);
+  EXPECT_EQ(dir.read("liste1.txt"), liste);
+  EXPECT_EQ(dir.read("NN1.txt"), "3 9223372036854775783");
+}
+
 // A wrong number that a list of another layout holds is named with its
 // offset, so that the user can look at it.
 TEST(StartUp, AWrongNumberThatCannotBeHealedIsNamedWithItsOffset) {

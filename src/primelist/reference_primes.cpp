@@ -5,11 +5,14 @@
 #include <primecount.hpp>
 
 #include "base/program_end.h"
+#include "primelist/suivant.h"
 
 namespace {
 
 // pi(kReferenceLimit): no rank beyond it is asked of primecount.
 constexpr int64_t kLargestReferenceRank = 346'065'536'839;
+// The largest prime below 2^63.
+constexpr int64_t kLargestPrime = 9'223'372'036'854'775'783;
 
 }  // namespace
 
@@ -19,6 +22,8 @@ ReferencePrimes::ReferencePrimes(int64_t rank) : rank_(rank - 1) {
 }
 
 ReferencePrimes::ReferencePrimes(int64_t rank, int64_t after) : rank_(rank - 1) {
+  // No prime follows the largest one below 2^63 within the program's limit.
+  if (after >= kLargestPrime) ::beyond_limit();
   if (after >= kReferenceLimit) beyond_limit();
   primes_.jump_to(static_cast<uint64_t>(after) + 1);
 }

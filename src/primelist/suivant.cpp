@@ -15,12 +15,6 @@ namespace {
 
 constexpr uint64_t kLargest = INT64_MAX;  // 2^63 - 1
 
-[[noreturn]] void beyond_limit() {
-  end_program(kExitLimit,
-              "Le nombre premier suivant depasse 2^63 - 1, la limite de ce programme : le calcul "
-              "s'arrete ici, la liste est conservee.");
-}
-
 const char* const kListTooShort =
     "Le fichier liste1.txt s'arrete avant les nombres premiers que son dernier nombre "
     "annonce : supprimez liste1.txt ou NN1.txt pour recommencer la liste.";
@@ -37,6 +31,12 @@ uint64_t window_top(uint64_t lo, int64_t last) {
 }
 
 }  // namespace
+
+void beyond_limit() {
+  end_program(kExitLimit,
+              "Le nombre premier suivant depasse 2^63 - 1, la limite de ce programme : le calcul "
+              "s'arrete ici, la liste est conservee.");
+}
 
 void ExtensionWindow::sieve_from(ListFile& list, uint64_t lo, int64_t last) {
   if (lo > kLargest) beyond_limit();
