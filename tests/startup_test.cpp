@@ -477,6 +477,13 @@ TEST(StartUp, AWrongNumberThatCannotBeHealedIsNamedWithItsOffset) {
   EXPECT_NE(ending->sentence.find("contient 9 "), std::string::npos) << ending->sentence;
   EXPECT_NE(ending->sentence.find("l'octet 10"), std::string::npos) << ending->sentence;
   EXPECT_NE(ending->sentence.find("est 7"), std::string::npos) << ending->sentence;
+  // Something that is not a number is named by where it stands.
+  ScopedTempDir other;
+  seed(other, {"2 3 5 x 11  ", "4 7"});
+  ending = start_up_ending(err);
+  ASSERT_TRUE(ending.has_value());
+  EXPECT_NE(ending->sentence.find("endommage vers l'octet 6 "), std::string::npos)
+      << ending->sentence;
 }
 
 // A list of canonical layout whose length is that of a canonical list holds

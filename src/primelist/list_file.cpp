@@ -35,11 +35,6 @@ constexpr int64_t kPrefixBytes = 1 << 20;
 constexpr int64_t kStreamBytes = 1 << 18;
 constexpr int64_t kPendingBytes = 1 << 16;
 
-const char* const kDamaged =
-    "Le fichier liste1.txt est endommage (il devrait contenir les nombres premiers "
-    "consecutifs separes par des blancs) : supprimez liste1.txt ou NN1.txt pour "
-    "recommencer la liste.";
-
 // Reads the digits that start the eight bytes at `text` (at most eight) and
 // appends them to `number`; returns how many there were. Eight bytes are
 // taken in one word: the first non-digit is found with bit masks, and the
@@ -286,7 +281,13 @@ int64_t ListFile::next_listed_prime(int64_t rank) {
   return prime;
 }
 
-void ListFile::damaged() { end_program(kExitFiles, kDamaged); }
+// Damage that no healing mends: named by the offset where the reading stood.
+void ListFile::damaged() {
+  end_program(kExitFiles,
+              "Le fichier liste1.txt est endommage vers l'octet " + format_number(tell()) +
+                  " (il devrait contenir les nombres premiers consecutifs separes par des "
+                  "blancs) : supprimez liste1.txt ou NN1.txt pour recommencer la liste.");
+}
 
 [[noreturn]] void ListFile::wrong_number(int64_t offset, int64_t value, int64_t rank,
                                          int64_t expected) {
