@@ -378,14 +378,18 @@ const char* kept_run_fault(const std::string& old_list, const std::string& list,
 
 // A list healed in place keeps its length: every number at its offset is the
 // prime of its rank, each followed by the white space it had or a blank, and
-// the header counts them all.
-bool healed_in_place(const std::string& old_list, const std::string& list, Header header) {
+// the header counts them all. From `from`, where the prime of rank `rank`
+// ends: the list before it kept as it was (a prefix the repair trusts).
+bool healed_in_place(const std::string& old_list, const std::string& list, Header header,
+                     size_t from = 0, size_t first_rank = 0) {
   if (list.size() != old_list.size() || header.count < 2 ||
-      static_cast<size_t>(header.count) > primes().size()) {
+      static_cast<size_t>(header.count) > primes().size() ||
+      list.compare(0, from, old_list, 0, from) != 0) {
     return false;
   }
-  size_t at = 0;
-  for (int64_t rank = 0; rank < header.count; ++rank) {
+  size_t at = from;
+  if (from > 0 && (at >= list.size() || !is_space(list[at++]))) return false;
+  for (int64_t rank = static_cast<int64_t>(first_rank); rank < header.count; ++rank) {
     const std::string prime = std::to_string(primes()[static_cast<size_t>(rank)]);
     if (list.compare(at, prime.size(), prime) != 0) return false;
     at += prime.size();
@@ -404,7 +408,11 @@ void check_repaired(const Files& before, const Files& after, Header header, cons
   if (!after.liste || !after.header) fail("the repair removed a file", run.output);
   const std::string& old_list = *before.liste;
   const std::string& list = *after.liste;
-  if (healed_in_place(old_list, list, header)) {
+  std::optional<Header> trusted = header_of(before.header);
+  const size_t trusted_from = trusted_end(old_list, trusted);
+  if (healed_in_place(old_list, list, header) ||
+      (trusted_from > 0 && healed_in_place(old_list, list, header, trusted_from,
+                                           static_cast<size_t>(trusted->count)))) {
     if (header_of(after.header) != header) fail("NN1.txt is not the header returned", run.output);
     if (!is_one_line(run.output)) fail("the healing is not told in one line", run.output);
     return;
