@@ -302,13 +302,14 @@ std::optional<Header> header_of(const std::optional<std::string>& text) {
 }
 
 // Untouched files are trusted when the header agrees with both ends of the
-// list: 2 and 3 at its start (any white space around them) and the header's
+// list: 2 and 3 at its start (any white space around them, any leading zero,
+// as the readers take decimal digits) and the header's
 // last prime at its end. The middle is left to the readers, which heal or
 // stop at damage when they reach it.
 void check_trusted(const Files& files, Header header, const Run& run) {
   const std::string& list = *files.liste;
   std::vector<std::string_view> found = words(list);
-  bool ends_agree = found.size() >= 2 && found[0] == "2" && found[1] == "3" &&
+  bool ends_agree = found.size() >= 2 && value_of(found[0]) == 2 && value_of(found[1]) == 3 &&
                     is_space(list.back()) && value_of(found.back()) == header.last;
   if (!ends_agree || header.count < 2) fail("untouched files trusted, ends disagree", run.output);
   if (header_of(files.header) != header) fail("header returned is not NN1.txt", run.output);
