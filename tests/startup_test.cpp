@@ -422,6 +422,10 @@ TEST(StartUp, DamageEndsWithStatus2AndTouchesNeitherFile) {
       {"letter in the middle of a list of another length", "2 3 5 x 11  ", "4 7"},
       {"not increasing, two blanks after 3", "2 3  7 5 ", "4 7"},
       {"digit changed in a list with line ends", crlf, "5 11"},
+      // 17 stands where the seventh prime of a canonical list would, by
+      // chance: the numbers before it are not to be trusted for that.
+      {"the last prime at its offset in a list of another start", "2\n\n3 57 11 13 17 19 23 ",
+       "7 17"},
       {"number beyond 63 bits", "2 3 5 7 99999999999999999999 ", "4 7"},
       {"zero", "2 3 5 7 0 ", "4 7"},
       // A power cut leaves NUL bytes at the end, never before a wrong number

@@ -43,6 +43,15 @@ int64_t size_of(int fd) {
   return info.st_size;
 }
 
+// Whether the list begins as a canonical list does: "2", one white space,
+// "3", one white space, so that its ranks can stand at their offsets.
+bool begins_canonically(int fd) {
+  char buf[4];
+  std::string_view head = read_at(fd, buf, sizeof buf, 0);
+  return head.size() == 4 && head[0] == '2' && is_space(head[1]) && head[2] == '3' &&
+         is_space(head[3]);
+}
+
 // Whether the list begins with 2 and 3, each followed by white space; any
 // white space may stand before and between them.
 bool begins_with_2_and_3(int fd) {
@@ -85,7 +94,7 @@ int64_t size_when_last_at_its_offset(Header header) {
   if (header.count < 2 || header.count > kLargestRank || header.last < 3) return -1;
   int fd = open_list();
   if (fd < 0) return -1;
-  if (!begins_with_2_and_3(fd)) {
+  if (!begins_canonically(fd)) {
     ::close(fd);
     return -1;
   }

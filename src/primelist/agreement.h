@@ -15,7 +15,8 @@
 // disagree. The repair (repair.h) is what makes them agree again.
 std::optional<Header> agreeing_header();
 
-// Whether the list begins with 2 and 3 and holds the header's last prime at
+// Whether the list begins as a canonical one ("2", one white space, "3", one
+// white space) and holds the header's last prime at
 // the offset of its count (rank_offset.h), after a blank and followed by one. In a list of
 // canonical layout the primes before it are then the count less one: the header counts them, and a
 // repair need only read what follows.
