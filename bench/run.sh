@@ -331,10 +331,10 @@ echo -n "49999900 $(primesieve -n 49999900 2>/dev/null | awk '/Nth prime/ {print
 name="W9 start-up, 100 primes uncounted"
 pair "$name" "$KILLED" "$(input quit "0")" "$BIN" "" "$EMPTY" "$nth_ref"
 row "$name" "$OURS_MEDIAN" "primesieve -n" "$PEER_MEDIAN" "$PEAK_KIB"
-# A kill during a growth leaves at most 25 ms of appends uncounted (NN1.txt
+# A kill during a growth leaves at most 10 ms of appends uncounted (NN1.txt
 # counts the appends that often, ListFile::kAppendsCountedSeconds): twice the
-# primes W7 appends in 25 ms, for a slower machine.
-uncounted=$(awk -v t="$W7_SECONDS" 'BEGIN {printf "%d", 2 * 50000000 * 0.025 / t}')
+# primes W7 appends in 10 ms, for a slower machine.
+uncounted=$(awk -v t="$W7_SECONDS" 'BEGIN {printf "%d", 2 * 50000000 * 0.01 / t}')
 echo -n "$((50000000 - uncounted)) $(primesieve -n $((50000000 - uncounted)) 2>/dev/null \
   | awk '/Nth prime/ {print $3}')" > "$KILLED/NN1.txt"
 name="W9 start-up after a kill, $uncounted primes uncounted"

@@ -117,9 +117,9 @@ class ListFile : public PrimeStream {
 
   static constexpr double kHeaderRefreshSeconds = 0.25;
   // Appends are counted in NN1.txt at least this often: a kill then leaves
-  // the next start at most this much growth to check (about a million
-  // primes), for a rename that costs a few dozen microseconds.
-  static constexpr double kAppendsCountedSeconds = 0.025;
+  // the next start at most this much growth to check (about 400,000 primes,
+  // a few milliseconds), for a rename that costs a few dozen microseconds.
+  static constexpr double kAppendsCountedSeconds = 0.01;
 
   // Primes that suivant found ahead of the end of the list.
   ExtensionWindow& extension();
