@@ -66,21 +66,30 @@ TEST(HeaderFollowsGrowth, SeenRisingWithoutTheLockAndCountingAPrefixAfterAKill) 
     ScopedTempDir dir;
     live::Run run({.directory = dir.path(), .input = growth.input, .output_discarded = true});
     std::set<std::string> seen;
+    std::string ahead;  // a header seen counting primes not yet in the file
     ASSERT_TRUE(run.wait_until(
         [&] {
-          if (std::optional<std::string> header = dir.read("NN1.txt")) seen.insert(*header);
-          return list_check::list_size(dir) > kKillPast;
+          const Counted header = header_of(dir);
+          if (header.count > 2) seen.insert(dir.read("NN1.txt").value_or(""));
+          // The list only grows: read after the header, it holds at least
+          // what the header counted when it was written.
+          const int64_t size = list_check::list_size(dir);
+          if (header.count > 2 && size < canonical_size(header.count)) {
+            ahead = std::to_string(header.count) + " primes counted, " + std::to_string(size) +
+                    " bytes in the list";
+          }
+          return size > kKillPast;
         },
         kPatience))
         << "the list never grew past " << kKillPast << " bytes; " << run.err();
+    EXPECT_EQ(ahead, "") << "NN1.txt counted primes that had not reached the list";
     // A random moment a little later: each look takes a few milliseconds.
     int looks = 0;
     const int wanted = static_cast<int>(random() % 40);
     run.wait_until([&] { return ++looks > wanted; }, kPatience);
     run.send(SIGKILL);
     ASSERT_EQ(run.finish(kPatience).signal, SIGKILL);
-    // "2 3", then counts on the way: the operation has not ended yet.
-    seen.erase("2 3");
+    // Counts on the way: the operation has not ended yet.
     EXPECT_GE(seen.size(), 1u) << "NN1.txt did not follow the growth";
 
     const Counted killed = header_of(dir);

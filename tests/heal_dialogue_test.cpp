@@ -6,10 +6,14 @@
 // composite was ever appended.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
+#include "base/program_end.h"
 #include "list_check.h"
 #include "live_run.h"
+#include "primelist/list_file.h"
+#include "primelist/rank_offset.h"
 #include "primes_reference.h"
 #include "temp_dir.h"
 
@@ -106,6 +110,29 @@ TEST(HealDialogue, StartUpHealsTheLastPrime) {
     SCOPED_TRACE(op.what);
     expect_operation_heals(kLastDamage, op);
   }
+}
+
+// In a list of another layout the offsets of the ranks are unknown: a wrong
+// number met by a reader ends the program naming it, and nothing is written
+// over the list (canonical text there would overwrite sound numbers).
+TEST(HealDialogue, InAListOfAnotherLayoutAWrongNumberIsNeverWrittenOver) {
+  const std::string liste = "2\n\n3\n5\n9\n11\n13\n";
+  ScopedTempDir dir;
+  dir.write("liste1.txt", liste);
+  dir.write("NN1.txt", "6 13");
+  set_canonical_layout(false);
+  std::optional<ProgramEnd> ending;
+  try {
+    ListFile list(ListFile::Mode::read_only);
+    int64_t prime = 0;
+    for (int64_t rank = 1; rank <= 6; ++rank) list.next_prime(rank, prime);
+  } catch (ProgramEnd& end) {
+    ending = end;
+  }
+  ASSERT_TRUE(ending.has_value());
+  EXPECT_EQ(ending->status, 2);
+  EXPECT_NE(ending->sentence.find("contient 9 "), std::string::npos) << ending->sentence;
+  EXPECT_EQ(dir.read("liste1.txt"), liste);
 }
 
 }  // namespace
