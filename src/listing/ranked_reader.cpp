@@ -14,12 +14,7 @@ void RankedReader::advance() {
   prime_ = list_.next_listed();
   ++rank_;
   const int64_t expected = reference_->next();
-  if (prime_ != expected) {
-    list_.wrong_prime(rank_, prime_, expected);
-    list_.seek(start);
-    prime_ = list_.next_listed();
-    if (prime_ != expected) list_.wrong_number(list_.tell(), prime_, rank_, expected);
-  }
+  if (prime_ != expected) prime_ = list_.mend(start, rank_, prime_, expected);
 }
 
 void RankedReader::rewind() {

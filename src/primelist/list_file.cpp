@@ -245,22 +245,21 @@ bool ListFile::next_prime(int64_t rank, int64_t& prime) {
   const int64_t start = tell();
   if (!next(prime)) return false;
   const int64_t expected = reference_->next();
-  if (prime != expected) {
-    wrong_prime(rank, prime, expected);
-    seek(start);
-    prime = next_listed();
-    if (prime != expected) wrong_number(tell(), prime, rank, expected);
-  }
+  if (prime != expected) prime = mend(start, rank, prime, expected);
   checked_end_ = tell();
   last_checked_ = prime;
   return true;
 }
 
-void ListFile::wrong_prime(int64_t rank, int64_t value, int64_t expected) {
+int64_t ListFile::mend(int64_t start, int64_t rank, int64_t value, int64_t expected) {
   if (!canonical_layout()) wrong_number(tell(), value, rank, expected);
   // A blank lost before the number joins it to the one before: the healing
   // starts there.
   heal_from(rank - 1);
+  seek(start);
+  value = next_listed();
+  if (value != expected) wrong_number(tell(), value, rank, expected);
+  return value;
 }
 
 void ListFile::check_through(int64_t value) {

@@ -59,14 +59,12 @@ class ListFile : public PrimeStream {
   // read point. It stops quietly at the end of the file or at a number that
   // is not right: the reading that needs that number meets it as always.
   void check_through(int64_t value);
-  // The number just read, at rank `rank`, is `value` where the independent
-  // sieve puts `expected`. In a list of canonical layout the damage is
-  // healed (heal.h) and the caller reads that rank again; otherwise the
-  // program ends (status 2), naming the number and its offset.
-  void wrong_prime(int64_t rank, int64_t value, int64_t expected);
-  // Ends the program (status 2) for such a number that no healing mended:
-  // it names the number, the offset where it ends, and the right prime.
-  [[noreturn]] void wrong_number(int64_t offset, int64_t value, int64_t rank, int64_t expected);
+  // The number read from `start`, at rank `rank`, is `value` where the
+  // independent sieve puts `expected`. In a list of canonical layout the
+  // damage is healed (heal.h) and the number read again from `start`;
+  // otherwise, or when that reading is still wrong, the program ends
+  // (status 2) naming the number and its offset. Returns `expected`.
+  int64_t mend(int64_t start, int64_t rank, int64_t value, int64_t expected);
   // Makes the reader take `end` for the end of the file (the repair stops
   // before what a crash left at its end); -1 lifts the limit.
   void stop_at(int64_t end);
@@ -148,6 +146,7 @@ class ListFile : public PrimeStream {
   ssize_t read_list(char* data, int64_t size, int64_t offset);
   [[noreturn]] void damaged();
   void heal_from(int64_t rank);
+  [[noreturn]] void wrong_number(int64_t offset, int64_t value, int64_t rank, int64_t expected);
   void check_header_writable();
   void count_appends_if_due();
   void save();
