@@ -5,7 +5,7 @@
 #include <primecount.hpp>
 
 #include "base/program_end.h"
-#include "primelist/suivant.h"
+#include "primelist/limit.h"
 
 namespace {
 

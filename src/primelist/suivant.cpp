@@ -8,6 +8,7 @@
 #include "base/program_end.h"
 #include "base/signals.h"
 #include "primelist/isqrt.h"
+#include "primelist/limit.h"
 #include "primelist/list_file.h"
 #include "primelist/sieving_primes.h"
 
@@ -31,12 +32,6 @@ uint64_t window_top(uint64_t lo, int64_t last) {
 }
 
 }  // namespace
-
-void beyond_limit() {
-  end_program(kExitLimit,
-              "Le nombre premier suivant depasse 2^63 - 1, la limite de ce programme : le calcul "
-              "s'arrete ici, la liste est conservee.");
-}
 
 void ExtensionWindow::sieve_from(ListFile& list, uint64_t lo, int64_t last) {
   if (lo > kLargest) beyond_limit();

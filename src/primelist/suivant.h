@@ -15,10 +15,6 @@ class ListFile;
 // signed 64-bit value, the program says so and ends with status 3.
 void suivant(ListFile& list, int64_t& last, int64_t& counter);
 
-// Ends the program with status 3: the prime after the last listed one would
-// not fit in a signed 64-bit value.
-[[noreturn]] void beyond_limit();
-
 // The same step by plain trial division with the listed primes, the list
 // reread from its start for every candidate: the reference that suivant is
 // checked against.
