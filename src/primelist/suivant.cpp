@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <system_error>
 
-#include "base/program_end.h"
 #include "base/signals.h"
 #include "primelist/isqrt.h"
 #include "primelist/limit.h"
@@ -15,10 +14,6 @@
 namespace {
 
 constexpr uint64_t kLargest = INT64_MAX;  // 2^63 - 1
-
-const char* const kListTooShort =
-    "Le fichier liste1.txt s'arrete avant les nombres premiers que son dernier nombre "
-    "annonce : supprimez liste1.txt ou NN1.txt pour recommencer la liste.";
 
 // Square of p, or the largest value when it would not fit.
 uint64_t square_capped(uint64_t p) { return p > 3037000499u ? kLargest : p * p; }
@@ -37,8 +32,7 @@ void ExtensionWindow::sieve_from(ListFile& list, uint64_t lo, int64_t last) {
   if (lo > kLargest) beyond_limit();
   const uint64_t hi = window_top(lo, last);
   signals::poll();
-  SievingPrimes primes(list);
-  if (!window_->sieve(lo, hi, primes)) end_program(kExitFiles, kListTooShort);
+  sieve_with_listed_primes(*window_, lo, hi, list);
   hi_ = hi;
 }
 

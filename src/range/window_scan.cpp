@@ -5,8 +5,6 @@
 // primes streamed from the list. Numbers from L^2 on get their walk, which
 // may append primes and rewrite the header exactly as the plain scan does;
 // sieving resumes below the new square.
-#include "base/number_text.h"
-#include "base/program_end.h"
 #include "base/progress.h"
 #include "base/signals.h"
 #include "primelist/list_file.h"
@@ -46,13 +44,7 @@ ScanResult scan_range(ListFile& list, Header& header, int64_t lo, int64_t hi,
     int64_t top = n;  // the last number decided in this step
     if (n <= sieve_reach(header.last)) {
       top = window_top(n, hi, header.last);
-      SievingPrimes primes(list);
-      // The primes checked as they are read reach the root or end the
-      // program: a window is never taken as sieved short of it.
-      if (!window.sieve(static_cast<uint64_t>(n), static_cast<uint64_t>(top), primes)) {
-        end_program(kExitFiles, "Le fichier liste1.txt s'arrete avant la racine carree de " +
-                                    format_number(top) + " : il ne peut pas servir de crible.");
-      }
+      sieve_with_listed_primes(window, static_cast<uint64_t>(n), static_cast<uint64_t>(top), list);
       report(window, tally);
     } else if (is_prime_by_walk(list, header, n)) {
       tally.take(n);

@@ -1,0 +1,29 @@
+// The listed primes as a source of sieving primes, checked as they are read.
+#include "primelist/sieving_primes.h"
+
+#include "base/number_text.h"
+#include "base/program_end.h"
+#include "primelist/list_file.h"
+
+namespace {
+
+class SievingPrimes final : public PrimeStream {
+ public:
+  explicit SievingPrimes(ListFile& list) : list_(list) { list_.seek(0); }
+  bool next(int64_t& prime) override { return list_.next_prime(++rank_, prime); }
+
+ private:
+  ListFile& list_;
+  int64_t rank_ = 0;
+};
+
+}  // namespace
+
+void sieve_with_listed_primes(SieveWindow& window, uint64_t lo, uint64_t hi, ListFile& list) {
+  SievingPrimes primes(list);
+  if (!window.sieve(lo, hi, primes)) {
+    end_program(kExitFiles, "Le fichier liste1.txt s'arrete avant la racine carree de " +
+                                format_number(static_cast<int64_t>(hi)) +
+                                " : il ne peut pas servir de crible.");
+  }
+}
