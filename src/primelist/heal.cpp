@@ -134,19 +134,20 @@ Healing heal_list(int64_t from, int64_t to) {
   auto expected = std::make_unique_for_overwrite<char[]>(kBlock + DecimalCounter::kSlack);
   auto found = std::make_unique_for_overwrite<char[]>(kBlock);
   CanonicalText text(from);
+  size_t size = 0;  // of the last block
   while (text.rank() <= to) {
     signals::poll();
     const int64_t rank = text.rank();
     const int64_t offset = rank_offset(rank);
-    const auto size = static_cast<size_t>(text.fill(expected.get(), to) - expected.get());
+    size = static_cast<size_t>(text.fill(expected.get(), to) - expected.get());
     const ssize_t got = list_fs::read_at(fd, found.get(), size, offset);
     if (got != static_cast<ssize_t>(size)) read_failed(kListPath, got < 0 ? errno : EIO);
     healing.checked += text.rank() - rank;
-    healing.last_prime = last_of(expected.get(), size);
     if (std::memcmp(expected.get(), found.get(), size) != 0) {
       mend_block(fd, expected.get(), found.get(), size, rank, offset, healing);
     }
   }
+  healing.last_prime = last_of(expected.get(), size);
   if (::close(fd) != 0) write_failed(errno);
   return healing;
 }
