@@ -18,7 +18,7 @@ SOAK_SECONDS ?= 600
 PREFIX ?= /usr/local
 # The Debian packages of each target; a target installs only its own set.
 # The program needs the compiler, CMake, make and the libraries it links.
-PACKAGES_run := g++ cmake make libntl-dev libgmp-dev libprimecount-dev libprimesieve-dev libreadline-dev
+PACKAGES_run := g++ cmake make libntl-dev libgmp-dev libprimecount-dev libprimesieve-dev libreadline-dev libflint-dev libpari-dev
 # The tests: GoogleTest, primesieve's command for reference primes, strace
 # for the power-cut simulation, groff and man for the man page's check.
 PACKAGES_test := $(PACKAGES_run) libgtest-dev primesieve-bin strace groff-base man-db
@@ -27,7 +27,7 @@ PACKAGES_test := $(PACKAGES_run) libgtest-dev primesieve-bin strace groff-base m
 PACKAGES_fuzz := $(PACKAGES_run) clang libclang-rt-14-dev llvm
 # The benchmarks: primesieve and primecount as references, gnuplot for the plot, GNU time
 # for peak memory.
-PACKAGES_bench := $(PACKAGES_run) primesieve-bin primecount gnuplot-nox time
+PACKAGES_bench := $(PACKAGES_run) primesieve-bin primecount pari-gp gnuplot-nox time
 # CPack's Debian generator: dpkg-shlibdeps (dpkg-dev) and file find the
 # package's dependencies.
 PACKAGES_package := $(PACKAGES_run) dpkg-dev file

@@ -12,13 +12,14 @@
 #include "concat/n_concat.h"
 #include "primelist/header.h"
 #include "primelist/startup.h"
+#include "primelist/walk_end.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) return 2;
   try {
     adopt_header(prepare_list_files());
     choix0 = std::atoi(argv[1]);
-    Nconcat(PieceTesting::walk_every_piece);
+    Nconcat(kDefaultCeiling, PieceTesting::walk_every_piece);
   } catch (const ProgramEnd&) {
     return 3;
   }

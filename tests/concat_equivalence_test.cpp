@@ -17,6 +17,7 @@
 #include "concat/piece_tests.h"
 #include "dialogue.h"
 #include "primelist/header.h"
+#include "primelist/walk_end.h"
 #include "temp_dir.h"
 
 namespace {
@@ -57,9 +58,9 @@ Outcome run(const Seed& seed, int choice, const std::string& input, PieceTesting
   Outcome outcome;
   console::redirect(input, &outcome.out);
   if (choice == 1) {
-    concatN(testing);
+    concatN(kDefaultCeiling, testing);
   } else {
-    Nconcat(testing);
+    Nconcat(kDefaultCeiling, testing);
   }
   console::redirect("", nullptr);
   outcome.liste = dir.read(kListPath);

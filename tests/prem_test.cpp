@@ -12,6 +12,7 @@
 #include "base/globals.h"
 #include "concat/prem.h"
 #include "primelist/list_file.h"
+#include "primelist/walk_end.h"
 #include "primes_reference.h"
 #include "temp_dir.h"
 
@@ -136,7 +137,7 @@ TEST(Prem, PrimeTestsHandsTheHeaderBackToNpAndNpremnp) {
   seed(dir, files_up_to(3));
   np = 2;
   Npremnp = 3;
-  PrimeTests tests;
+  PrimeTests tests(kDefaultCeiling);
   EXPECT_TRUE(tests.is_prime(NTL::ZZ(11)));
   EXPECT_EQ(np, 3);
   EXPECT_EQ(Npremnp, 5);

@@ -55,10 +55,10 @@ void prepare_process() {
 }
 
 // Loads the list and runs the menu until the program ends.
-[[noreturn]] void run() {
+[[noreturn]] void run(const Settings& settings) {
   prepare_process();
   adopt_header(prepare_list_files());
-  run_main_menu();
+  run_main_menu(settings);
 }
 
 // Checks the whole list and reports: status 0 when it is sound or healed.
@@ -71,7 +71,8 @@ void prepare_process() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (std::optional<OptionAnswer> answer = answer_options(argc, argv)) {
+  const CommandLine line = read_command_line(argc, argv);
+  if (const std::optional<OptionAnswer>& answer = line.answer) {
     // The help or the version lost on the way (a full disk, a closed
     // stream) is a failure, as with any command that prints one.
     if (!write_text(STDOUT_FILENO, answer->out)) return kExitQuit;
@@ -80,8 +81,8 @@ int main(int argc, char** argv) {
   }
   ProgramEnd end;
   try {
-    if (argc == 2 && argv[1] == kVerifyOption) verify();
-    run();
+    if (line.verify) verify();
+    run(line.settings);
   } catch (ProgramEnd& caught) {
     end = std::move(caught);
   } catch (const std::bad_alloc&) {

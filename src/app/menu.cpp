@@ -2,10 +2,11 @@
 // that dispatches each choice to its operation.
 //
 // How to add a menu entry:
-//  1) Write the operation as `int name()` in its own folder (no arguments; the
-//     menu ignores the int it returns) and declare it in that folder's header.
-//  2) Include that header below and put `name` in kOperations, in the order
-//     of the choices.
+//  1) Write the operation as `int name()` in its own folder (its arguments
+//     come from the command line's settings; the menu ignores the int it
+//     returns) and declare it in that folder's header.
+//  2) Include that header below and call it from run_operation, under the
+//     number of its choice.
 //  3) Add its line to the menu text in show_menu() and widen the range of
 //     choices that controle mode 6 accepts (base/controle.cpp). Modes 6 and
 //     8 share one rule there: give mode 6 a rule of its own first, or the
@@ -29,16 +30,24 @@
 
 namespace {
 
-using Operation = int (*)();
-
 // The operation of each choice from [1]; [0] ends the program.
-constexpr Operation kOperations[] = {
-    decomp,       // [1] factorisation
-    premier,      // [2] listing primes with ranks
-    liste,        // [3] primes between two bounds
-    concat,       // [4] concatenation menu
-    explanation,  // [5]
-};
+void run_operation(int choice, const Settings& settings) {
+  switch (choice) {
+    case 1:
+      decomp(settings.ceiling);  // factorisation
+      break;
+    case 2:
+      premier();  // listing primes with ranks
+      break;
+    case 3:
+      liste();  // primes between two bounds
+      break;
+    case 4:
+      concat(settings.ceiling);  // concatenation menu
+      break;
+    default: explanation();  // [5]
+  }
+}
 
 constexpr const char* kChoicePrompt = "\n \n \n \t Quel est votre choix ? : ";
 
@@ -75,14 +84,14 @@ void tell_cancelled() {
 
 }  // namespace
 
-void run_main_menu() {
+void run_main_menu(const Settings& settings) {
   for (;;) {
     show_menu();
     int choix = ask_choice(Mode::main_menu, kChoicePrompt);
     if (choix == 0) end_program(kExitQuit);
     try {
       signals::Cancellable cancellable;
-      kOperations[choix - 1]();
+      run_operation(choix, settings);
     } catch (const signals::Cancelled&) {
       tell_cancelled();
     }

@@ -2,5 +2,8 @@
 // attached to it, until the user chooses [0].
 #pragma once
 
-// Runs the main menu; [0] ends the program with status 1.
-[[noreturn]] void run_main_menu();
+#include "app/options.h"
+
+// Runs the main menu with the command line's settings; [0] ends the program
+// with status 1.
+[[noreturn]] void run_main_menu(const Settings& settings);

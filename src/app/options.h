@@ -1,12 +1,15 @@
-// The command line. The program takes no argument but --help, --version or
-// --verifier: the first two are answered, and so is any other argument,
-// before anything opens or creates a list file. With no argument the program
-// runs its menus; with --verifier it checks the whole list.
+// The command line. The program takes --help, --version or --verifier, and
+// --plafond N before or after them: the first two are answered, and so is
+// any wrong argument, before anything opens or creates a list file. Without
+// any of them the program runs its menus; with --verifier it checks the
+// whole list.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
+
+#include "primelist/walk_end.h"
 
 // What the command line makes the program do instead of running its menus.
 struct OptionAnswer {
@@ -15,9 +18,18 @@ struct OptionAnswer {
   std::string err;  // text for standard error
 };
 
-inline constexpr std::string_view kVerifyOption = "--verifier";
+// What the operations take from the command line.
+struct Settings {
+  // How far a factorisation or a primality test grows the list.
+  int64_t ceiling = kDefaultCeiling;
+};
 
-// The answer to the arguments argv[1] to argv[argc - 1]; nullopt when there
-// are none and the program runs as usual, or when the one argument is
-// kVerifyOption.
-std::optional<OptionAnswer> answer_options(int argc, const char* const* argv);
+struct CommandLine {
+  // The answer, when the command line is answered instead of run.
+  std::optional<OptionAnswer> answer;
+  bool verify = false;  // --verifier
+  Settings settings;
+};
+
+// Reads the arguments argv[1] to argv[argc - 1].
+CommandLine read_command_line(int argc, const char* const* argv);

@@ -28,6 +28,10 @@ double g_rate_time = 0;
 int g_list_fd = -1;       // the list file whose size is shown; -1: none
 bool g_scanning = false;  // a RangeScan lives
 double g_scan_fraction = 0;
+int64_t g_target_start = 0;  // a GrowthTarget lives when g_target > 0
+int64_t g_target = 0;
+long g_factor_digits = 0;  // a FactorSearch lives when > 0
+double g_factor_since = 0;
 
 void put(const char* text, int size) {
   if (size > 0 && ::write(STDERR_FILENO, text, static_cast<size_t>(size)) < 0) {
@@ -71,6 +75,32 @@ void describe(double t) {
   char brief[160];
   const std::string size = disk_size();
   const auto count = static_cast<long long>(g_count);
+  if (g_factor_digits > 0) {
+    const double seconds = t - g_factor_since;
+    std::snprintf(full, sizeof full,
+                  "  Calcul en cours : recherche des facteurs premiers d'un nombre de %ld chiffres "
+                  "depuis %.0f s",
+                  g_factor_digits, seconds);
+    std::snprintf(brief, sizeof brief, " facteurs (%ld chiffres) depuis %.0f s", g_factor_digits,
+                  seconds);
+    draw(full, brief);
+    return;
+  }
+  if (g_target > 0) {
+    const double done = g_target > g_target_start
+                            ? static_cast<double>(g_last - g_target_start) /
+                                  static_cast<double>(g_target - g_target_start)
+                            : 1;
+    const int percent = static_cast<int>(std::clamp(done, 0.0, 1.0) * 100);
+    const auto target = static_cast<long long>(g_target);
+    std::snprintf(full, sizeof full,
+                  "  Calcul en cours : extension de la liste jusqu'a %lld : %d %% (%lld nombres "
+                  "premiers, %s)",
+                  target, percent, count, size.c_str());
+    std::snprintf(brief, sizeof brief, " vers %lld : %d %% (%s)", target, percent, size.c_str());
+    draw(full, brief);
+    return;
+  }
   if (g_scanning) {
     const int percent = static_cast<int>(g_scan_fraction * 100);
     std::snprintf(full, sizeof full,
@@ -123,6 +153,20 @@ RangeScan::RangeScan() {
 RangeScan::~RangeScan() { g_scanning = false; }
 
 void RangeScan::reached(double fraction) { g_scan_fraction = fraction; }
+
+GrowthTarget::GrowthTarget(int64_t start, int64_t target) {
+  g_target_start = start;
+  g_target = target;
+}
+
+GrowthTarget::~GrowthTarget() { g_target = 0; }
+
+FactorSearch::FactorSearch(long digits) {
+  g_factor_digits = digits;
+  g_factor_since = monotonic_seconds();
+}
+
+FactorSearch::~FactorSearch() { g_factor_digits = 0; }
 
 void tick() {
   double t = monotonic_seconds();

@@ -56,4 +56,25 @@ class RangeScan {
   void reached(double fraction);
 };
 
+// While one lives, the list's growth has a known end: the line tells the
+// value it grows to and how far it has got, as a percentage of the numbers
+// between where it started and that value.
+class GrowthTarget {
+ public:
+  GrowthTarget(int64_t start, int64_t target);
+  ~GrowthTarget();
+  GrowthTarget(const GrowthTarget&) = delete;
+  GrowthTarget& operator=(const GrowthTarget&) = delete;
+};
+
+// While one lives, the line tells that the factors of a number of `digits`
+// digits are being sought, and for how long.
+class FactorSearch {
+ public:
+  explicit FactorSearch(long digits);
+  ~FactorSearch();
+  FactorSearch(const FactorSearch&) = delete;
+  FactorSearch& operator=(const FactorSearch&) = delete;
+};
+
 }  // namespace progress

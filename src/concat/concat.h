@@ -2,5 +2,8 @@
 // and the search over a range for every number or every prime that splits.
 #pragma once
 
-// Shows the menu until the user chooses [0]; returns 1.
-int concat();
+#include <cstdint>
+
+// Shows the menu until the user chooses [0]; returns 1. The tests of the
+// pieces grow the list no further than `ceiling` (primelist/walk_end.h).
+int concat(int64_t ceiling);

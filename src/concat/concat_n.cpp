@@ -30,8 +30,8 @@ bool print_split(const SplitTable& split) {
 
 }  // namespace
 
-int concatN(PieceTesting testing) {
-  PrimeTests walks;
+int concatN(int64_t ceiling, PieceTesting testing) {
+  PrimeTests walks(ceiling);
   // One number's pieces are too few to pay for a sieve.
   std::unique_ptr<PieceTests> tests = make_piece_tests(testing, walks, 0);
   recalc = 1;

@@ -2,8 +2,10 @@
 // one after another with their count (concatenation menu [1]).
 #pragma once
 
+#include <cstdint>
+
 #include "concat/piece_tests.h"
 
 // Asks for numbers and shows their splits until the user declines; returns 1.
-// The piece tests are those of Nconcat.
-int concatN(PieceTesting testing = PieceTesting::walk_to_extend);
+// The piece tests are those of Nconcat, and so is `ceiling`.
+int concatN(int64_t ceiling, PieceTesting testing = PieceTesting::walk_to_extend);

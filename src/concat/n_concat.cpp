@@ -78,8 +78,8 @@ int64_t examine_range(const Number& debu, const Number& fin, bool count_only, bo
 
 }  // namespace
 
-int Nconcat(PieceTesting testing) {
-  PrimeTests walks;
+int Nconcat(int64_t ceiling, PieceTesting testing) {
+  PrimeTests walks(ceiling);
   Search search = ask_search();
   const bool primes_only = choix0 == 3;
   const bool machine = NTL::NumBits(search.fin) <= 64;

@@ -45,7 +45,7 @@ class WalkToExtend final : public PieceTests {
 
  private:
   bool walk(const NTL::ZZ& value) {
-    bool prime = walks_.is_prime(value);
+    bool prime = walks_.decide(value);
     follow_the_list();
     return prime;
   }

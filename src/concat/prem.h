@@ -1,11 +1,15 @@
 // prem: the primality test of S by trial division with the listed primes in
 // increasing order, computing and appending the next primes when the listed
 // ones run out before a verdict; and PrimeTests, which gives one operation
-// its list, opened once for all of its tests.
+// its list, opened once for all of its tests, and the ceiling its tests may
+// grow the list to.
 #pragma once
 
 #include <NTL/ZZ.h>
 
+#include <cstdint>
+
+#include "concat/trial.h"
 #include "primelist/header.h"
 #include "primelist/list_file.h"
 
@@ -22,20 +26,35 @@
 // stands.
 int prem(ListFile& list, Header& known);
 
+// The walk of prem over s (>= 3), stopped before it would append a prime
+// above `last_divisor`: the verdict, or undecided when it stopped there.
+Verdict walk_verdict(ListFile& list, Header& known, const NTL::ZZ& s, int64_t last_divisor);
+
 // The primality tests of one operation: liste1.txt opened for reading and
 // appending for the operation's whole length, and the primes known to be
-// listed, taken from np and Npremnp at the start and handed back to them
-// after every test.
+// listed, taken from np and Npremnp at the start.
 class PrimeTests {
  public:
-  PrimeTests();
-  // Stores `value` in S and tests it with prem.
+  explicit PrimeTests(int64_t ceiling);
+  // Stores `value` in S and tests it with prem: the reference, whose walk
+  // knows no ceiling.
   bool is_prime(const NTL::ZZ& value);
+  // The same verdict, proven by the library (base/factor_library.h), and the
+  // same list as prem's walk leaves, up to the ceiling (primelist/
+  // walk_end.h): a prime grows the list straight to the first prime above
+  // its square root; a composite walks, capped, while the list is below the
+  // ceiling, and needs nothing once it is not.
+  bool decide(const NTL::ZZ& value);
   // The primes known to be listed: a number below the square of the last
   // one is decided within them, without extending the list.
   const Header& known() const { return known_; }
 
  private:
+  // Grows the list as a walk whose last divisor is the first prime at or
+  // above `from` would, up to the ceiling.
+  void grow_for(int64_t from);
+
   ListFile list_;
   Header known_;
+  int64_t ceiling_;
 };

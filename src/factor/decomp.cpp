@@ -1,17 +1,21 @@
 // The dialogue of the factorisation: the prompts, the printed result and the
-// list bookkeeping of one factorisation (lock, walk, header), around the
-// trial division itself (trial_division.h).
+// list bookkeeping of one factorisation (lock, growth, header). The factors
+// come from the library (base/factor_library.h), and the list grows as trial
+// division (trial_division.h) would have grown it, up to the ceiling.
 #include "factor/decomp.h"
 
-#include <cstring>
 #include <string>
 
+#include "base/big_decimal.h"
 #include "base/console.h"
 #include "base/controle.h"
+#include "base/factor_library.h"
 #include "base/globals.h"
-#include "factor/trial_division.h"
+#include "base/progress.h"
+#include "base/saturated.h"
+#include "factor/walk_bound.h"
 #include "primelist/list_file.h"
-#include "primelist/walk.h"
+#include "primelist/walk_end.h"
 
 namespace {
 
@@ -20,45 +24,59 @@ constexpr const char* kTitle =
 constexpr const char* kNumberPrompt = " \n \n \n \t N ? : ";
 constexpr const char* kAgainPrompt = "\n \n \t Nouvelle valeur de N ? Oui [1] , Non [0] : ";
 
-// "(p)" or "(p)^e", the entries joined by " X ", the cofactor last.
-void print_result(const NTL::ZZ& n, const Factorisation& factors) {
+// "(p)" or "(p)^e", joined by " X "; or the prime message.
+void print_result(const NTL::ZZ& n, const std::vector<BigPrimePower>& factors) {
   console::Writer& out = console::out();
   out << " \n \n \t " << n;
-  if (factors.number_is_prime()) {
+  if (factors.size() == 1 && factors[0].exponent == 1) {
     out << "  est un nombre premier. ";
     return;
   }
   out << " =  ";
   const char* separator = "";
-  for (const PrimePower& power : factors.powers) {
+  for (const BigPrimePower& power : factors) {
     out << separator << "(" << power.prime << ")";
     if (power.exponent != 1) out << "^" << power.exponent;
     separator = " X ";
   }
-  if (!NTL::IsZero(factors.cofactor)) out << separator << "(" << factors.cofactor << ")";
 }
 
-// One number: asked without holding the list, then factorised under the lock
-// with one walk, whose end counts in NN1.txt the primes it appended.
-void factorise_one(ListFile& list) {
-  const NTL::ZZ n = ask_big_number(kNumberPrompt, Zero::refused);
-  S = n;
+// Said at a terminal when the ceiling held the list back.
+void tell_ceiling(const WalkEnd& end, const NTL::ZZ& bound) {
+  console::tell("La liste s'arrete au plafond de " + std::to_string(end.ceiling) +
+                " : la division par essais l'aurait prolongee jusqu'au premier nombre premier "
+                "superieur ou egal a " +
+                big_to_decimal(bound) + ".");
+}
 
-  Walk walk(list, list.begin());
-  const Factorisation factors = trial_division(S, walk);
+std::vector<BigPrimePower> factors_of(const NTL::ZZ& n) {
+  console::out().flush();
+  progress::FactorSearch shown(static_cast<long>(big_to_decimal(n).size()));
+  return factor_completely(n);
+}
+
+// One number: factorised without holding the list, which then grows under
+// the lock as the walk would have grown it.
+void factorise_one(ListFile& list, int64_t ceiling) {
+  const NTL::ZZ n = ask_big_number(kNumberPrompt, Zero::refused);
+  const std::vector<BigPrimePower> factors = factors_of(n);
+  const NTL::ZZ bound = trial_division_bound(factors);
+
+  Header header = list.begin();
+  const WalkEnd end = grow_to_walk_end(list, header, saturated(bound), ceiling);
   print_result(n, factors);
-  walk.end();
   list.end();
+  if (!end.reached) tell_ceiling(end, bound);
 
   recalc = ask_choice(Mode::yes_no, kAgainPrompt);
 }
 
 }  // namespace
 
-int decomp() {
+int decomp(int64_t ceiling) {
   recalc = 1;
   ListFile list(ListFile::Mode::read_append);
   console::out() << "\n" << std::string(107, '_') << kTitle;
-  while (recalc == 1) factorise_one(list);
+  while (recalc == 1) factorise_one(list, ceiling);
   return 1;
 }

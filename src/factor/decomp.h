@@ -2,7 +2,10 @@
 // any size into prime powers, one number after another until the user stops.
 #pragma once
 
-// Asks for N, prints its decomposition (or that it is prime), keeps the list
-// header in step with the primes the factorisation appended, and asks whether
-// to go on. Returns 1 when the user answers 0.
-int decomp();
+#include <cstdint>
+
+// Asks for N, prints its decomposition (or that it is prime), grows the list
+// as trial division's walk over N would, up to `ceiling`
+// (primelist/walk_end.h), and asks whether to go on. Returns 1 when the user
+// answers 0.
+int decomp(int64_t ceiling);

@@ -1,0 +1,16 @@
+// Work that reaches no safe point (one long library call) runs in a child
+// process, so that an interruption is still acted on within a tick: the
+// parent waits for the child's answer at safe points and ends the child on
+// every way out, the program's end included.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+// Runs `work` in a child process and returns the text it produced; nullopt
+// when the child failed to give it (killed, out of memory, a crash). While
+// it waits, the parent polls for interruptions (signals::poll), so a
+// Ctrl-C or a signal ends the wait as it ends any computation, and the
+// child is killed before the wait is left.
+std::optional<std::string> run_in_child(const std::function<std::string()>& work);

@@ -1,0 +1,35 @@
+// The growth of one walk, capped: the sieve appends the primes up to the
+// walk's last divisor, or up to the ceiling, and the header then counts them.
+#include "primelist/walk_end.h"
+
+#include <algorithm>
+
+#include "base/progress.h"
+#include "primelist/growth.h"
+#include "primelist/list_file.h"
+#include "primelist/machine_prime.h"
+
+int64_t last_prime_under(int64_t ceiling) {
+  auto n = static_cast<uint64_t>(ceiling);
+  while (!is_prime_64(n)) --n;
+  return static_cast<int64_t>(n);
+}
+
+WalkEnd grow_to_walk_end(ListFile& list, Header& header, int64_t from, int64_t ceiling) {
+  WalkEnd end{true, std::max(ceiling, header.last)};
+  int64_t target = 0;  // the last prime the list must hold
+  if (from <= end.ceiling) {
+    auto n = static_cast<uint64_t>(std::max<int64_t>(from, 2));
+    while (n <= static_cast<uint64_t>(end.ceiling) && !is_prime_64(n)) ++n;
+    target = static_cast<int64_t>(n);
+  }
+  if (from > end.ceiling || target > end.ceiling) {
+    end.reached = false;
+    target = last_prime_under(end.ceiling);
+  }
+  if (target <= header.last) return end;
+  progress::GrowthTarget shown(header.last, target);
+  grow(list, header.last, header.count, GrowthGoal{INT64_MAX, target - 1}, nullptr);
+  list.commit(header);
+  return end;
+}
