@@ -100,15 +100,13 @@ std::string factor_with_pari(const std::string& n) {
   return answer;
 }
 
-// The answer of the child, in increasing order of the primes.
+// The factors the child wrote.
 std::vector<BigPrimePower> read_factors(const std::string& answer) {
   std::vector<BigPrimePower> result;
   std::istringstream lines(answer);
   std::string prime;
   long exponent;
   while (lines >> prime >> exponent) result.push_back({big_from_decimal(prime), exponent});
-  std::sort(result.begin(), result.end(),
-            [](const BigPrimePower& a, const BigPrimePower& b) { return a.prime < b.prime; });
   return result;
 }
 
@@ -119,9 +117,14 @@ std::string answer_of(const std::function<std::string()>& work) {
   return *answer;
 }
 
-}  // namespace
+// The factors in increasing order: neither library promises it.
+std::vector<BigPrimePower> increasing(std::vector<BigPrimePower> factors) {
+  std::sort(factors.begin(), factors.end(),
+            [](const BigPrimePower& a, const BigPrimePower& b) { return a.prime < b.prime; });
+  return factors;
+}
 
-std::vector<BigPrimePower> factor_completely(const NTL::ZZ& n) {
+std::vector<BigPrimePower> factors_of(const NTL::ZZ& n) {
   if (NTL::NumBits(n) <= 64) {
     n_factor_t factors;
     n_factor_init(&factors);
@@ -139,6 +142,10 @@ std::vector<BigPrimePower> factor_completely(const NTL::ZZ& n) {
   return read_factors(
       answer_of([&] { return flint ? factor_with_flint(text) : factor_with_pari(text); }));
 }
+
+}  // namespace
+
+std::vector<BigPrimePower> factor_completely(const NTL::ZZ& n) { return increasing(factors_of(n)); }
 
 bool proven_prime(const NTL::ZZ& n) {
   if (NTL::NumBits(n) <= 64) return n_is_prime(NTL::to_ulong(n)) == 1;
