@@ -49,7 +49,8 @@ const Seed& long_list() {
 
 // Runs concatN (choice 1) or Nconcat (2, 3) on `input` in a directory seeded
 // with `seed`, as the concatenation menu starts them.
-Outcome run(const Seed& seed, int choice, const std::string& input, PieceTesting testing) {
+Outcome run(const Seed& seed, int choice, const std::string& input, PieceTesting testing,
+            int64_t ceiling = kDefaultCeiling) {
   ScopedTempDir dir;
   dir.write(kListPath, seed.liste);
   dir.write(kHeaderPath, seed.header);
@@ -58,9 +59,9 @@ Outcome run(const Seed& seed, int choice, const std::string& input, PieceTesting
   Outcome outcome;
   console::redirect(input, &outcome.out);
   if (choice == 1) {
-    concatN(kDefaultCeiling, testing);
+    concatN(ceiling, testing);
   } else {
-    Nconcat(kDefaultCeiling, testing);
+    Nconcat(ceiling, testing);
   }
   console::redirect("", nullptr);
   outcome.liste = dir.read(kListPath);
@@ -130,6 +131,25 @@ TEST(ConcatEquivalence, SplitsOfOneNumber) {
       {"from a long list", long_list(), 1, numbers},
   };
   for (const EquivalenceCase& c : cases) expect_same_as_reference(c);
+}
+
+// A prime piece of 20 digits would walk to 3 10^9: its verdict comes from
+// the library, and the list grows only up to the ceiling.
+TEST(ConcatEquivalence, TwentyDigitPrimePiecesUnderACeiling) {
+  const std::string input = "100000000000000000513\n0\n";
+  const std::string split = "Pour  100000000000000000513 :  ( 10000000000000000051 3 )  ";
+  dialogue::Dialogue up_to_997;
+  dialogue::seed_list_up_to(up_to_997, 997);
+  Outcome fresh = run(kFresh, 1, input, PieceTesting::walk_to_extend, 1000);
+  EXPECT_NE(fresh.out.find(split), std::string::npos) << fresh.out;
+  EXPECT_NE(fresh.out.find("possibles = 1 "), std::string::npos) << fresh.out;
+  EXPECT_EQ(fresh.liste, up_to_997.liste);
+  EXPECT_EQ(fresh.header, up_to_997.header);
+  // A list past the ceiling is the ceiling: nothing appended.
+  Outcome listed = run(long_list(), 1, input, PieceTesting::walk_to_extend, 1000);
+  EXPECT_EQ(listed.out, fresh.out);
+  EXPECT_EQ(listed.liste, long_list().liste);
+  EXPECT_EQ(listed.header, long_list().header);
 }
 
 }  // namespace

@@ -6,7 +6,9 @@
 
 #include <NTL/ZZ.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <vector>
 #include <string>
 
 #include "base/globals.h"
@@ -84,15 +86,16 @@ struct GrowthCase {
   uint64_t grown_last;  // the list holds the primes up to this one after
 };
 
-TEST(Prem, ExtendsTheListJustAsFarAsTheTestNeeds) {
-  const GrowthCase cases[] = {
+const GrowthCase kExtendCases[] = {
       {"11 appends 5, which exceeds its root 3", 3, "11", 1, 5},
       {"49 appends 5 and 7, which divides it", 3, "49", 0, 7},
       {"121 is tried with 11 itself: the bound is inclusive", 3, "121", 0, 11},
       {"25 is decided by the listed 5", 13, "25", 0, 13},
       {"a prime above the listed ones needs one prime past its root", 13, "1009", 1, 37},
-  };
-  for (const GrowthCase& c : cases) {
+};
+
+TEST(Prem, ExtendsTheListJustAsFarAsTheTestNeeds) {
+  for (const GrowthCase& c : kExtendCases) {
     SCOPED_TRACE(c.what);
     ScopedTempDir dir;
     ListFiles before = files_up_to(c.seeded_last);
@@ -147,8 +150,7 @@ TEST(Prem, PrimeTestsHandsTheHeaderBackToNpAndNpremnp) {
   EXPECT_EQ(S, 25);
 }
 
-TEST(Prem, MachineAndBigArithmeticGiveTheSameVerdictsAndGrowth) {
-  const GrowthCase cases[] = {
+const GrowthCase kArithmeticCases[] = {
       {"largest prime below 2^32: up to 65537, past its root 65535", 3, "4294967291", 1, 65537},
       {"2^32 + 1 = 641 x 6700417", 3, "4294967297", 0, 641},
       {"1000003 squared, in 64 bits", 3, "1000006000009", 0, 1000003},
@@ -158,8 +160,10 @@ TEST(Prem, MachineAndBigArithmeticGiveTheSameVerdictsAndGrowth) {
       {"2^64 + 1 = 274177 x 67280421310721", 3, "18446744073709551617", 0, 274177},
       {"10^30 + 49, whose smallest factor is 5261, far beyond 64 bits", 3,
        "1000000000000000000000000000049", 0, 5261},
-  };
-  for (const GrowthCase& c : cases) {
+};
+
+TEST(Prem, MachineAndBigArithmeticGiveTheSameVerdictsAndGrowth) {
+  for (const GrowthCase& c : kArithmeticCases) {
     SCOPED_TRACE(c.what);
     ScopedTempDir dir;
     seed(dir, files_up_to(c.seeded_last));
@@ -195,6 +199,89 @@ TEST(Prem, EveryNumberUpTo30000AgreesWithTheReference) {
   EXPECT_EQ(known, header_of(after));
   EXPECT_EQ(dir.read("liste1.txt"), after.list);
   EXPECT_EQ(dir.read("NN1.txt"), after.header);
+}
+
+// PrimeTests::decide, the menu's test of a piece that may extend the list:
+// the verdict from the library, and the list prem's walk would leave, up to
+// the ceiling.
+class DecideTest : public ::testing::Test {
+ protected:
+  // decide on `value` in a directory seeded with the primes up to
+  // `seeded_last`, under `ceiling`; the files afterwards.
+  bool decide(uint64_t seeded_last, const std::string& value, int64_t ceiling,
+              ListFiles& after) {
+    ScopedTempDir dir;
+    const ListFiles before = files_up_to(seeded_last);
+    seed(dir, before);
+    adopt_header(header_of(before));
+    bool prime = PrimeTests(ceiling).decide(NTL::conv<NTL::ZZ>(value.c_str()));
+    after = {*dir.read("liste1.txt"), *dir.read("NN1.txt")};
+    return prime;
+  }
+};
+
+TEST_F(DecideTest, BelowTheCeilingLeavesWhatPremsWalkLeaves) {
+  std::vector<GrowthCase> cases(std::begin(kExtendCases), std::end(kExtendCases));
+  cases.insert(cases.end(), std::begin(kArithmeticCases), std::end(kArithmeticCases));
+  for (const GrowthCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    ListFiles after;
+    EXPECT_EQ(decide(c.seeded_last, c.S, kDefaultCeiling, after), c.expected == 1);
+    const ListFiles expected = files_up_to(std::max(c.seeded_last, c.grown_last));
+    EXPECT_EQ(after.list, expected.list);
+    EXPECT_EQ(after.header, expected.header);
+  }
+}
+
+TEST_F(DecideTest, BeyondTheCeilingTheListStopsThere) {
+  const struct {
+    const char* what;
+    uint64_t seeded_last;
+    const char* S;
+    bool prime;
+    int64_t ceiling;
+    uint64_t last_after;
+  } cases[] = {
+      {"a prime whose root is past the ceiling", 3, "1000000007", true, 1000, 997},
+      {"a prime ceiling is reached, not passed", 3, "1000000007", true, 1009, 1009},
+      {"a composite whose smallest factor is past the ceiling", 3, "1000006000009", false, 1000,
+       997},
+      {"a composite whose smallest factor is within the ceiling", 3, "1009003027", false, 2000,
+       1009},  // 1009 x 1000003
+      {"the list past the ceiling: nothing appended", 20011, "1000036000099", false, 1000,
+       20011},  // 1000003 x 1000033
+      {"a 40-digit prime", 3, "1000000000000000000000000000000000000003", true, 1000, 997},
+      {"a 40-digit semiprime", 3, "978029095799769338222011733121969435727", false, 1000, 997},
+      {"a 40-digit prime, the list past the ceiling", 20011,
+       "1000000000000000000000000000000000000003", true, 1000, 20011},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ListFiles after;
+    EXPECT_EQ(decide(c.seeded_last, c.S, c.ceiling, after), c.prime);
+    const ListFiles expected = files_up_to(c.last_after);
+    EXPECT_EQ(after.list, expected.list);
+    EXPECT_EQ(after.header, expected.header);
+  }
+}
+
+TEST_F(DecideTest, EveryNumberUpTo30000AgreesWithPrem) {
+  ScopedTempDir reference_dir;
+  seed(reference_dir, files_up_to(3));
+  ListFile list(ListFile::Mode::read_append);
+  Header known{2, 3};
+  std::vector<int> verdicts;
+  for (long s = 0; s <= 30000; ++s) {
+    S = NTL::ZZ(s);
+    verdicts.push_back(prem(list, known));
+  }
+  ScopedTempDir dir;
+  seed(dir, files_up_to(3));
+  adopt_header({2, 3});
+  PrimeTests tests(kDefaultCeiling);
+  for (long s = 0; s <= 30000; ++s) ASSERT_EQ(tests.decide(NTL::ZZ(s)), verdicts[s] == 1) << s;
+  EXPECT_EQ(dir.read("liste1.txt"), reference_dir.read("liste1.txt"));
+  EXPECT_EQ(dir.read("NN1.txt"), reference_dir.read("NN1.txt"));
 }
 
 }  // namespace
