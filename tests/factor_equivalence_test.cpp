@@ -13,6 +13,7 @@
 
 #include "base/console.h"
 #include "base/globals.h"
+#include "expected_texts.h"
 #include "factor/decomp.h"
 #include "factor/trial_division.h"
 #include "primelist/header.h"
@@ -22,11 +23,6 @@
 #include "temp_dir.h"
 
 namespace {
-
-constexpr const char* kTitle =
-    " \n \n \t *****  DECOMPOSITION D'UN ENTIER N EN FACTEURS PREMIERS.  ***** ";
-constexpr const char* kNumberPrompt = " \n \n \n \t N ? : ";
-constexpr const char* kAgainPrompt = "\n \n \t Nouvelle valeur de N ? Oui [1] , Non [0] : ";
 
 struct Files {
   std::string liste;
@@ -52,10 +48,11 @@ Files files_in(const ScopedTempDir& dir) {
   return {dir.read(kListPath).value_or("(none)"), dir.read(kHeaderPath).value_or("(none)")};
 }
 
-// What decomp prints for one number, from the reference factorisation.
+// The result line decomp prints for one number, from the reference
+// factorisation.
 std::string result_text(const NTL::ZZ& n, const Factorisation& factors) {
   std::ostringstream text;
-  text << " \n \n \t " << n;
+  text << n;
   if (factors.number_is_prime()) {
     text << "  est un nombre premier. ";
     return text.str();
@@ -72,12 +69,11 @@ std::string result_text(const NTL::ZZ& n, const Factorisation& factors) {
 }
 
 std::string dialogue_of(const std::string& result) {
-  return "\n" + std::string(107, '_') + kTitle + kNumberPrompt + result + kAgainPrompt;
+  return texts::kDecompTitle + texts::factorisation(result);
 }
 
 // decomp on `n`, in a directory seeded with `seed`, under `ceiling`.
-std::pair<std::string, Files> run_decomp(const Files& seed, const std::string& n,
-                                         int64_t ceiling) {
+std::pair<std::string, Files> run_decomp(const Files& seed, const std::string& n, int64_t ceiling) {
   ScopedTempDir dir;
   dir.write(kListPath, seed.liste);
   dir.write(kHeaderPath, seed.header);
@@ -170,18 +166,14 @@ TEST(FactorEquivalence, RandomNumbersWhoseWalksStayBelowAFewMillion) {
   for (int i = 0; i < 40; ++i) {
     NTL::ZZ n(1);
     const int small = static_cast<int>(random() % 6);
-    for (int j = 0; j < small; ++j) n *= static_cast<long>(prime_below(random() % 2 ? 100 : 100000));
+    for (int j = 0; j < small; ++j)
+      n *= static_cast<long>(prime_below(random() % 2 ? 100 : 100000));
     // The largest factor: a prime below 4 10^12 (walk to at most 2 10^6),
     // or a prime below 2 10^6, alone or squared.
     switch (random() % 3) {
-      case 0:
-        n *= static_cast<long>(prime_below(4000000000000));
-        break;
-      case 1:
-        n *= static_cast<long>(prime_below(2000000));
-        break;
-      default:
-        n *= NTL::sqr(NTL::ZZ(static_cast<long>(prime_below(2000000))));
+      case 0: n *= static_cast<long>(prime_below(4000000000000)); break;
+      case 1: n *= static_cast<long>(prime_below(2000000)); break;
+      default: n *= NTL::sqr(NTL::ZZ(static_cast<long>(prime_below(2000000))));
     }
     std::ostringstream text;
     text << n;
@@ -203,8 +195,8 @@ TEST(FactorEquivalence, BeyondTheCeilingTheFactorsInFullAndTheListUpToIt) {
       {"10009^2, one prime past a prime ceiling", 3, "100180081", "(10009)^2", 10007, 10007},
       {"10007 x 10009", 3, "100160063", "(10007) X (10009)", 10007, 10007},
       {"a ceiling that is not prime", 3, "100140049", "(10007)^2", 10000, 9973},
-      {"the list's end is the ceiling: nothing appended", 20011, "400640231",
-       "(20011) X (20021)", 1000, 20011},
+      {"the list's end is the ceiling: nothing appended", 20011, "400640231", "(20011) X (20021)",
+       1000, 20011},
       {"2^89 - 1, a prime", 3, "618970019642690137449562111", "", 100000, 99991},
       {"21-digit semiprime", 3, "210000001429000000627", "(3000000019) X (70000000033)", 100000,
        99991},
@@ -219,9 +211,8 @@ TEST(FactorEquivalence, BeyondTheCeilingTheFactorsInFullAndTheListUpToIt) {
   };
   for (const BeyondCase& c : cases) {
     SCOPED_TRACE(c.what);
-    const std::string result = std::string(" \n \n \t ") + c.n +
-                               (*c.factors == '\0' ? std::string("  est un nombre premier. ")
-                                                   : std::string(" =  ") + c.factors);
+    const std::string result = c.n + (*c.factors == '\0' ? std::string("  est un nombre premier. ")
+                                                         : std::string(" =  ") + c.factors);
     const auto [out, files] = run_decomp(primes_up_to(c.seeded_last), c.n, c.ceiling);
     EXPECT_EQ(out, dialogue_of(result));
     EXPECT_EQ(files, primes_up_to(c.last_after));

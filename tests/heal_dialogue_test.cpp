@@ -1,6 +1,7 @@
 // One wrong number in a canonical list, whatever it is, never spreads: each
-// operation that reads it (sieving primes of a growth or a range scan, the
-// walk of a factorisation, a browse query, start-up for the last prime)
+// operation that reads it (sieving primes of a growth, of a range scan or of
+// the growth a factorisation makes, a browse query, start-up for the last
+// prime)
 // finds it against the independent sieve and heals it in place, on the real
 // binary. Afterwards the list is exactly the consecutive primes: no
 // composite was ever appended.
@@ -66,7 +67,8 @@ const Operation kOperations[] = {
     // The growth sieves past 3989^2 with the listed primes up to 3989.
     {"growth", "2\n=1100000\n=0\n0\n", ""},
     {"range scan", "3\n15900000\n15930000\n1\n0\n", ""},
-    {"factorisation", "1\n15912121\n0\n0\n", "(3989)"},
+    // A prime whose walk runs to 16000057: the list grows past 3989^2.
+    {"factorisation", "1\n256000000000001\n0\n0\n", "256000000000001  est un nombre premier"},
     {"browse", "2\n*\n1\n550\n0\n0\n0\n", "[ 550 : 3989 ]"},
 };
 

@@ -21,7 +21,7 @@ using live::milliseconds;
 constexpr milliseconds kPatience{60000};
 
 const std::string kUsage =
-    "Usage : premiers [--help | --version | --verifier]\n"
+    "Usage : premiers [--plafond N] [--help | --version | --verifier]\n"
     "\n"
     "Calcul de nombres premiers par menus numerotes : decomposition en facteurs\n"
     "premiers, liste des nombres premiers avec leurs rangs, nombres premiers entre\n"
@@ -32,17 +32,20 @@ const std::string kUsage =
     "(leur nombre et le dernier). Le programme les cree s'ils manquent.\n"
     "\n"
     "Options :\n"
-    "  --help     affiche cette aide et s'arrete\n"
-    "  --version  affiche le nom et la version du programme et s'arrete\n"
-    "  --verifier verifie chaque nombre de liste1.txt, recalcule et reecrit ceux\n"
-    "             qui sont faux, dit le resultat et s'arrete\n"
+    "  --help       affiche cette aide et s'arrete\n"
+    "  --version    affiche le nom et la version du programme et s'arrete\n"
+    "  --verifier   verifie chaque nombre de liste1.txt, recalcule et reecrit ceux\n"
+    "               qui sont faux, dit le resultat et s'arrete\n"
+    "  --plafond N  la decomposition [1] et les concatenations [4] n'etendent\n"
+    "               pas la liste au-dela de N (de 2 a 9223372036854775807 ; par\n"
+    "               defaut 4294967296, ou la fin de la liste si elle va plus loin)\n"
     "\n"
     "Codes de sortie :\n"
     "  0      --help, --version, ou --verifier quand la liste est saine ou reparee\n"
     "  1      fin normale : choix [0] ou fin de l'entree\n"
     "  2      fichier de la liste abime, illisible ou impossible a ecrire\n"
     "  3      un nombre premier au-dela de 2^63 - 1 serait necessaire\n"
-    "  64     option inconnue ou argument en trop\n"
+    "  64     option inconnue, valeur invalide ou argument en trop\n"
     "  128+n  arret par le signal n (130 : Ctrl-C, 143 : SIGTERM)\n"
     "\n"
     "Documentation complete : man premiers\n";
@@ -85,6 +88,41 @@ const Case kCases[] = {
      {"--version", "7"},
      "",
      "premiers : argument inattendu \"7\".\n" + kUsage,
+     64},
+    {"a ceiling with --help", {"--plafond", "1000", "--help"}, kUsage, "", 0},
+    {"a ceiling written with =",
+     {"--version", "--plafond=1000"},
+     "premiers " PREMIERS_VERSION "\n",
+     "",
+     0},
+    {"a ceiling without its value",
+     {"--plafond"},
+     "",
+     "premiers : valeur manquante apres --plafond.\n" + kUsage,
+     64},
+    {"a ceiling below 2",
+     {"--plafond", "1"},
+     "",
+     "premiers : plafond invalide \"1\" : un entier de 2 a 9223372036854775807 est attendu.\n" +
+         kUsage,
+     64},
+    {"a ceiling past 2^63 - 1",
+     {"--plafond=9223372036854775808"},
+     "",
+     "premiers : plafond invalide \"9223372036854775808\" : un entier de 2 a "
+     "9223372036854775807 est attendu.\n" +
+         kUsage,
+     64},
+    {"a ceiling that is not a number",
+     {"--plafond", "1e9"},
+     "",
+     "premiers : plafond invalide \"1e9\" : un entier de 2 a 9223372036854775807 est attendu.\n" +
+         kUsage,
+     64},
+    {"two ceilings",
+     {"--plafond", "5", "--plafond=6"},
+     "",
+     "premiers : option en trop \"--plafond=6\".\n" + kUsage,
      64},
     {"the first wrong argument is named",
      {"x", "--help"},

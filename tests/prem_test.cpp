@@ -8,8 +8,8 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "base/globals.h"
 #include "concat/prem.h"
@@ -87,11 +87,11 @@ struct GrowthCase {
 };
 
 const GrowthCase kExtendCases[] = {
-      {"11 appends 5, which exceeds its root 3", 3, "11", 1, 5},
-      {"49 appends 5 and 7, which divides it", 3, "49", 0, 7},
-      {"121 is tried with 11 itself: the bound is inclusive", 3, "121", 0, 11},
-      {"25 is decided by the listed 5", 13, "25", 0, 13},
-      {"a prime above the listed ones needs one prime past its root", 13, "1009", 1, 37},
+    {"11 appends 5, which exceeds its root 3", 3, "11", 1, 5},
+    {"49 appends 5 and 7, which divides it", 3, "49", 0, 7},
+    {"121 is tried with 11 itself: the bound is inclusive", 3, "121", 0, 11},
+    {"25 is decided by the listed 5", 13, "25", 0, 13},
+    {"a prime above the listed ones needs one prime past its root", 13, "1009", 1, 37},
 };
 
 TEST(Prem, ExtendsTheListJustAsFarAsTheTestNeeds) {
@@ -151,15 +151,15 @@ TEST(Prem, PrimeTestsHandsTheHeaderBackToNpAndNpremnp) {
 }
 
 const GrowthCase kArithmeticCases[] = {
-      {"largest prime below 2^32: up to 65537, past its root 65535", 3, "4294967291", 1, 65537},
-      {"2^32 + 1 = 641 x 6700417", 3, "4294967297", 0, 641},
-      {"1000003 squared, in 64 bits", 3, "1000006000009", 0, 1000003},
-      {"10^12 + 39 is prime: up to 1000003, past its root 10^6", 3, "1000000000039", 1, 1000003},
-      {"2^64 - 1, the largest machine value, is divisible by 3", 3, "18446744073709551615", 0, 3},
-      {"2^64, the first value beyond machine words", 3, "18446744073709551616", 0, 3},
-      {"2^64 + 1 = 274177 x 67280421310721", 3, "18446744073709551617", 0, 274177},
-      {"10^30 + 49, whose smallest factor is 5261, far beyond 64 bits", 3,
-       "1000000000000000000000000000049", 0, 5261},
+    {"largest prime below 2^32: up to 65537, past its root 65535", 3, "4294967291", 1, 65537},
+    {"2^32 + 1 = 641 x 6700417", 3, "4294967297", 0, 641},
+    {"1000003 squared, in 64 bits", 3, "1000006000009", 0, 1000003},
+    {"10^12 + 39 is prime: up to 1000003, past its root 10^6", 3, "1000000000039", 1, 1000003},
+    {"2^64 - 1, the largest machine value, is divisible by 3", 3, "18446744073709551615", 0, 3},
+    {"2^64, the first value beyond machine words", 3, "18446744073709551616", 0, 3},
+    {"2^64 + 1 = 274177 x 67280421310721", 3, "18446744073709551617", 0, 274177},
+    {"10^30 + 49, whose smallest factor is 5261, far beyond 64 bits", 3,
+     "1000000000000000000000000000049", 0, 5261},
 };
 
 TEST(Prem, MachineAndBigArithmeticGiveTheSameVerdictsAndGrowth) {
@@ -208,8 +208,7 @@ class DecideTest : public ::testing::Test {
  protected:
   // decide on `value` in a directory seeded with the primes up to
   // `seeded_last`, under `ceiling`; the files afterwards.
-  bool decide(uint64_t seeded_last, const std::string& value, int64_t ceiling,
-              ListFiles& after) {
+  bool decide(uint64_t seeded_last, const std::string& value, int64_t ceiling, ListFiles& after) {
     ScopedTempDir dir;
     const ListFiles before = files_up_to(seeded_last);
     seed(dir, before);

@@ -45,8 +45,9 @@ struct Operation {
 const Operation kOperations[] = {
     // Sieving primes from the start of the list, appends at its end.
     {"growth", "2\n=150000\n=0\n0\n"},
-    // A walk over every listed prime: the product of the two largest.
-    {"factorisation", "1\n3999944000147\n0\n0\n"},
+    // A prime whose walk runs past the list's end, to 2100001: the growth
+    // sieves with the listed primes.
+    {"factorisation", "1\n4410000000011\n0\n0\n"},
     // Windows sieved with primes from the list, above its last prime.
     {"range scan", "3\n1999000\n2003000\n1\n0\n"},
     // A rank far into the list, found by its offset.
@@ -235,13 +236,16 @@ TEST(ReadFailure, TheReaderNeverTakesAFailedReadForTheEndOfTheList) {
 TEST(ReadFailure, RegressionARepairWaitedForItsOwnLock) {
   std::string list = list_text_up_to(20040);  // 2266 primes, the last 20029
   list.replace(list.find(" 13 ") + 1, 3, std::string(3, '\0'));
-  dialogue::Outcome run = dialogue::run(
-      {.input = "1\n169\n0\n0\n", .liste = list, .header = "2262 19997", .timeout_seconds = 60});
+  dialogue::Outcome run = dialogue::run({.input = "1\n401882209\n0\n0\n",
+                                         .liste = list,
+                                         .header = "2262 19997",
+                                         .timeout_seconds = 60});
   EXPECT_FALSE(run.timed_out) << "start-up waited for its own lock";
   EXPECT_EQ(run.status, 1) << run.err;
-  EXPECT_NE(run.out.find("(13)"), std::string::npos);
-  EXPECT_EQ(run.liste, list_text_up_to(20040));
-  EXPECT_EQ(run.header, "2266 20029");
+  // 20047^2: the list grows to 20047, sieving with 13.
+  EXPECT_NE(run.out.find("(20047)^2"), std::string::npos);
+  EXPECT_EQ(run.liste, list_text_up_to(20047));
+  EXPECT_EQ(run.header, "2267 20047");
 }
 
 }  // namespace

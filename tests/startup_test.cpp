@@ -605,15 +605,16 @@ TEST(StartUpDialogue, RegressionNulBytesDeepInTheListAdvisedDeletingIt) {
   std::string liste = sound;
   constexpr size_t kHole = 20000;
   liste.replace(kHole, 100, std::string(100, '\0'));
-  // The product of the two largest listed primes: its walk reads them all.
+  // A count near 1.2 10^9 sieves with the listed primes up to 34641, past
+  // the hole.
   dialogue::Outcome run = dialogue::run(
-      {.input = "1\n10967535067\n0\n0\n", .liste = liste, .header = "10000 104729"});
+      {.input = "3\n1200000000\n1200001000\n1\n0\n", .liste = liste, .header = "10000 104729"});
   EXPECT_EQ(run.status, 1) << run.err;
   EXPECT_EQ(run.err.find("supprimez"), std::string::npos) << run.err;
   EXPECT_TRUE(run.err.starts_with("Le fichier liste1.txt contenait ")) << run.err;
   EXPECT_NE(run.err.find("ils ont ete recalcules et reecrits a leur place"), std::string::npos)
       << run.err;
-  EXPECT_NE(run.out.find("10967535067 =  (104723) X (104729)"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("Il y a  45  nombres premiers"), std::string::npos) << run.out;
   EXPECT_EQ(run.liste, sound);
   EXPECT_EQ(run.header, "10000 104729");
 }

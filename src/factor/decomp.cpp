@@ -41,9 +41,11 @@ void print_result(const NTL::ZZ& n, const std::vector<BigPrimePower>& factors) {
   }
 }
 
-// Said at a terminal when the ceiling held the list back.
+// Said at a terminal when the ceiling held the list back, on a line of its
+// own after the result.
 void tell_ceiling(const WalkEnd& end, const NTL::ZZ& bound) {
-  console::tell("La liste s'arrete au plafond de " + std::to_string(end.ceiling) +
+  console::out().flush();
+  console::tell("\nLa liste s'arrete au plafond de " + std::to_string(end.ceiling) +
                 " : la division par essais l'aurait prolongee jusqu'au premier nombre premier "
                 "superieur ou egal a " +
                 big_to_decimal(bound) + ".");

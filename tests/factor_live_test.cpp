@@ -1,0 +1,147 @@
+// [1] on the real binary, beyond what trial division could reach: the
+// ceiling set on the command line, the line a person at a terminal reads
+// when it held the list back, and Ctrl-C or a signal while the library
+// searches the factors of a 70-digit number, whose child process never
+// outlives the wait.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "expected_texts.h"
+#include "list_check.h"
+#include "live_run.h"
+#include "temp_dir.h"
+
+namespace {
+
+using live::milliseconds;
+using namespace texts;
+
+constexpr milliseconds kPatience{60000};
+// Far shorter than the factorisation, which takes tens of seconds.
+constexpr milliseconds kPromptly{5000};
+
+// 36742265933785077725731820266087597 x 44876411424595144308018585817427627.
+const std::string kSeventyDigits =
+    "1648861042716425640045956776699697684287757146019111792488737989842319";
+
+const std::string kCeilingLine =
+    "\nLa liste s'arrete au plafond de 1000 : la division par essais l'aurait prolongee jusqu'au "
+    "premier nombre premier superieur ou egal a 31623.\n";  // isqrt(1000000007) + 1
+
+// The processes whose current directory is `dir`: the program and its child.
+int processes_in(const ScopedTempDir& dir) {
+  int count = 0;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    std::error_code error;
+    if (std::filesystem::read_symlink(entry.path() / "cwd", error) == dir.path()) ++count;
+  }
+  return count;
+}
+
+// No process is left in `dir` within kPromptly.
+testing::AssertionResult none_left(const ScopedTempDir& dir) {
+  const auto deadline = std::chrono::steady_clock::now() + kPromptly;
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (processes_in(dir) == 0) return testing::AssertionSuccess();
+    ::usleep(10000);
+  }
+  return testing::AssertionFailure() << processes_in(dir) << " process(es) left";
+}
+
+TEST(FactorLive, TheCeilingFromTheCommandLineHoldsTheListBack) {
+  for (const char* option : {"--plafond=1000", "--plafond"}) {
+    SCOPED_TRACE(option);
+    ScopedTempDir dir;
+    std::vector<std::string> arguments{option};
+    if (std::string(option) == "--plafond") arguments.push_back("1000");
+    live::Run run(
+        {.directory = dir.path(), .arguments = arguments, .input = "1\n1000000007\n0\n0\n"});
+    live::Ending ending = run.finish(kPatience);
+    EXPECT_EQ(ending.status, 1);
+    EXPECT_EQ(run.out(), main_menu() + kDecompTitle +
+                             factorisation("1000000007  est un nombre premier. ") + main_menu());
+    // Nobody at a terminal: nothing said.
+    EXPECT_EQ(run.err(), "");
+    EXPECT_EQ(dir.read("NN1.txt"), "168 997");
+  }
+}
+
+TEST(FactorLive, APersonAtTheTerminalIsToldWhereTheCeilingStoppedTheList) {
+  ScopedTempDir dir;
+  live::Run run(
+      {.directory = dir.path(), .arguments = {"--plafond", "1000"}, .all_on_terminal = true});
+  // What the terminal shows next, and the line then typed there.
+  const std::pair<std::string, std::string> steps[] = {
+      {main_menu(), "1\n"},
+      {kDecompTitle + kNumberPrompt, "1000000007\n"},
+      {" \n \n \t 1000000007  est un nombre premier. " + kCeilingLine + kAgainPrompt, "0\n"},
+      {main_menu(), "0\n"},
+  };
+  std::string shown;
+  for (const auto& [next, typed] : steps) {
+    shown += next;
+    ASSERT_TRUE(run.wait_for_out(shown, kPatience)) << run.out();
+    run.type(typed);
+  }
+  EXPECT_EQ(run.finish(kPatience).status, 1);
+  EXPECT_EQ(run.out(), shown);
+  EXPECT_EQ(dir.read("NN1.txt"), "168 997");
+}
+
+// Waits until the factorisation runs in its child.
+testing::AssertionResult searching(live::Run& run, const ScopedTempDir& dir) {
+  if (!run.wait_for_out(kDecompTitle + kNumberPrompt, kPatience)) {
+    return testing::AssertionFailure() << "no prompt: " << run.out();
+  }
+  run.type(kSeventyDigits + "\n");
+  if (!run.wait_until([&] { return processes_in(dir) >= 2; }, kPatience)) {
+    return testing::AssertionFailure() << "no child";
+  }
+  return testing::AssertionSuccess();
+}
+
+TEST(FactorLive, CtrlCAtATerminalCancelsTheSearchAndKillsItsChild) {
+  ScopedTempDir dir;
+  live::Run run({.directory = dir.path(), .all_on_terminal = true});
+  ASSERT_TRUE(run.wait_for_out(main_menu(), kPatience));
+  run.type("1\n");
+  ASSERT_TRUE(searching(run, dir));
+  run.send(SIGINT);
+  ASSERT_TRUE(run.wait_until([&] { return run.out().ends_with(main_menu()); }, kPromptly))
+      << run.out();
+  EXPECT_EQ(processes_in(dir), 1);  // the program alone
+  EXPECT_NE(run.out().find("Calcul interrompu : la liste compte 2 nombres premiers"),
+            std::string::npos);
+  run.type("0\n");
+  EXPECT_EQ(run.finish(kPatience).status, 1);
+  EXPECT_TRUE(none_left(dir));
+  EXPECT_TRUE(list_check::quiet_restart(dir));
+}
+
+TEST(FactorLive, ASignalFromAPipeEndsTheProgramAndItsChild) {
+  for (int signal_number : {SIGINT, SIGTERM, SIGKILL}) {
+    SCOPED_TRACE(signal_number);
+    ScopedTempDir dir;
+    live::Run run({.directory = dir.path(), .input = "1\n", .input_stays_open = true});
+    ASSERT_TRUE(searching(run, dir));
+    run.send(signal_number);
+    live::Ending ending = run.finish(kPromptly);
+    EXPECT_FALSE(ending.timed_out);
+    if (signal_number == SIGKILL) {
+      EXPECT_EQ(ending.signal, SIGKILL);
+    } else {
+      EXPECT_EQ(ending.status, 128 + signal_number);
+    }
+    // Killed outright, the program leaves its child to the kernel, which
+    // ends it with its parent.
+    EXPECT_TRUE(none_left(dir));
+    EXPECT_TRUE(list_check::consistent(dir));
+  }
+}
+
+}  // namespace
