@@ -20,7 +20,7 @@ TEST(MemoryLimit, NoLimitEndsInAnAbortAndTheListStaysSound) {
     GTEST_SKIP() << "an address-space limit cannot be set under AddressSanitizer";
   int saw_memory_sentence = 0;
   int saw_success = 0;
-  for (int kib = 16 * 1024; kib <= 48 * 1024; kib += 2048) {
+  for (int kib = 8 * 1024; kib <= 24 * 1024; kib += 1024) {
     SCOPED_TRACE("ulimit -v " + std::to_string(kib));
     ScopedTempDir dir;
     dir.write("liste1.txt", list_text_up_to(100000));

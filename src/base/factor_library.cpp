@@ -1,33 +1,52 @@
-// Up to 64 bits FLINT's word routines answer in microseconds, in the
-// process. Beyond, the child factorises with PARI below kFlintFromDigits
-// digits and with FLINT from there, and proves every factor with FLINT's
-// fmpz_is_prime (APR-CL or a Pocklington-type certificate) before it
-// answers: PARI's factors are only strong pseudoprimes until proven.
-// Measured side by side on semiprimes with two factors of equal size (bench/
-// run.sh): PARI is ahead up to about 55 digits, FLINT on two threads from 57.
+// The child loads FLINT and PARI with dlopen (their names come from the
+// build, number_libraries.h) and answers one "prime exponent" line per
+// factor, or "1" / "0" for a primality test.
 #include "base/factor_library.h"
 
+#include <dlfcn.h>
 #include <flint/flint.h>
 #include <flint/fmpz.h>
 #include <flint/fmpz_factor.h>
-#include <flint/ulong_extras.h>
 #include <pari/pari.h>
 #include <sched.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <sstream>
-#include <stdexcept>
 #include <string>
 
 #include "base/big_decimal.h"
+#include "base/factor_64.h"
 #include "base/in_child.h"
+#include "base/machine_prime.h"
+#include "base/number_libraries.h"
+#include "base/program_end.h"
 
 namespace {
 
-constexpr long kFlintFromDigits = 56;
+// From this many digits on FLINT factorises (measured side by side with
+// PARI on semiprimes of two equal factors: PARI ahead up to 55 digits,
+// FLINT on two cores from 57).
+constexpr size_t kFlintFromDigits = 56;
 // PARI's stack: what it starts with and what it may grow to.
 constexpr size_t kPariStack = size_t(8) << 20;
 constexpr size_t kPariStackMax = size_t(128) << 20;
+// The child's status when a library cannot be loaded.
+constexpr int kNoLibrary = 3;
+
+// A function of a library the child loaded, with the type its header gives.
+template <typename Function>
+Function* loaded(void* library, const char* name) {
+  void* symbol = library != nullptr ? ::dlsym(library, name) : nullptr;
+  if (symbol == nullptr) ::_exit(kNoLibrary);
+  return reinterpret_cast<Function*>(symbol);
+}
+
+void* open_library(const char* name) {
+  void* library = ::dlopen(name, RTLD_NOW | RTLD_LOCAL);
+  if (library == nullptr) ::_exit(kNoLibrary);
+  return library;
+}
 
 // The cores this process may run on.
 int allowed_cores() {
@@ -36,122 +55,122 @@ int allowed_cores() {
   return std::max(1, CPU_COUNT(&set));
 }
 
-class Fmpz {
+// FLINT, as the child uses it.
+class Flint {
  public:
-  explicit Fmpz(const std::string& text) {
-    fmpz_init(value_);
-    fmpz_set_str(value_, text.c_str(), 10);
-  }
-  Fmpz() { fmpz_init(value_); }
-  ~Fmpz() { fmpz_clear(value_); }
-  Fmpz(const Fmpz&) = delete;
-  Fmpz& operator=(const Fmpz&) = delete;
-  fmpz* get() { return value_; }
+  Flint() : library_(open_library(kFlintLibrary)) {}
 
-  std::string text() const {
-    char* digits = fmpz_get_str(nullptr, 10, value_);
+  // The decimal digits of a value FLINT allocated.
+  std::string text(const fmpz_t value) {
+    char* digits = loaded<decltype(fmpz_get_str)>(library_, "fmpz_get_str")(nullptr, 10, value);
     std::string result(digits);
-    flint_free(digits);
+    loaded<decltype(flint_free)>(library_, "flint_free")(digits);
     return result;
   }
 
+  bool is_prime(const std::string& n) {
+    fmpz_t value;
+    fmpz_init(value);
+    loaded<decltype(fmpz_set_str)>(library_, "fmpz_set_str")(value, n.c_str(), 10);
+    return loaded<decltype(fmpz_is_prime)>(library_, "fmpz_is_prime")(value) == 1;
+  }
+
+  // One line "prime exponent" per factor, unproven.
+  std::string factor(const std::string& n) {
+    loaded<decltype(flint_set_num_threads)>(library_, "flint_set_num_threads")(allowed_cores());
+    fmpz_t value;
+    fmpz_init(value);
+    loaded<decltype(fmpz_set_str)>(library_, "fmpz_set_str")(value, n.c_str(), 10);
+    fmpz_factor_t factors;
+    loaded<decltype(fmpz_factor_init)>(library_, "fmpz_factor_init")(factors);
+    loaded<decltype(fmpz_factor)>(library_, "fmpz_factor")(factors, value);
+    std::string answer;
+    for (slong i = 0; i < factors->num; ++i) {
+      answer += text(factors->p + i) + " " + std::to_string(factors->exp[i]) + "\n";
+    }
+    return answer;
+  }
+
  private:
-  fmpz_t value_;
+  void* library_;
 };
 
-// One "prime exponent" line per factor; throws when a factor is not proven
-// prime, which fails the child.
-void add_proven(std::string& answer, const std::string& prime, unsigned long exponent) {
-  Fmpz p(prime);
-  if (fmpz_is_prime(p.get()) != 1) throw std::runtime_error("unproven factor");
-  answer += prime + " " + std::to_string(exponent) + "\n";
-}
-
-std::string factor_with_flint(const std::string& n) {
-  flint_set_num_threads(allowed_cores());
-  Fmpz value(n);
-  fmpz_factor_t factors;
-  fmpz_factor_init(factors);
-  fmpz_factor(factors, value.get());
-  std::string answer;
-  for (slong i = 0; i < factors->num; ++i) {
-    char* digits = fmpz_get_str(nullptr, 10, factors->p + i);
-    const std::string prime(digits);
-    flint_free(digits);
-    add_proven(answer, prime, factors->exp[i]);
-  }
-  fmpz_factor_clear(factors);
-  return answer;
-}
-
+// PARI's factorisation, one line "prime exponent" per factor, unproven.
 std::string factor_with_pari(const std::string& n) {
-  pari_init_opts(kPariStack, 0, INIT_DFTm);
-  paristack_setsize(kPariStack, kPariStackMax);
-  GEN factors = Z_factor(strtoi(n.c_str()));
+  void* library = open_library(kPariLibrary);
+  loaded<decltype(pari_init_opts)>(library, "pari_init_opts")(kPariStack, 0, INIT_DFTm);
+  loaded<decltype(paristack_setsize)>(library, "paristack_setsize")(kPariStack, kPariStackMax);
+  GEN factors = loaded<decltype(Z_factor)>(
+      library, "Z_factor")(loaded<decltype(strtoi)>(library, "strtoi")(n.c_str()));
   GEN primes = gel(factors, 1);
   GEN exponents = gel(factors, 2);
+  auto to_text = loaded<decltype(GENtostr)>(library, "GENtostr");
   std::string answer;
   for (long i = 1; i < lg(primes); ++i) {
-    char* digits = GENtostr(gel(primes, i));
-    const std::string prime(digits);
-    pari_free(digits);
-    add_proven(answer, prime, itou(gel(exponents, i)));
+    answer += std::string(to_text(gel(primes, i))) + " " + std::string(to_text(gel(exponents, i))) +
+              "\n";
   }
   return answer;
 }
 
-// The factors the child wrote.
+// The child's work for a factorisation: every factor proven prime, or the
+// child fails.
+std::string factor_in_child(const std::string& n) {
+  Flint flint;
+  const std::string found = n.size() >= kFlintFromDigits ? flint.factor(n) : factor_with_pari(n);
+  std::istringstream lines(found);
+  std::string prime;
+  while (lines >> prime && lines.ignore(64, '\n')) {
+    if (!flint.is_prime(prime)) ::_exit(1);
+  }
+  return found;
+}
+
+// What the child answered; a child that could not load a library ends the
+// program with a sentence that says so, one that failed otherwise most
+// likely ran out of memory.
+std::string answer_of(const std::function<std::string()>& work) {
+  ChildAnswer answer = run_in_child(work);
+  if (answer.status == kNoLibrary) {
+    end_program(kExitFiles, std::string("Les bibliotheques de factorisation ne peuvent pas etre "
+                                        "chargees (") +
+                                kFlintLibrary + ", " + kPariLibrary +
+                                ") : installez les paquets de FLINT et de PARI, puis relancez "
+                                "le programme ; la liste n'a pas change.");
+  }
+  if (!answer.text) throw std::bad_alloc();
+  return *answer.text;
+}
+
 std::vector<BigPrimePower> read_factors(const std::string& answer) {
   std::vector<BigPrimePower> result;
   std::istringstream lines(answer);
   std::string prime;
   long exponent;
   while (lines >> prime >> exponent) result.push_back({big_from_decimal(prime), exponent});
-  return result;
-}
-
-// A child that could not answer most likely ran out of memory.
-std::string answer_of(const std::function<std::string()>& work) {
-  std::optional<std::string> answer = run_in_child(work);
-  if (!answer) throw std::bad_alloc();
-  return *answer;
-}
-
-// The factors in increasing order: neither library promises it.
-std::vector<BigPrimePower> increasing(std::vector<BigPrimePower> factors) {
-  std::sort(factors.begin(), factors.end(),
+  std::sort(result.begin(), result.end(),
             [](const BigPrimePower& a, const BigPrimePower& b) { return a.prime < b.prime; });
-  return factors;
-}
-
-std::vector<BigPrimePower> factors_of(const NTL::ZZ& n) {
-  if (NTL::NumBits(n) <= 64) {
-    n_factor_t factors;
-    n_factor_init(&factors);
-    n_factor(&factors, NTL::to_ulong(n), 1);
-    std::vector<BigPrimePower> result;
-    for (int i = 0; i < factors.num; ++i) {
-      NTL::ZZ prime;
-      NTL::conv(prime, factors.p[i]);
-      result.push_back({prime, static_cast<long>(factors.exp[i])});
-    }
-    return result;
-  }
-  const std::string text = big_to_decimal(n);
-  const bool flint = static_cast<long>(text.size()) >= kFlintFromDigits;
-  return read_factors(
-      answer_of([&] { return flint ? factor_with_flint(text) : factor_with_pari(text); }));
+  return result;
 }
 
 }  // namespace
 
-std::vector<BigPrimePower> factor_completely(const NTL::ZZ& n) { return increasing(factors_of(n)); }
+std::vector<BigPrimePower> factor_completely(const NTL::ZZ& n) {
+  if (NTL::NumBits(n) > 64) {
+    const std::string text = big_to_decimal(n);
+    return read_factors(answer_of([&] { return factor_in_child(text); }));
+  }
+  std::vector<BigPrimePower> result;
+  for (const MachinePrimePower& power : factor_64(NTL::to_ulong(n))) {
+    NTL::ZZ prime;
+    NTL::conv(prime, static_cast<unsigned long>(power.prime));
+    result.push_back({prime, power.exponent});
+  }
+  return result;
+}
 
 bool proven_prime(const NTL::ZZ& n) {
-  if (NTL::NumBits(n) <= 64) return n_is_prime(NTL::to_ulong(n)) == 1;
+  if (NTL::NumBits(n) <= 64) return is_prime_64(NTL::to_ulong(n));
   const std::string text = big_to_decimal(n);
-  return answer_of([&] {
-           Fmpz value(text);
-           return std::string(fmpz_is_prime(value.get()) == 1 ? "1" : "0");
-         }) == "1";
+  return answer_of([&] { return std::string(Flint().is_prime(text) ? "1" : "0"); }) == "1";
 }

@@ -1,9 +1,13 @@
-// Factorisation and primality of integers of any size, by the libraries made
-// for them: FLINT (ECM and a quadratic sieve on every allowed core) and PARI
-// (SQUFOF, Pollard's rho, ECM and MPQS on one core), each where it measured
-// faster. Every factor given is proven prime. A number above 64 bits is
-// worked on in a child process (in_child.h), so an interruption is acted on
-// at once however long the library takes.
+// Factorisation and primality of integers of any size. Up to 64 bits the
+// program answers in microseconds by itself (factor_64.h, machine_prime.h).
+// Beyond, the libraries made for it do the work in a child process
+// (in_child.h), so that an interruption is acted on at once however long
+// they take, and so that they never weigh on the program's own memory: the
+// child loads them, the program does not. PARI (SQUFOF, Pollard's rho, ECM
+// and MPQS, on one core) factorises numbers below kFlintFromDigits digits,
+// FLINT (ECM and a quadratic sieve on every allowed core) the larger ones,
+// each where it measured faster (bench/run.sh). Every factor given is proven
+// prime by FLINT's fmpz_is_prime.
 #pragma once
 
 #include <NTL/ZZ.h>

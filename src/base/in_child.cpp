@@ -76,10 +76,10 @@ class Child {
     }
   }
 
-  // True when the child ended of itself, with status 0.
-  bool succeeded() {
+  // The child's exit status, once it ended; -1 when a signal ended it.
+  int exit_status() {
     int status = reap();
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
  private:
@@ -97,7 +97,7 @@ class Child {
 
 }  // namespace
 
-std::optional<std::string> run_in_child(const std::function<std::string()>& work) {
+ChildAnswer run_in_child(const std::function<std::string()>& work) {
   int ends[2];
   if (::pipe2(ends, O_CLOEXEC) != 0) throw std::bad_alloc();
   const pid_t parent = ::getpid();
@@ -113,7 +113,10 @@ std::optional<std::string> run_in_child(const std::function<std::string()>& work
   }
   ::close(ends[1]);
   Child child(pid, ends[0]);
-  std::string answer;
-  if (!child.read_answer(answer) || !child.succeeded()) return std::nullopt;
+  std::string text;
+  const bool read = child.read_answer(text);
+  ChildAnswer answer;
+  answer.status = child.exit_status();
+  if (read && answer.status == 0) answer.text = std::move(text);
   return answer;
 }

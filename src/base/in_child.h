@@ -8,9 +8,16 @@
 #include <optional>
 #include <string>
 
-// Runs `work` in a child process and returns the text it produced; nullopt
-// when the child failed to give it (killed, out of memory, a crash). While
-// it waits, the parent polls for interruptions (signals::poll), so a
-// Ctrl-C or a signal ends the wait as it ends any computation, and the
-// child is killed before the wait is left.
-std::optional<std::string> run_in_child(const std::function<std::string()>& work);
+// What a child process gave.
+struct ChildAnswer {
+  // The text of `work`; nullopt when the child failed to give it (an exit
+  // of its own choosing, a crash, no memory, killed).
+  std::optional<std::string> text;
+  // Its exit status, or -1 when a signal ended it.
+  int status = -1;
+};
+
+// Runs `work` in a child process. While it waits, the parent polls for
+// interruptions (signals::poll), so a Ctrl-C or a signal ends the wait as
+// it ends any computation, and the child is killed before the wait is left.
+ChildAnswer run_in_child(const std::function<std::string()>& work);

@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
+#include "base/machine_prime.h"
 #include "base/progress.h"
 #include "primelist/growth.h"
 #include "primelist/list_file.h"
-#include "primelist/machine_prime.h"
 
 int64_t last_prime_under(int64_t ceiling) {
   auto n = static_cast<uint64_t>(ceiling);

@@ -1,13 +1,10 @@
 // Miller-Rabin over machine words: 64-bit products below 2^32, 128-bit
 // products above.
-#include "primelist/machine_prime.h"
+#include "base/machine_prime.h"
+
+#include "base/mulmod.h"
 
 namespace {
-
-uint64_t mulmod(uint64_t a, uint64_t b, uint64_t m) {
-  if (m <= UINT32_MAX) return a * b % m;  // both factors are below m < 2^32
-  return static_cast<uint64_t>(static_cast<unsigned __int128>(a) * b % m);
-}
 
 uint64_t powmod(uint64_t base, uint64_t exponent, uint64_t m) {
   uint64_t result = 1;
