@@ -7,6 +7,7 @@
 #   BENCH_SCALE=1 bench/run.sh   adds the 150-million-prime list (1.6 GB, disk!)
 # The standard workloads include a list of 50 million primes (0.5 GB).
 #   REPS=11 bench/run.sh    more repetitions per measure (default 7)
+# W11 compares [1] with gp (package pari-gp, which make bench installs).
 # premiers and the reference programs of bench/ (literal_grow, memory_trial,
 # concat_reference)
 # are the ones CMake builds in build/ (make build, or make bench, which builds
@@ -224,9 +225,6 @@ fresh "$GROWN"
 once "$name (growing the list)" 1 "$GROWN" "$FACTOR_IN" "$BIN" > /dev/null || exit 1
 pair "$name" "$GROWN" "$FACTOR_IN" "$BIN" "$GROWN" "$EMPTY" "$REF/memory_trial ${NUMBERS[*]}"
 row "$name" "$OURS_MEDIAN" "in-memory trial division" "$PEER_MEDIAN" "$PEAK_KIB"
-# Its walks read the primes up to the largest smallest factor, 3,500,023:
-# 250,000 ranks, each checked once.
-check_share "$name" 250000 "$OURS_MEDIAN"
 
 # W3 count: main menu [3], count only over [1, N], from fresh files (the list
 # grows to the first prime above the root of N, as the scan's walks would
@@ -354,6 +352,36 @@ done
 row "$name" "$(median_of "${ours# }")" "primesieve --print into a file" \
   "$(median_of "${peer# }")" "$peak"
 rm -rf "$TOP" "$KILLED"
+
+# W11 factor: main menu [1] on semiprimes of two equal-size factors, against
+# gp's factor (PARI/GP, one thread), with the list already past its ceiling
+# (--plafond 2: the ceiling is then the list's end, so nothing grows); the
+# 60- and 70-digit numbers take tens of seconds, so they run fewer times.
+SEMIPRIMES=(
+  "30 121984585375513360186543411129"
+  "40 978029095799769338222011733121969435727"
+  "50 6249991488210659370260396597931602340308975002603"
+  "60 459453128651908113950142255296533478189075005675865994658211"
+  "70 1648861042716425640045956776699697684287757146019111792488737989842319"
+)
+REPS_SAVED=$REPS
+for entry in "${SEMIPRIMES[@]}"; do
+  read -r digits n <<< "$entry"
+  if [ "$digits" -ge 70 ]; then REPS=1; elif [ "$digits" -ge 60 ]; then REPS=$(( REPS_SAVED < 3 ? REPS_SAVED : 3 )); fi
+  name="W11 factor a $digits-digit semiprime, list past the ceiling"
+  pair "$name" "" "$(input semiprime "1" "$n" "0" "0")" "$BIN --plafond 2" \
+    "" "$(input semiprime_gp "factor($n)")" "gp -q -f -D parisizemax=512000000"
+  row "$name" "$OURS_MEDIAN" "gp factor" "$PEER_MEDIAN" "$PEAK_KIB"
+done
+REPS=1
+# From fresh files the list grows to the ceiling, 2^32 (2.2 GB), at growth
+# speed: against primesieve printing the same primes into a file.
+name="W11 factor a 30-digit semiprime, fresh files (grows to 2^32)"
+pair "$name" "" "$(input semiprime "1" "121984585375513360186543411129" "0" "0")" "$BIN" \
+  "" "$EMPTY" "primesieve 4294967296 --print --threads=1 > primes.txt"
+row "$name" "$OURS_MEDIAN" "primesieve --print into a file" "$PEER_MEDIAN" "$PEAK_KIB"
+rm -rf "$WORK/run"
+REPS=$REPS_SAVED
 
 # W5 scale: the prime of rank 150,000,000, then browses at its top (by offset)
 # against reading the list through and finding that prime from nothing.

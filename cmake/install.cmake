@@ -41,4 +41,20 @@ computes is kept in a plain text list in the current directory (liste1.txt,
 with its header NN1.txt) for all later runs; it holds no table of primes in
 memory and suits computers with little memory.")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The factorisation libraries are loaded by soname (dlopen), which the
+# dependencies read off the binary cannot see: the packages that hold them
+# are named here.
+set(PREMIERS_LOADED_PACKAGES "")
+foreach(soname IN ITEMS ${FLINT_SONAME} ${PARI_SONAME})
+  find_library(loaded_library NAMES ${soname} NO_CACHE)
+  if(loaded_library)
+    execute_process(COMMAND dpkg -S ${loaded_library} OUTPUT_VARIABLE owner ERROR_QUIET
+                    RESULT_VARIABLE status)
+    if(status EQUAL 0 AND owner MATCHES "^([^:]+):")
+      list(APPEND PREMIERS_LOADED_PACKAGES ${CMAKE_MATCH_1})
+    endif()
+  endif()
+  unset(loaded_library)
+endforeach()
+list(JOIN PREMIERS_LOADED_PACKAGES ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
 include(CPack)
