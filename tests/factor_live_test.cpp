@@ -111,6 +111,15 @@ TEST(FactorLive, CtrlCAtATerminalCancelsTheSearchAndKillsItsChild) {
   ASSERT_TRUE(run.wait_for_out(main_menu(), kPatience));
   run.type("1\n");
   ASSERT_TRUE(searching(run, dir));
+  // After a quiet second the progress line says what is being done.
+  ASSERT_TRUE(run.wait_until(
+      [&] {
+        return run.out().find(
+                   "  Calcul en cours : recherche des facteurs premiers d'un nombre de "
+                   "70 chiffres depuis ") != std::string::npos;
+      },
+      kPatience))
+      << run.out();
   run.send(SIGINT);
   ASSERT_TRUE(run.wait_until([&] { return run.out().ends_with(main_menu()); }, kPromptly))
       << run.out();
@@ -121,6 +130,29 @@ TEST(FactorLive, CtrlCAtATerminalCancelsTheSearchAndKillsItsChild) {
   EXPECT_EQ(run.finish(kPatience).status, 1);
   EXPECT_TRUE(none_left(dir));
   EXPECT_TRUE(list_check::quiet_restart(dir));
+}
+
+// A prime whose walk runs to 1000000009: the growth there has a known end,
+// which the progress line shows with how far it has got.
+TEST(FactorLive, TheProgressLineShowsTheGrowthTowardsTheWalksEnd) {
+  ScopedTempDir dir;
+  live::Run run({.directory = dir.path(), .all_on_terminal = true});
+  ASSERT_TRUE(run.wait_for_out(main_menu(), kPatience));
+  run.type("1\n");
+  ASSERT_TRUE(run.wait_for_out(main_menu() + kDecompTitle + kNumberPrompt, kPatience));
+  run.type("1000000014000000119\n");
+  ASSERT_TRUE(run.wait_until(
+      [&] {
+        return run.out().find("  Calcul en cours : extension de la liste jusqu'a 1000000009 : ") !=
+               std::string::npos;
+      },
+      kPatience))
+      << run.out();
+  run.send(SIGINT);
+  ASSERT_TRUE(run.wait_until([&] { return run.out().ends_with(main_menu()); }, kPatience));
+  run.type("0\n");
+  EXPECT_EQ(run.finish(kPatience).status, 1);
+  EXPECT_TRUE(list_check::consistent(dir));
 }
 
 TEST(FactorLive, ASignalFromAPipeEndsTheProgramAndItsChild) {
