@@ -132,18 +132,20 @@ TEST(FactorLive, CtrlCAtATerminalCancelsTheSearchAndKillsItsChild) {
   EXPECT_TRUE(list_check::quiet_restart(dir));
 }
 
-// A prime whose walk runs to 1000000009: the growth there has a known end,
-// which the progress line shows with how far it has got.
+// 2^89 - 1 under a ceiling of 3 10^9: the growth has a known end, the last
+// prime below the ceiling, which the progress line shows with how far it
+// has got (a few seconds of growth: the line comes after a quiet second).
 TEST(FactorLive, TheProgressLineShowsTheGrowthTowardsTheWalksEnd) {
   ScopedTempDir dir;
-  live::Run run({.directory = dir.path(), .all_on_terminal = true});
+  live::Run run(
+      {.directory = dir.path(), .arguments = {"--plafond", "3000000000"}, .all_on_terminal = true});
   ASSERT_TRUE(run.wait_for_out(main_menu(), kPatience));
   run.type("1\n");
   ASSERT_TRUE(run.wait_for_out(main_menu() + kDecompTitle + kNumberPrompt, kPatience));
-  run.type("1000000014000000119\n");
+  run.type("618970019642690137449562111\n");
   ASSERT_TRUE(run.wait_until(
       [&] {
-        return run.out().find("  Calcul en cours : extension de la liste jusqu'a 1000000009 : ") !=
+        return run.out().find("  Calcul en cours : extension de la liste jusqu'a 2999999929 : ") !=
                std::string::npos;
       },
       kPatience))
@@ -152,7 +154,9 @@ TEST(FactorLive, TheProgressLineShowsTheGrowthTowardsTheWalksEnd) {
   ASSERT_TRUE(run.wait_until([&] { return run.out().ends_with(main_menu()); }, kPatience));
   run.type("0\n");
   EXPECT_EQ(run.finish(kPatience).status, 1);
-  EXPECT_TRUE(list_check::consistent(dir));
+  // Saved and counted: the next start has nothing to repair (a check of
+  // every number would take longer than the test).
+  EXPECT_TRUE(list_check::quiet_restart(dir));
 }
 
 TEST(FactorLive, ASignalFromAPipeEndsTheProgramAndItsChild) {

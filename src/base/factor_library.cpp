@@ -1,6 +1,8 @@
-// The child loads FLINT and PARI with dlopen (their names come from the
-// build, number_libraries.h) and answers one "prime exponent" line per
-// factor, or "1" / "0" for a primality test.
+// The child loads PARI, and FLINT for the largest numbers, with dlopen
+// (their names come from the build, number_libraries.h) and answers one
+// "prime exponent" line per factor, or "1" / "0" for a primality test.
+// Only the factorising library is loaded below kFlintFromDigits digits:
+// loading FLINT costs more than PARI's whole factorisation of 30 digits.
 #include "base/factor_library.h"
 
 #include <dlfcn.h>
@@ -55,73 +57,70 @@ int allowed_cores() {
   return std::max(1, CPU_COUNT(&set));
 }
 
-// FLINT, as the child uses it.
-class Flint {
- public:
-  Flint() : library_(open_library(kFlintLibrary)) {}
+// FLINT's factorisation, as the child uses it: one line "prime exponent"
+// per factor, unproven.
+std::string factor_with_flint(const std::string& n) {
+  void* library = open_library(kFlintLibrary);
+  loaded<decltype(flint_set_num_threads)>(library, "flint_set_num_threads")(allowed_cores());
+  fmpz_t value;
+  fmpz_init(value);
+  loaded<decltype(fmpz_set_str)>(library, "fmpz_set_str")(value, n.c_str(), 10);
+  fmpz_factor_t factors;
+  loaded<decltype(fmpz_factor_init)>(library, "fmpz_factor_init")(factors);
+  loaded<decltype(fmpz_factor)>(library, "fmpz_factor")(factors, value);
+  auto to_text = loaded<decltype(fmpz_get_str)>(library, "fmpz_get_str");
+  std::string answer;
+  for (slong i = 0; i < factors->num; ++i) {
+    answer += std::string(to_text(nullptr, 10, factors->p + i)) + " " +
+              std::to_string(factors->exp[i]) + "\n";
+  }
+  return answer;
+}
 
-  // The decimal digits of a value FLINT allocated.
-  std::string text(const fmpz_t value) {
-    char* digits = loaded<decltype(fmpz_get_str)>(library_, "fmpz_get_str")(nullptr, 10, value);
-    std::string result(digits);
-    loaded<decltype(flint_free)>(library_, "flint_free")(digits);
-    return result;
+// PARI, as the child uses it: the factorisation below kFlintFromDigits
+// digits, and the proof of primality (APR-CL beyond 64 bits) everywhere.
+class Pari {
+ public:
+  Pari() : library_(open_library(kPariLibrary)) {
+    loaded<decltype(pari_init_opts)>(library_, "pari_init_opts")(kPariStack, 0, INIT_DFTm);
+    loaded<decltype(paristack_setsize)>(library_, "paristack_setsize")(kPariStack, kPariStackMax);
   }
 
   bool is_prime(const std::string& n) {
-    fmpz_t value;
-    fmpz_init(value);
-    loaded<decltype(fmpz_set_str)>(library_, "fmpz_set_str")(value, n.c_str(), 10);
-    return loaded<decltype(fmpz_is_prime)>(library_, "fmpz_is_prime")(value) == 1;
+    return loaded<decltype(isprime)>(library_, "isprime")(integer(n)) == 1;
   }
 
   // One line "prime exponent" per factor, unproven.
   std::string factor(const std::string& n) {
-    loaded<decltype(flint_set_num_threads)>(library_, "flint_set_num_threads")(allowed_cores());
-    fmpz_t value;
-    fmpz_init(value);
-    loaded<decltype(fmpz_set_str)>(library_, "fmpz_set_str")(value, n.c_str(), 10);
-    fmpz_factor_t factors;
-    loaded<decltype(fmpz_factor_init)>(library_, "fmpz_factor_init")(factors);
-    loaded<decltype(fmpz_factor)>(library_, "fmpz_factor")(factors, value);
+    GEN factors = loaded<decltype(Z_factor)>(library_, "Z_factor")(integer(n));
+    GEN primes = gel(factors, 1);
+    GEN exponents = gel(factors, 2);
+    auto to_text = loaded<decltype(GENtostr)>(library_, "GENtostr");
     std::string answer;
-    for (slong i = 0; i < factors->num; ++i) {
-      answer += text(factors->p + i) + " " + std::to_string(factors->exp[i]) + "\n";
+    for (long i = 1; i < lg(primes); ++i) {
+      answer += std::string(to_text(gel(primes, i))) + " " +
+                std::string(to_text(gel(exponents, i))) + "\n";
     }
     return answer;
   }
 
  private:
+  GEN integer(const std::string& n) {
+    return loaded<decltype(strtoi)>(library_, "strtoi")(n.c_str());
+  }
+
   void* library_;
 };
-
-// PARI's factorisation, one line "prime exponent" per factor, unproven.
-std::string factor_with_pari(const std::string& n) {
-  void* library = open_library(kPariLibrary);
-  loaded<decltype(pari_init_opts)>(library, "pari_init_opts")(kPariStack, 0, INIT_DFTm);
-  loaded<decltype(paristack_setsize)>(library, "paristack_setsize")(kPariStack, kPariStackMax);
-  GEN factors = loaded<decltype(Z_factor)>(
-      library, "Z_factor")(loaded<decltype(strtoi)>(library, "strtoi")(n.c_str()));
-  GEN primes = gel(factors, 1);
-  GEN exponents = gel(factors, 2);
-  auto to_text = loaded<decltype(GENtostr)>(library, "GENtostr");
-  std::string answer;
-  for (long i = 1; i < lg(primes); ++i) {
-    answer += std::string(to_text(gel(primes, i))) + " " + std::string(to_text(gel(exponents, i))) +
-              "\n";
-  }
-  return answer;
-}
 
 // The child's work for a factorisation: every factor proven prime, or the
 // child fails.
 std::string factor_in_child(const std::string& n) {
-  Flint flint;
-  const std::string found = n.size() >= kFlintFromDigits ? flint.factor(n) : factor_with_pari(n);
+  Pari pari;
+  const std::string found = n.size() >= kFlintFromDigits ? factor_with_flint(n) : pari.factor(n);
   std::istringstream lines(found);
   std::string prime;
   while (lines >> prime && lines.ignore(64, '\n')) {
-    if (!flint.is_prime(prime)) ::_exit(1);
+    if (!pari.is_prime(prime)) ::_exit(1);
   }
   return found;
 }
@@ -172,5 +171,5 @@ std::vector<BigPrimePower> factor_completely(const NTL::ZZ& n) {
 bool proven_prime(const NTL::ZZ& n) {
   if (NTL::NumBits(n) <= 64) return is_prime_64(NTL::to_ulong(n));
   const std::string text = big_to_decimal(n);
-  return answer_of([&] { return std::string(Flint().is_prime(text) ? "1" : "0"); }) == "1";
+  return answer_of([&] { return std::string(Pari().is_prime(text) ? "1" : "0"); }) == "1";
 }

@@ -6,8 +6,8 @@
 // child loads them, the program does not. PARI (SQUFOF, Pollard's rho, ECM
 // and MPQS, on one core) factorises numbers below kFlintFromDigits digits,
 // FLINT (ECM and a quadratic sieve on every allowed core) the larger ones,
-// each where it measured faster (bench/run.sh). Every factor given is proven
-// prime by FLINT's fmpz_is_prime.
+// each where it measured faster (bench/run.sh). Every factor given, and every
+// number said prime, is proven prime by PARI's isprime (APR-CL).
 #pragma once
 
 #include <NTL/ZZ.h>
