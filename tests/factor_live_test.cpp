@@ -159,6 +159,36 @@ TEST(FactorLive, TheProgressLineShowsTheGrowthTowardsTheWalksEnd) {
   EXPECT_TRUE(list_check::quiet_restart(dir));
 }
 
+// Once a factorisation is over, the progress line of a later growth tells
+// the list's size again, not the factors sought nor a growth's old end.
+TEST(FactorLive, AfterAFactorisationTheProgressLineIsTheGrowthsOwn) {
+  ScopedTempDir dir;
+  live::Run run({.directory = dir.path(), .all_on_terminal = true});
+  // What the terminal shows next, and the line then typed there: 35 grows
+  // the list to 7, a growth with a known end.
+  const std::pair<std::string, std::string> steps[] = {
+      {main_menu(), "1\n"},
+      {kDecompTitle + kNumberPrompt, "35\n"},
+      {" \n \n \t 35 =  (5) X (7)" + kAgainPrompt, "0\n"},
+      {main_menu(), "2\n"},
+      {banner(4, 7) + ask(4, 7), "=200000000\n"},
+  };
+  std::string shown;
+  for (const auto& [next, typed] : steps) {
+    shown += next;
+    ASSERT_TRUE(run.wait_for_out(shown, kPatience)) << run.out();
+    run.type(typed);
+  }
+  ASSERT_TRUE(run.wait_until(
+      [&] { return run.out().find("nombres premiers dans la liste (") != std::string::npos; },
+      kPatience))
+      << run.out();
+  EXPECT_EQ(run.out().find("recherche des facteurs"), std::string::npos);
+  EXPECT_EQ(run.out().find("extension de la liste"), std::string::npos);
+  run.send(SIGTERM);
+  EXPECT_EQ(run.finish(kPatience).status, 128 + SIGTERM);
+}
+
 TEST(FactorLive, ASignalFromAPipeEndsTheProgramAndItsChild) {
   for (int signal_number : {SIGINT, SIGTERM, SIGKILL}) {
     SCOPED_TRACE(signal_number);

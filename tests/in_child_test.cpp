@@ -43,6 +43,22 @@ TEST(InChild, AChildThatFailsGivesItsStatusAndNoAnswer) {
   }
 }
 
+// What a library might print in the child never reaches the program's own
+// standard output or error.
+TEST(InChild, TheChildsStandardStreamsGoNowhere) {
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  ChildAnswer answer = run_in_child([] {
+    for (int fd : {1, 2}) {
+      if (::write(fd, "library message\n", 16) != 16) return std::string("unwritten");
+    }
+    return std::string("answer");
+  });
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(answer.text, "answer");
+}
+
 // A signal taken while the child works ends the wait at the next look at the
 // flags, as in any computation, and the child is killed on the way out.
 TEST(InChildDeathTest, AnInterruptionEndsTheWaitAndTheChild) {

@@ -213,8 +213,12 @@ class DecideTest : public ::testing::Test {
     const ListFiles before = files_up_to(seeded_last);
     seed(dir, before);
     adopt_header(header_of(before));
-    bool prime = PrimeTests(ceiling).decide(NTL::conv<NTL::ZZ>(value.c_str()));
+    PrimeTests tests(ceiling);
+    bool prime = tests.decide(NTL::conv<NTL::ZZ>(value.c_str()));
     after = {*dir.read("liste1.txt"), *dir.read("NN1.txt")};
+    // The primes known to be listed follow the list, so that the next pieces
+    // are decided without the lock as far as it now reaches.
+    EXPECT_EQ(tests.known(), header_of(after));
     return prime;
   }
 };
