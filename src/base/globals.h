@@ -4,7 +4,8 @@
 //   np       number of listed primes, which is also the rank of the last one
 //   Npremnp  the last listed prime
 //   controle the one routine that prompts, reads and validates every input line
-//   suivant  the extension step that appends the prime following Npremnp
+//   suivant  the extension step that appends the prime following the last
+//            one listed (its caller's, not necessarily Npremnp)
 //   rank     position of a prime in liste1.txt, 2 having rank 1
 // Everything else is local to the operation that uses it.
 #pragma once

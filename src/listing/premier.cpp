@@ -23,8 +23,9 @@
 
 namespace {
 
-// The header as it stands, read without the lock. An unreadable header is
-// reported by begin(), which ends the program.
+// The header as it stands, read without the lock. A header that cannot be
+// read so is left to begin(), which repairs what it can under the lock and
+// ends the program otherwise.
 Header peek_header(ListFile& list) {
   if (std::optional<Header> header = read_header()) return *header;
   Header header = list.begin();

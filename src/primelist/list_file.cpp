@@ -29,8 +29,9 @@
 
 namespace {
 
-// The prefix holds the primes up to about 10^5 * 12: enough sieving primes
-// for every number below 10^12 without a system call.
+// The prefix holds the primes up to 1,903,483 (a list in the canonical
+// layout): enough sieving primes for every number below 3.6 10^12 without a
+// system call.
 constexpr int64_t kPrefixBytes = 1 << 20;
 constexpr int64_t kStreamBytes = 1 << 18;
 constexpr int64_t kPendingBytes = 1 << 16;

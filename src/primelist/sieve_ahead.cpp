@@ -15,8 +15,8 @@ namespace {
 // The sieving primes written in a text in the list's layout (numbers each
 // followed by white space). Anything else, or a text that ends before the
 // sieve has read past the root of its window, makes the window unsound:
-// the list's own reader then reads it and reports the damage, as it always
-// did.
+// the list's own reader then reads it and reports the damage, as it does
+// for every number it reads.
 class TextPrimes : public PrimeStream {
  public:
   explicit TextPrimes(std::string_view text) : text_(text) {}
@@ -46,7 +46,7 @@ bool SieveAhead::available() {
 }
 
 // The second thread blocks every signal, so that they all reach the thread
-// that polls them, as they did when there was only one.
+// that polls them, as on one core, where there is no second thread.
 SieveAhead::SieveAhead() {
   sigset_t all, previous;
   sigfillset(&all);

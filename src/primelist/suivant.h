@@ -1,5 +1,6 @@
 // The extension step: find the prime that follows the last listed one,
-// append it to liste1.txt at once and advance the caller's counter.
+// append it to the list's appends (written out in blocks, and counted in
+// NN1.txt when the unit of work commits) and advance the caller's counter.
 #pragma once
 
 #include <cstdint>

@@ -1,7 +1,8 @@
 // The walk over the list by rank: 2, 3, then the primes read from liste1.txt
 // in order, then the primes appended by suivant once the list runs out.
 // Factorisation, the range scan and the primality test each run one walk per
-// number; the walk rewrites the header only when it appended primes.
+// number; the walk commits a new header only when it appended primes, and
+// the unit of work writes it to NN1.txt (ListFile::commit and end).
 #pragma once
 
 #include <cstdint>
@@ -20,8 +21,9 @@ class Walk {
   int64_t next();
   // Rank of the last prime given (0 before the first).
   int64_t rank() const { return k_; }
-  // Ends the walk. When it appended primes, the header is rewritten to count
-  // them. Returns the header as it now stands.
+  // Ends the walk. When it appended primes, a header that counts them is
+  // committed to the unit of work, which writes it to NN1.txt. Returns the
+  // header as it now stands.
   Header end();
 
  private:
