@@ -60,10 +60,8 @@ struct Files {
 Files files_after(const std::vector<uint64_t>& values) {
   uint64_t last = 3;
   for (uint64_t value : values) last = std::max(last, needed(value));
-  Files files{list_text_up_to(last), ""};
-  int64_t count = std::count(files.list.begin(), files.list.end(), ' ');
-  files.header = std::to_string(count) + " " + std::to_string(last);
-  return files;
+  ListText files = list_up_to(last);
+  return {files.liste, files.header};
 }
 
 // The values a search tests: each number of choice 2; each number of choice

@@ -16,10 +16,7 @@ namespace {
 using namespace texts;
 
 // The list files holding the primes up to `last`.
-std::string header_up_to(uint64_t last) {
-  std::string list = list_text_up_to(last);
-  return std::to_string(std::count(list.begin(), list.end(), ' ')) + " " + std::to_string(last);
-}
+std::string header_up_to(uint64_t last) { return list_up_to(last).header; }
 
 struct NumberCase {
   std::string n;

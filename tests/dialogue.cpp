@@ -27,11 +27,9 @@ Outcome outcome_of(const live::Run& run, const live::Ending& ending, const Scope
 }
 
 void seed_list_up_to(Dialogue& dialogue, uint64_t limit) {
-  std::string list = list_text_up_to(limit);
-  size_t count = static_cast<size_t>(std::count(list.begin(), list.end(), ' '));
-  size_t last = list.rfind(' ', list.size() - 2) + 1;
-  dialogue.liste = list;
-  dialogue.header = std::to_string(count) + " " + list.substr(last, list.size() - 1 - last);
+  ListText files = list_up_to(limit);
+  dialogue.liste = std::move(files.liste);
+  dialogue.header = std::move(files.header);
 }
 
 }  // namespace dialogue

@@ -24,24 +24,12 @@
 
 namespace {
 
-struct Files {
-  std::string liste;
-  std::string header;
-  bool operator==(const Files&) const = default;
-};
-
-void PrintTo(const Files& files, std::ostream* out) {
-  *out << "NN1.txt \"" << files.header << "\", liste1.txt of " << files.liste.size() << " bytes";
-}
+using Files = ListText;
 
 // The list of the primes up to `last`, a prime.
 Files primes_up_to(uint64_t last) {
   EXPECT_TRUE(is_prime_reference(last)) << last;
-  Files files{list_text_up_to(last), ""};
-  int64_t count = 0;
-  for (char c : files.liste) count += c == ' ';
-  files.header = std::to_string(count) + " " + std::to_string(last);
-  return files;
+  return list_up_to(last);
 }
 
 Files files_in(const ScopedTempDir& dir) {

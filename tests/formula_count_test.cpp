@@ -30,18 +30,14 @@ struct Left {
   bool operator==(const Left&) const = default;
 };
 
-std::string seed_header(const std::string& liste, int64_t last) {
-  return std::to_string(std::count(liste.begin(), liste.end(), ' ')) + " " + std::to_string(last);
-}
-
 // What `work` leaves, run under the lock on a list ending at `last`; its
 // result is the count.
 template <class Work>
 Left left_by(int64_t last, Work work) {
   ScopedTempDir dir;
-  const std::string liste = list_text_up_to(static_cast<uint64_t>(last));
-  dir.write("liste1.txt", liste);
-  dir.write("NN1.txt", seed_header(liste, last));
+  const ListText seed = list_up_to(static_cast<uint64_t>(last));
+  dir.write("liste1.txt", seed.liste);
+  dir.write("NN1.txt", seed.header);
   Left left;
   {
     ListFile list(ListFile::Mode::read_append);

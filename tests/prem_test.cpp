@@ -25,26 +25,12 @@ int test_value(ListFile& list, Header& known, const std::string& value) {
   return prem(list, known);
 }
 
-// The list of the primes up to `last` (at least 3) and its header.
-struct ListFiles {
-  std::string list;
-  std::string header;
-};
-
-ListFiles files_up_to(uint64_t last) {
-  ListFiles files{list_text_up_to(last), ""};
-  int64_t count = 0;
-  for (char c : files.list) count += c == ' ';
-  files.header = std::to_string(count) + " " + std::to_string(last);
-  return files;
-}
-
-void seed(const ScopedTempDir& dir, const ListFiles& files) {
-  dir.write("liste1.txt", files.list);
+void seed(const ScopedTempDir& dir, const ListText& files) {
+  dir.write("liste1.txt", files.liste);
   dir.write("NN1.txt", files.header);
 }
 
-Header header_of(const ListFiles& files) { return *parse_header(files.header); }
+Header header_of(const ListText& files) { return *parse_header(files.header); }
 
 struct DecidedCase {
   const char* S;
@@ -59,7 +45,7 @@ TEST(Prem, DecidedBy2And3WithoutReadingTheFiles) {
       {"9", 0},                      // 3 divides in the second trial
   };
   ScopedTempDir listed;
-  seed(listed, files_up_to(3));
+  seed(listed, list_up_to(3));
   ListFile list(ListFile::Mode::read_append);
   Header known{2, 3};
   {
@@ -98,17 +84,17 @@ TEST(Prem, ExtendsTheListJustAsFarAsTheTestNeeds) {
   for (const GrowthCase& c : kExtendCases) {
     SCOPED_TRACE(c.what);
     ScopedTempDir dir;
-    ListFiles before = files_up_to(c.seeded_last);
+    ListText before = list_up_to(c.seeded_last);
     // A trailing line end that no rewrite of the header would keep.
     before.header += "\n";
     seed(dir, before);
-    ListFiles after = files_up_to(c.grown_last);
+    ListText after = list_up_to(c.grown_last);
     if (c.grown_last == c.seeded_last) after = before;
     ListFile list(ListFile::Mode::read_append);
     Header known = header_of(before);
     EXPECT_EQ(test_value(list, known, c.S), c.expected);
     EXPECT_EQ(known, header_of(after));
-    EXPECT_EQ(dir.read("liste1.txt"), after.list);
+    EXPECT_EQ(dir.read("liste1.txt"), after.liste);
     EXPECT_EQ(dir.read("NN1.txt"), after.header);
   }
 }
@@ -118,26 +104,26 @@ TEST(Prem, ExtendsTheListJustAsFarAsTheTestNeeds) {
 // a second time.
 TEST(Prem, StaleKnownHeaderIsReadAfreshBeforeExtending) {
   ScopedTempDir dir;
-  ListFiles listed = files_up_to(11);
+  ListText listed = list_up_to(11);
   listed.header += "\n";
   seed(dir, listed);
   ListFile list(ListFile::Mode::read_append);
   Header known{2, 3};
   EXPECT_EQ(test_value(list, known, "49"), 0);
   EXPECT_EQ(known, (Header{5, 11}));
-  EXPECT_EQ(dir.read("liste1.txt"), listed.list);
+  EXPECT_EQ(dir.read("liste1.txt"), listed.liste);
   EXPECT_EQ(dir.read("NN1.txt"), listed.header);
 
   known = {2, 3};
   EXPECT_EQ(test_value(list, known, "169"), 0);  // 13 squared
   EXPECT_EQ(known, (Header{6, 13}));
-  EXPECT_EQ(dir.read("liste1.txt"), files_up_to(13).list);
+  EXPECT_EQ(dir.read("liste1.txt"), list_up_to(13).liste);
   EXPECT_EQ(dir.read("NN1.txt"), "6 13");
 }
 
 TEST(Prem, PrimeTestsHandsTheHeaderBackToNpAndNpremnp) {
   ScopedTempDir dir;
-  seed(dir, files_up_to(3));
+  seed(dir, list_up_to(3));
   np = 2;
   Npremnp = 3;
   PrimeTests tests(kDefaultCeiling);
@@ -166,13 +152,13 @@ TEST(Prem, MachineAndBigArithmeticGiveTheSameVerdictsAndGrowth) {
   for (const GrowthCase& c : kArithmeticCases) {
     SCOPED_TRACE(c.what);
     ScopedTempDir dir;
-    seed(dir, files_up_to(c.seeded_last));
-    ListFiles after = files_up_to(c.grown_last);
+    seed(dir, list_up_to(c.seeded_last));
+    ListText after = list_up_to(c.grown_last);
     ListFile list(ListFile::Mode::read_append);
     Header known{2, 3};
     EXPECT_EQ(test_value(list, known, c.S), c.expected);
     EXPECT_EQ(known, header_of(after));
-    EXPECT_EQ(dir.read("liste1.txt"), after.list);
+    EXPECT_EQ(dir.read("liste1.txt"), after.liste);
     EXPECT_EQ(dir.read("NN1.txt"), after.header);
   }
 }
@@ -180,7 +166,7 @@ TEST(Prem, MachineAndBigArithmeticGiveTheSameVerdictsAndGrowth) {
 TEST(Prem, EveryNumberUpTo30000AgreesWithTheReference) {
   constexpr uint64_t kTop = 30000;
   ScopedTempDir dir;
-  seed(dir, files_up_to(3));
+  seed(dir, list_up_to(3));
   ListFile list(ListFile::Mode::read_append);
   Header known{2, 3};
   uint64_t largest_prime = 0;
@@ -195,9 +181,9 @@ TEST(Prem, EveryNumberUpTo30000AgreesWithTheReference) {
   while ((root + 1) * (root + 1) <= largest_prime) ++root;
   uint64_t last = root + 1;
   while (!is_prime_reference(last)) ++last;
-  ListFiles after = files_up_to(last);
+  ListText after = list_up_to(last);
   EXPECT_EQ(known, header_of(after));
-  EXPECT_EQ(dir.read("liste1.txt"), after.list);
+  EXPECT_EQ(dir.read("liste1.txt"), after.liste);
   EXPECT_EQ(dir.read("NN1.txt"), after.header);
 }
 
@@ -208,9 +194,9 @@ class DecideTest : public ::testing::Test {
  protected:
   // decide on `value` in a directory seeded with the primes up to
   // `seeded_last`, under `ceiling`; the files afterwards.
-  bool decide(uint64_t seeded_last, const std::string& value, int64_t ceiling, ListFiles& after) {
+  bool decide(uint64_t seeded_last, const std::string& value, int64_t ceiling, ListText& after) {
     ScopedTempDir dir;
-    const ListFiles before = files_up_to(seeded_last);
+    const ListText before = list_up_to(seeded_last);
     seed(dir, before);
     adopt_header(header_of(before));
     PrimeTests tests(ceiling);
@@ -228,10 +214,10 @@ TEST_F(DecideTest, BelowTheCeilingLeavesWhatPremsWalkLeaves) {
   cases.insert(cases.end(), std::begin(kArithmeticCases), std::end(kArithmeticCases));
   for (const GrowthCase& c : cases) {
     SCOPED_TRACE(c.what);
-    ListFiles after;
+    ListText after;
     EXPECT_EQ(decide(c.seeded_last, c.S, kDefaultCeiling, after), c.expected == 1);
-    const ListFiles expected = files_up_to(std::max(c.seeded_last, c.grown_last));
-    EXPECT_EQ(after.list, expected.list);
+    const ListText expected = list_up_to(std::max(c.seeded_last, c.grown_last));
+    EXPECT_EQ(after.liste, expected.liste);
     EXPECT_EQ(after.header, expected.header);
   }
 }
@@ -260,17 +246,17 @@ TEST_F(DecideTest, BeyondTheCeilingTheListStopsThere) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    ListFiles after;
+    ListText after;
     EXPECT_EQ(decide(c.seeded_last, c.S, c.ceiling, after), c.prime);
-    const ListFiles expected = files_up_to(c.last_after);
-    EXPECT_EQ(after.list, expected.list);
+    const ListText expected = list_up_to(c.last_after);
+    EXPECT_EQ(after.liste, expected.liste);
     EXPECT_EQ(after.header, expected.header);
   }
 }
 
 TEST_F(DecideTest, EveryNumberUpTo30000AgreesWithPrem) {
   ScopedTempDir reference_dir;
-  seed(reference_dir, files_up_to(3));
+  seed(reference_dir, list_up_to(3));
   ListFile list(ListFile::Mode::read_append);
   Header known{2, 3};
   std::vector<int> verdicts;
@@ -279,7 +265,7 @@ TEST_F(DecideTest, EveryNumberUpTo30000AgreesWithPrem) {
     verdicts.push_back(prem(list, known));
   }
   ScopedTempDir dir;
-  seed(dir, files_up_to(3));
+  seed(dir, list_up_to(3));
   adopt_header({2, 3});
   PrimeTests tests(kDefaultCeiling);
   for (long s = 0; s <= 30000; ++s) ASSERT_EQ(tests.decide(NTL::ZZ(s)), verdicts[s] == 1) << s;

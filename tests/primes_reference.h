@@ -1,8 +1,10 @@
 // Independent reference values for the tests: deterministic primality of
-// 64-bit numbers, and the first primes written in the list's layout.
+// 64-bit numbers, and the first primes written in the list's layout, alone
+// or with their header.
 #pragma once
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 
 inline bool is_prime_reference(uint64_t n) {
@@ -47,4 +49,27 @@ inline std::string list_text_up_to(uint64_t limit) {
     if (is_prime_reference(n)) text += std::to_string(n) + ' ';
   }
   return text;
+}
+
+// Both list files holding the primes up to `limit` (at least 3), as the
+// program writes them: for 5 (or 6), "2 3 5 " and "3 5".
+struct ListText {
+  std::string liste;
+  std::string header;
+  bool operator==(const ListText&) const = default;
+};
+
+inline ListText list_up_to(uint64_t limit) {
+  ListText files{list_text_up_to(limit), ""};
+  int64_t count = 0;
+  for (char c : files.liste) count += c == ' ';
+  const size_t last = files.liste.rfind(' ', files.liste.size() - 2) + 1;
+  files.header = std::to_string(count) + " " +
+                 files.liste.substr(last, files.liste.size() - 1 - last);
+  return files;
+}
+
+// How a test failure shows list files: the header, and the list's length.
+inline void PrintTo(const ListText& files, std::ostream* out) {
+  *out << "NN1.txt \"" << files.header << "\", liste1.txt of " << files.liste.size() << " bytes";
 }

@@ -123,11 +123,10 @@ TEST_P(ScanRangeTest, FindsThePrimesAndGrowsTheListAsOneWalkPerNumber) {
   }
   EXPECT_EQ(found, expected);
   EXPECT_EQ(result.count, static_cast<int64_t>(expected.size()));
-  std::string list_text = list_text_up_to(last);
-  EXPECT_EQ(*dir_.read("liste1.txt"), list_text);
-  const auto count = static_cast<int64_t>(std::count(list_text.begin(), list_text.end(), ' '));
-  EXPECT_EQ(header, (Header{count, static_cast<int64_t>(last)}));
-  EXPECT_EQ(*dir_.read("NN1.txt"), std::to_string(count) + " " + std::to_string(last));
+  const ListText files = list_up_to(last);
+  EXPECT_EQ(*dir_.read("liste1.txt"), files.liste);
+  EXPECT_EQ(header, *parse_header(files.header));
+  EXPECT_EQ(*dir_.read("NN1.txt"), files.header);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -176,10 +175,8 @@ struct Seed {
 };
 
 Seed seed_up_to(int64_t last) {
-  Seed seed{list_text_up_to(static_cast<uint64_t>(last)), ""};
-  const auto count = std::count(seed.liste.begin(), seed.liste.end(), ' ');
-  seed.nn1 = std::to_string(count) + " " + std::to_string(last);
-  return seed;
+  ListText files = list_up_to(static_cast<uint64_t>(last));
+  return {files.liste, files.header};
 }
 
 // Runs one form of the scan in a fresh directory seeded with `seed`.

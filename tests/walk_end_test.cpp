@@ -14,11 +14,7 @@
 
 namespace {
 
-std::string header_up_to(uint64_t last) {
-  int64_t count = 0;
-  for (char c : list_text_up_to(last)) count += c == ' ';
-  return std::to_string(count) + " " + std::to_string(last);
-}
+std::string header_up_to(uint64_t last) { return list_up_to(last).header; }
 
 TEST(WalkEnd, GrowsToTheWalksLastDivisorWithinTheCeiling) {
   const struct {
