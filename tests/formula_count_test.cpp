@@ -15,6 +15,7 @@
 #include "live_run.h"
 #include "primelist/list_file.h"
 #include "primes_reference.h"
+#include "primesieve_command.h"
 #include "range/formula_count.h"
 #include "range/scan.h"
 #include "range/walk_reach.h"
@@ -103,19 +104,6 @@ TEST(FormulaCount, GrowsTheListAndCountsAsThePerNumberWalks) {
   }
 }
 
-// The count primesieve gives for [lo, hi].
-int64_t primesieve_count(int64_t lo, int64_t hi) {
-  const std::string command = "primesieve " + std::to_string(lo) + " " + std::to_string(hi) +
-                              " -c -q";
-  FILE* pipe = ::popen(command.c_str(), "r");
-  long long count = -1;
-  if (pipe != nullptr) {
-    if (std::fscanf(pipe, "%lld", &count) != 1) count = -1;
-    ::pclose(pipe);
-  }
-  return count;
-}
-
 TEST(FormulaCount, AgreesWithPrimesieveOnLargeRanges) {
   const int64_t cases[][2] = {
       {1, 10000000000},
@@ -126,7 +114,7 @@ TEST(FormulaCount, AgreesWithPrimesieveOnLargeRanges) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c[0]) + ".." + std::to_string(c[1]));
-    EXPECT_EQ(count_by_formula(c[0], c[1]), primesieve_count(c[0], c[1]));
+    EXPECT_EQ(count_by_formula(c[0], c[1]), primesieve_command::count(c[0], c[1]));
   }
 }
 

@@ -18,6 +18,7 @@
 #include "primelist/list_file.h"
 #include "primelist/suivant.h"
 #include "primes_reference.h"
+#include "primesieve_command.h"
 #include "temp_dir.h"
 
 namespace {
@@ -211,26 +212,6 @@ TEST(GrowthEquivalence, DamageAmongLaterSievingPrimesEndsAsWithSingleSteps) {
   }
 }
 
-// Reads the primes that `primesieve -p` prints, one at a time.
-class PrimesieveOutput {
- public:
-  explicit PrimesieveOutput(uint64_t limit)
-      : pipe_(::popen(("primesieve " + std::to_string(limit) + " -p").c_str(), "r")) {}
-  ~PrimesieveOutput() {
-    if (pipe_ != nullptr) ::pclose(pipe_);
-  }
-  bool next(std::string& prime) {
-    char line[32];
-    if (pipe_ == nullptr || std::fgets(line, sizeof line, pipe_) == nullptr) return false;
-    prime = line;
-    while (!prime.empty() && (prime.back() == '\n' || prime.back() == '\r')) prime.pop_back();
-    return true;
-  }
-
- private:
-  FILE* pipe_;
-};
-
 // Ten million primes from the initial list, grown by a million at a time
 // with the listing; the list and every entry against primesieve's primes.
 TEST(GrowthEquivalence, TenMillionPrimesListedAsPrimesieveGivesThem) {
@@ -239,7 +220,7 @@ TEST(GrowthEquivalence, TenMillionPrimesListedAsPrimesieveGivesThem) {
   ScopedTempDir dir;
   dir.write("liste1.txt", "2 3 ");
   dir.write("NN1.txt", "2 3");
-  PrimesieveOutput primesieve(179424673);  // the 10,000,000th prime
+  primesieve_command::Primes primesieve(179424673);  // the 10,000,000th prime
   std::string prime;
   ASSERT_TRUE(primesieve.next(prime) && prime == "2");
   ASSERT_TRUE(primesieve.next(prime) && prime == "3");

@@ -15,6 +15,7 @@
 #include "list_check.h"
 #include "live_run.h"
 #include "primelist/rank_offset.h"
+#include "primesieve_command.h"
 #include "temp_dir.h"
 
 namespace {
@@ -38,16 +39,6 @@ const Growth kGrowths[] = {
     // it reaches 10^9, 50 million primes.
     {"factorisation of a large prime", "1\n1000000000000000003\n0\n0\n"},
 };
-
-// The prime of rank `rank`, by primesieve's command.
-int64_t nth_prime(int64_t rank) {
-  FILE* pipe = ::popen(("primesieve -n " + std::to_string(rank) + " -q").c_str(), "r");
-  if (pipe == nullptr) return -1;
-  long long prime = -1;
-  if (std::fscanf(pipe, "%lld", &prime) != 1) prime = -1;
-  ::pclose(pipe);
-  return prime;
-}
 
 struct Counted {
   int64_t count = 0, last = 0;
@@ -94,14 +85,15 @@ TEST(HeaderFollowsGrowth, SeenRisingWithoutTheLockAndCountingAPrefixAfterAKill) 
 
     const Counted killed = header_of(dir);
     EXPECT_GT(killed.count, 2);
-    EXPECT_EQ(killed.last, nth_prime(killed.count)) << "NN1.txt names a wrong prime";
+    EXPECT_EQ(killed.last, primesieve_command::nth_prime(killed.count))
+        << "NN1.txt names a wrong prime";
     EXPECT_GE(list_check::list_size(dir), canonical_size(killed.count));
 
     live::Run next({.directory = dir.path(), .input = "0\n", .output_discarded = true});
     EXPECT_EQ(next.finish(kPatience).status, 1) << next.err();
     const Counted repaired = header_of(dir);
     EXPECT_GE(repaired.count, killed.count);
-    EXPECT_EQ(repaired.last, nth_prime(repaired.count));
+    EXPECT_EQ(repaired.last, primesieve_command::nth_prime(repaired.count));
     EXPECT_EQ(list_check::list_size(dir), canonical_size(repaired.count));
     EXPECT_TRUE(list_check::quiet_restart(dir));
   }

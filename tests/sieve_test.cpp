@@ -14,6 +14,7 @@
 #include "primelist/isqrt.h"
 #include "primelist/sieve.h"
 #include "primes_reference.h"
+#include "primesieve_command.h"
 
 namespace {
 
@@ -348,14 +349,9 @@ TEST(SieveWindow, WidestWindowsFarFromZeroCountAsPrimesieve) {
     const uint64_t lo = hi - SieveWindow::kMaxSpan + 1;
     TablePrimes stream(primes);
     ASSERT_TRUE(window.sieve(lo, hi, stream));
-    const std::string command = "primesieve " + std::to_string(lo) + " " + std::to_string(hi) +
-                                " -c -q";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    unsigned long long expected = 0;
-    EXPECT_EQ(std::fscanf(pipe, "%llu", &expected), 1);
-    ::pclose(pipe);
-    EXPECT_EQ(window.count(), expected) << "[" << lo << ", " << hi << "]";
+    const int64_t expected = primesieve_command::count(lo, hi);
+    ASSERT_GE(expected, 0) << "primesieve is needed (package primesieve-bin)";
+    EXPECT_EQ(window.count(), static_cast<uint64_t>(expected)) << "[" << lo << ", " << hi << "]";
   }
 }
 

@@ -11,6 +11,7 @@
 #include "primelist/suivant.h"
 #include "primelist/walk.h"
 #include "primes_reference.h"
+#include "primesieve_command.h"
 #include "temp_dir.h"
 
 namespace {
@@ -94,16 +95,10 @@ TEST(SuivantEquivalence, GrownListMatchesPrimesieve) {
   seed(dir, "2 3 ", "2 3");
   std::string grown = extend(dir, suivant, 100000 - 2);
   // The 100,000th prime is 1,299,709.
-  FILE* pipe = ::popen("primesieve 1299709 -p", "r");
-  ASSERT_NE(pipe, nullptr);
+  primesieve_command::Primes primes(1299709);
   std::string expected;
-  char line[64];
-  while (std::fgets(line, sizeof line, pipe)) {
-    std::string number(line);
-    while (!number.empty() && (number.back() == '\n' || number.back() == '\r')) number.pop_back();
-    expected += number + ' ';
-  }
-  ASSERT_EQ(::pclose(pipe), 0);
+  for (std::string prime; primes.next(prime);) expected += prime + ' ';
+  ASSERT_TRUE(primes.close());
   EXPECT_EQ(grown, expected);
   EXPECT_EQ(*dir.read("NN1.txt"), "100000 1299709");
 }
