@@ -22,6 +22,8 @@
 #include <string_view>
 #include <utility>
 
+#include "proc_probe.h"
+
 extern char** environ;
 
 namespace live {
@@ -278,9 +280,7 @@ bool Run::asleep() const {
 }
 
 bool Run::blocked_on_lock() const {
-  std::ifstream syscall("/proc/" + std::to_string(pid_) + "/syscall");
-  long number = -1;
-  return static_cast<bool>(syscall >> number) && number == SYS_flock;
+  return proc_probe::blocked_in_flock(proc_probe::process(pid_));
 }
 
 int64_t Run::proc_value(const char* file, const std::string& key) const {

@@ -17,21 +17,15 @@
 #include "base/console.h"
 #include "expected_texts.h"
 #include "primelist/list_file.h"
+#include "proc_probe.h"
 #include "temp_dir.h"
 
 namespace {
 
-// True when the process is blocked in flock(), as /proc tells.
-bool blocked_on_lock(pid_t pid) {
-  std::ifstream syscall("/proc/" + std::to_string(pid) + "/syscall");
-  long number = -1;
-  return static_cast<bool>(syscall >> number) && number == SYS_flock;
-}
-
 // Waits until the child is blocked in flock(); false, with its exit status in
 // `status`, when it ended instead.
 bool child_blocks(pid_t child, int& status) {
-  while (!blocked_on_lock(child)) {
+  while (!proc_probe::blocked_in_flock(proc_probe::process(child))) {
     if (::waitpid(child, &status, WNOHANG) == child) return false;
     ::usleep(1000);
   }

@@ -24,6 +24,7 @@
 #include "primelist/rank_offset.h"
 #include "primelist/startup.h"
 #include "primes_reference.h"
+#include "proc_probe.h"
 #include "temp_dir.h"
 
 namespace {
@@ -46,13 +47,6 @@ void seed(const ScopedTempDir& dir, const Files& files) {
 }
 
 Files files_now(const ScopedTempDir& dir) { return {dir.read("liste1.txt"), dir.read("NN1.txt")}; }
-
-// True when the thread `tid` of this process is blocked in flock().
-bool thread_blocked_on_lock(pid_t tid) {
-  std::ifstream syscall("/proc/self/task/" + std::to_string(tid) + "/syscall");
-  long number = -1;
-  return static_cast<bool>(syscall >> number) && number == SYS_flock;
-}
 
 // Runs the start-up in-process; what it wrote on standard output and
 // standard error lands in `out` and `err`.
@@ -384,7 +378,9 @@ TEST(StartUp, WaitsForAnotherProgramExtendingTheList) {
     header = prepare_list_files();
   });
   // The start-up waits for the lock before the other program goes on.
-  while (starter == 0 || !thread_blocked_on_lock(starter)) std::this_thread::yield();
+  while (starter == 0 || !proc_probe::blocked_in_flock(proc_probe::own_thread(starter))) {
+    std::this_thread::yield();
+  }
   other.append(11);
   other.commit({5, 11});
   other.end();
