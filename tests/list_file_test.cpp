@@ -25,8 +25,8 @@ namespace {
 
 // The reader's buffers: the first MiB of the file stays cached, and what lies
 // beyond is read 256 KiB at a time from wherever reading goes on.
-constexpr int64_t kPrefix = 1 << 20;
-constexpr int64_t kStream = 1 << 18;
+constexpr int64_t kPrefix = ListFile::kPrefixBytes;
+constexpr int64_t kStream = ListFile::kStreamBytes;
 
 struct Number {
   int64_t value;

@@ -27,7 +27,7 @@ using live::milliseconds;
 
 constexpr milliseconds kPatience{120000};
 // The list reader keeps the first MiB of the file; reads beyond it stream.
-constexpr int64_t kPrefixBytes = 1 << 20;
+constexpr int64_t kPrefixBytes = ListFile::kPrefixBytes;
 
 // The primes up to 2,000,000: 148,933 of them, about 1.2 MiB of text.
 const std::string& seeded_list() {

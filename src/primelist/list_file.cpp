@@ -29,13 +29,6 @@
 
 namespace {
 
-// The prefix holds the primes up to 1,903,483 (a list in the canonical
-// layout): enough sieving primes for every number below 3.6 10^12 without a
-// system call.
-constexpr int64_t kPrefixBytes = 1 << 20;
-constexpr int64_t kStreamBytes = 1 << 18;
-constexpr int64_t kPendingBytes = 1 << 16;
-
 // Reads the digits that start the eight bytes at `text` (at most eight) and
 // appends them to `number`; returns how many there were. Eight bytes are
 // taken in one word: the first non-digit is found with bit masks, and the

@@ -85,6 +85,15 @@ class ListFile : public PrimeStream {
   // at or before append_full(); appended() then counts them, `end` being the
   // end of their text and `last` the last of them.
   static constexpr int64_t kAppendRoom = 24;
+
+  // The reader's buffers. The prefix keeps the list's first MiB, which holds
+  // the primes up to 1,903,483 (a list in the canonical layout): enough
+  // sieving primes for every number below 3.6 10^12 without a system call.
+  // Beyond it the list is read kStreamBytes at a time from wherever reading
+  // goes on; appends wait in kPendingBytes.
+  static constexpr int64_t kPrefixBytes = 1 << 20;
+  static constexpr int64_t kStreamBytes = 1 << 18;
+  static constexpr int64_t kPendingBytes = 1 << 16;
   char* append_room();
   const char* append_full() const;
   void appended(const char* end, int64_t count, int64_t last);
