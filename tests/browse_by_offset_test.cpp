@@ -15,6 +15,7 @@
 #include "expected_texts.h"
 #include "list_check.h"
 #include "outcome_check.h"
+#include "primes_reference.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ dialogue::Outcome browse(const std::string& list, const std::string& header,
 TEST(BrowseByOffset, QueriesAtDigitClassBoundariesMatchSequentialReading) {
   for (int64_t limit : {1'300, 11'000, 110'000}) {
     SCOPED_TRACE("primes up to " + num(limit));
-    const std::vector<int64_t> primes = list_check::primes_up_to(limit);
+    const std::vector<int64_t> primes = reference_primes<int64_t>(limit);
     const int64_t count = static_cast<int64_t>(primes.size());
     const int64_t last = primes.back();
     const std::string header = num(count) + " " + num(last);

@@ -21,6 +21,7 @@
 #include "expected_texts.h"
 #include "list_check.h"
 #include "live_run.h"
+#include "primes_reference.h"
 #include "temp_dir.h"
 
 namespace {
@@ -107,7 +108,7 @@ TEST_F(Interruption, ExtensionOfAFreshListStopsWithItsPrimesCounted) {
 TEST_F(Interruption, ListingStopsWithEveryPrimeShownCounted) {
   // The listing writes to a pipe; a seeded list shows that the header is
   // counted from where the command started.
-  const std::vector<int64_t> primes = list_check::primes_up_to(20000000);
+  const std::vector<int64_t> primes = reference_primes<int64_t>(20000000);
   for (int signal_number : kSignals) {
     SCOPED_TRACE(signal_number);
     seed(list_check::list_text(primes, 1000), "1000 " + num(primes[999]));
@@ -133,7 +134,7 @@ TEST_F(Interruption, ListingStopsWithEveryPrimeShownCounted) {
 // already listed: it appends nothing, yet it is a computation of seconds that
 // must stop as soon as it is interrupted.
 TEST_F(Interruption, RegressionCountingBetweenBoundsIgnoredTheSignal) {
-  const std::vector<int64_t> primes = list_check::primes_up_to(10100000);
+  const std::vector<int64_t> primes = reference_primes<int64_t>(10100000);
   const std::string liste = list_check::list_text(primes, primes.size());
   const std::string header = num(primes.size()) + " " + num(primes.back());
   const std::string asked = main_menu() + range_questions();
@@ -158,7 +159,7 @@ TEST_F(Interruption, RegressionCountingBetweenBoundsIgnoredTheSignal) {
 // `premiers | head`: once head has ended, the next write to standard output
 // fails, and the program ends as SIGPIPE would end it, its list counted.
 TEST_F(Interruption, ListingIntoAPipeThatClosesStopsWithItsPrimesCounted) {
-  const std::vector<int64_t> primes = list_check::primes_up_to(20000000);
+  const std::vector<int64_t> primes = reference_primes<int64_t>(20000000);
   seed(list_check::list_text(primes, 1000), "1000 " + num(primes[999]));
   live::Run run(in_dir({.input = "2\n1000000000\n0\n0\n"}));
   ASSERT_TRUE(run.wait_until([&] { return run.out().size() > 1000000; }, kPatience));

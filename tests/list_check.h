@@ -17,6 +17,7 @@
 
 #include "expected_texts.h"
 #include "live_run.h"
+#include "primes_reference.h"
 #include "temp_dir.h"
 
 namespace list_check {
@@ -26,19 +27,6 @@ namespace list_check {
 inline int64_t list_size(const ScopedTempDir& dir) {
   struct stat info;
   return ::stat(dir.file("liste1.txt").c_str(), &info) == 0 ? info.st_size : -1;
-}
-
-// The primes up to `limit`, by a plain sieve of Eratosthenes.
-inline std::vector<int64_t> primes_up_to(int64_t limit) {
-  std::vector<int64_t> primes;
-  if (limit < 2) return primes;
-  std::vector<bool> composite(static_cast<size_t>(limit) + 1);
-  for (int64_t n = 2; n <= limit; ++n) {
-    if (composite[n]) continue;
-    primes.push_back(n);
-    for (int64_t m = n * n; m <= limit; m += n) composite[m] = true;
-  }
-  return primes;
 }
 
 // The first `count` of `primes` written as liste1.txt holds them.
@@ -82,7 +70,8 @@ inline testing::AssertionResult consistent(const std::optional<std::string>& lis
   if (!numbers || numbers->size() < 2) {
     return testing::AssertionFailure() << "liste1.txt is not numbers each followed by one blank";
   }
-  std::vector<int64_t> primes = primes_up_to(*std::max_element(numbers->begin(), numbers->end()));
+  std::vector<int64_t> primes = reference_primes<int64_t>(
+      *std::max_element(numbers->begin(), numbers->end()));
   for (size_t i = 0; i < numbers->size(); ++i) {
     if (i >= primes.size() || (*numbers)[i] != primes[i]) {
       return testing::AssertionFailure()

@@ -1,11 +1,12 @@
 // Independent reference values for the tests: deterministic primality of
-// 64-bit numbers, and the first primes written in the list's layout, alone
-// or with their header.
+// 64-bit numbers, the primes up to a bound by a plain sieve, and the first
+// primes written in the list's layout, alone or with their header.
 #pragma once
 
 #include <cstdint>
 #include <ostream>
 #include <string>
+#include <vector>
 
 inline bool is_prime_reference(uint64_t n) {
   if (n < 2) return false;
@@ -42,12 +43,24 @@ inline bool is_prime_reference(uint64_t n) {
   return true;
 }
 
+// The primes up to `limit`, by a plain sieve of Eratosthenes.
+template <typename Number = int64_t>
+std::vector<Number> reference_primes(Number limit) {
+  std::vector<Number> primes;
+  if (limit < 2) return primes;
+  std::vector<bool> composite(static_cast<size_t>(limit) + 1);
+  for (Number n = 2; n <= limit; ++n) {
+    if (composite[n]) continue;
+    primes.push_back(n);
+    for (Number m = n * n; m <= limit; m += n) composite[m] = true;
+  }
+  return primes;
+}
+
 // The primes up to `limit`, each followed by one blank, as liste1.txt holds them.
 inline std::string list_text_up_to(uint64_t limit) {
   std::string text;
-  for (uint64_t n = 2; n <= limit; ++n) {
-    if (is_prime_reference(n)) text += std::to_string(n) + ' ';
-  }
+  for (uint64_t p : reference_primes(limit)) text += std::to_string(p) + ' ';
   return text;
 }
 

@@ -12,6 +12,7 @@
 #include "list_check.h"
 #include "primelist/list_file.h"
 #include "primelist/rank_offset.h"
+#include "primes_reference.h"
 #include "temp_dir.h"
 
 namespace {
@@ -50,7 +51,7 @@ TEST(RankOffset, EachRankTakesItsDigitsAndOneBlank) {
 // Every offset and every list size against a sequential read of a real list
 // of 3 MiB, beyond the reader's prefix cache.
 TEST(RankOffset, OffsetsMatchASequentialReadOfARealList) {
-  const std::vector<int64_t> primes = list_check::primes_up_to(3'000'000);
+  const std::vector<int64_t> primes = reference_primes<int64_t>(3'000'000);
   const std::string text = list_check::list_text(primes, primes.size());
   ScopedTempDir dir;
   dir.write("liste1.txt", text);
@@ -70,7 +71,7 @@ TEST(RankOffset, OffsetsMatchASequentialReadOfARealList) {
 // digit-class boundary the list reaches, in any order (the reader's buffers
 // are left wherever the previous seek put them).
 TEST(RankOffset, SeekToAnOffsetReadsThePrimeOfTheRank) {
-  const std::vector<int64_t> primes = list_check::primes_up_to(3'000'000);
+  const std::vector<int64_t> primes = reference_primes<int64_t>(3'000'000);
   ScopedTempDir dir;
   dir.write("liste1.txt", list_check::list_text(primes, primes.size()));
   ListFile list(ListFile::Mode::read_only);

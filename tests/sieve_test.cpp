@@ -20,24 +20,11 @@ namespace {
 
 constexpr uint64_t kTop = uint64_t(1) << 63;  // every window ends below it
 
-// The primes up to `limit`, each found by trial division with the smaller
-// ones.
-std::vector<uint64_t> primes_up_to(uint64_t limit) {
-  std::vector<uint64_t> primes = {2};
-  for (uint64_t n = 3; n <= limit; n += 2) {
-    bool prime = true;
-    for (size_t i = 1; prime && i < primes.size() && primes[i] * primes[i] <= n; ++i)
-      prime = n % primes[i] != 0;
-    if (prime) primes.push_back(n);
-  }
-  return primes;
-}
-
 // The primes up to the first one above 2^20, enough to sieve below 2^40 (a
 // window takes as sieved only one whose sieving primes reached its root),
 // built once.
 const std::vector<uint64_t>& small_primes() {
-  static const std::vector<uint64_t> primes = primes_up_to((uint64_t(1) << 20) + 16);
+  static const std::vector<uint64_t> primes = reference_primes<uint64_t>((uint64_t(1) << 20) + 16);
   return primes;
 }
 
@@ -132,7 +119,7 @@ TEST(SieveWindow, RandomWindowsBelowTenMillionMatchTrialDivision) {
 
 TEST(SieveWindow, WindowsEndingAtSquaresOfPrimesExcludeThem) {
   SieveWindow window;
-  for (uint64_t p : primes_up_to(3000)) {
+  for (uint64_t p : reference_primes<uint64_t>(3000)) {
     if (p == 2) continue;
     uint64_t hi = p * p;
     uint64_t lo = std::max<uint64_t>(3, hi - 600);
@@ -196,7 +183,7 @@ TEST(SieveWindow, SourceEndingBeforeTheRootLeavesNoWindow) {
   };
   SieveWindow window;
   for (const Case& c : cases) {
-    std::vector<uint64_t> table = primes_up_to(c.last_source_prime);
+    std::vector<uint64_t> table = reference_primes<uint64_t>(c.last_source_prime);
     TablePrimes stream(table);
     EXPECT_EQ(window.sieve(c.lo, c.hi, stream), c.sound) << "[" << c.lo << ", " << c.hi << "]";
     if (!c.sound) {
@@ -342,7 +329,7 @@ TEST(SieveWindow, SpanGrowsWithTheSquareRootUpToTheCap) {
 // the larger ones, they count what primesieve counts.
 TEST(SieveWindow, WidestWindowsFarFromZeroCountAsPrimesieve) {
   // Up to sqrt(2^44) and the first prime beyond it.
-  const std::vector<uint64_t> primes = primes_up_to((uint64_t(1) << 22) + 16);
+  const std::vector<uint64_t> primes = reference_primes<uint64_t>((uint64_t(1) << 22) + 16);
   SieveWindow window;
   for (uint64_t hi : {(uint64_t(1) << 44) - 1, uint64_t(10000000000000) + 12345}) {
     ASSERT_EQ(SieveWindow::span_for(hi), SieveWindow::kMaxSpan);
@@ -362,7 +349,7 @@ TEST(SieveWindow, WidestWindowsFarFromZeroCountAsPrimesieve) {
 class SieveNearTop : public ::testing::Test {
  protected:
   static std::vector<uint64_t> sieving_primes() {
-    std::vector<uint64_t> primes = primes_up_to(3000);
+    std::vector<uint64_t> primes = reference_primes<uint64_t>(3000);
     for (uint64_t n = 20001; n < 20200; n += 2)
       if (is_prime_reference(n)) primes.push_back(n);
     // 3037000499 is the square root of 2^63 - 1, rounded down.

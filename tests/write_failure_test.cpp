@@ -20,6 +20,7 @@
 #include "primelist/file_system.h"
 #include "primelist/list_file.h"
 #include "primelist/suivant.h"
+#include "primes_reference.h"
 #include "temp_dir.h"
 
 namespace {
@@ -33,7 +34,7 @@ constexpr int64_t kSeeded = 9592;  // the primes below 100000, listed at the sta
 // The primes up to 3,000,000 and the length of the list text of the first n
 // of them, for every n.
 struct Primes {
-  std::vector<int64_t> primes = list_check::primes_up_to(3000000);
+  std::vector<int64_t> primes = reference_primes<int64_t>(3000000);
   std::vector<int64_t> lengths = text_lengths(primes);
 
   static std::vector<int64_t> text_lengths(const std::vector<int64_t>& primes) {
