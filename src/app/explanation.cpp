@@ -38,12 +38,11 @@ constexpr const char* kExplanation[] = {
 
 }  // namespace
 
-int explanation() {
+void explanation() {
   console::Writer& out = console::out();
   for (const char* text : kExplanation) out << text;
   for (int i = 0; i < 3; ++i) {
     out << '\n';
     out.flush();
   }
-  return 0;
 }

@@ -2,9 +2,9 @@
 // that dispatches each choice to its operation.
 //
 // How to add a menu entry:
-//  1) Write the operation as `int name()` in its own folder (its arguments
-//     come from the command line's settings; the menu ignores the int it
-//     returns) and declare it in that folder's header.
+//  1) Write the operation as `void name()` in its own folder (its arguments
+//     come from the command line's settings) and declare it in that folder's
+//     header.
 //  2) Include that header below and call it from run_operation, under the
 //     number of its choice.
 //  3) Add its line to the menu text in show_menu() and widen the range of

@@ -24,11 +24,11 @@ constexpr const char* kChoicePrompt = "\n \n \n \t Quel est votre choix ? : ";
 
 }  // namespace
 
-int concat(int64_t ceiling) {
+void concat(int64_t ceiling) {
   for (;;) {
     for (const char* line : kMenu) console::out() << line;
     choix0 = ask_choice(Mode::concat_menu, kChoicePrompt);
-    if (choix0 == 0) return 1;
+    if (choix0 == 0) return;
     if (choix0 == 1) {
       concatN(ceiling);
     } else {

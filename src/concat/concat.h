@@ -4,6 +4,6 @@
 
 #include <cstdint>
 
-// Shows the menu until the user chooses [0]; returns 1. The tests of the
+// Shows the menu until the user chooses [0]. The tests of the
 // pieces grow the list no further than `ceiling` (primelist/walk_end.h).
-int concat(int64_t ceiling);
+void concat(int64_t ceiling);

@@ -13,6 +13,8 @@
 namespace {
 
 constexpr const char* kNumberPrompt = " \n \n \n \t N ? : ";
+// KEPT AS WRITTEN: the program's own texts, misspellings ("concanetation")
+// and blanks included; users and their scripts read them byte for byte.
 constexpr const char* kCountText =
     " \n \n \t  Effectif des concanetations differentes possibles = ";
 constexpr const char* kSelfText =
@@ -30,7 +32,7 @@ bool print_split(const SplitTable& split) {
 
 }  // namespace
 
-int concatN(int64_t ceiling, PieceTesting testing) {
+void concatN(int64_t ceiling, PieceTesting testing) {
   PrimeTests walks(ceiling);
   // One number's pieces are too few to pay for a sieve.
   std::unique_ptr<PieceTests> tests = make_piece_tests(testing, walks, 0);
@@ -44,5 +46,4 @@ int concatN(int64_t ceiling, PieceTesting testing) {
     console::out() << kCountText << w1 << kSelfText;
     recalc = ask_choice(Mode::yes_no, kAgainPrompt);
   }
-  return 1;
 }

@@ -6,6 +6,6 @@
 
 #include "concat/piece_tests.h"
 
-// Asks for numbers and shows their splits until the user declines; returns 1.
+// Asks for numbers and shows their splits until the user declines.
 // The piece tests are those of Nconcat, and so is `ceiling`.
-int concatN(int64_t ceiling, PieceTesting testing = PieceTesting::walk_to_extend);
+void concatN(int64_t ceiling, PieceTesting testing = PieceTesting::walk_to_extend);

@@ -78,7 +78,7 @@ int64_t examine_range(const Number& debu, const Number& fin, bool count_only, bo
 
 }  // namespace
 
-int Nconcat(int64_t ceiling, PieceTesting testing) {
+void Nconcat(int64_t ceiling, PieceTesting testing) {
   PrimeTests walks(ceiling);
   Search search = ask_search();
   const bool primes_only = choix0 == 3;
@@ -88,6 +88,8 @@ int Nconcat(int64_t ceiling, PieceTesting testing) {
       testing, walks, machine ? NTL::to_ulong(search.fin) : UINT64_MAX);
   SplitTable table(SplitTable::digit_count(search.fin));
   console::Writer& out = console::out();
+  // KEPT AS WRITTEN, here and below: the program's own texts, misspellings
+  // ("convienent", "concanetations") and blanks included.
   if (!search.count_only) {
     out << " \n \n \t Entre " << search.debu << " et " << search.fin
         << "   les  nombres qui convienent sont : ";
@@ -105,5 +107,4 @@ int Nconcat(int64_t ceiling, PieceTesting testing) {
         << " \n \t Un nombre premier etant comptabilise comme une concanetation de lui meme. "
            "\n \n  ";
   }
-  return 1;
 }

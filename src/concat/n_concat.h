@@ -7,8 +7,8 @@
 
 #include "concat/piece_tests.h"
 
-// Runs one search for the choice in choix0 (2 or 3); returns 1. The menu
+// Runs one search for the choice in choix0 (2 or 3). The menu
 // leaves the walks to the pieces that may extend the list; a walk for every
 // piece is the reference it is checked and timed against. The walks of the
 // pieces grow the list no further than `ceiling` (primelist/walk_end.h).
-int Nconcat(int64_t ceiling, PieceTesting testing = PieceTesting::walk_to_extend);
+void Nconcat(int64_t ceiling, PieceTesting testing = PieceTesting::walk_to_extend);

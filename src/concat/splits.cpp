@@ -76,8 +76,8 @@ int SplitTable::digit_count(const NTL::ZZ& n) { return static_cast<int>(big_to_d
 
 SplitTable::SplitTable(int max_digits)
     : prefix_(std::min(max_digits, kPrefixDigits) + 1), short_(max_digits + 2),
-      tested_(max_digits + 2), ways_(max_digits + 2, 1), ligne_(max_digits + 2),
-      colonne_(max_digits + 2) {}
+      tested_(max_digits + 2), ways_(max_digits + 2, 1), starts_(max_digits + 2),
+      lengths_(max_digits + 2) {}
 
 void SplitTable::build(const NTL::ZZ& n, PieceTests& tests) {
   machine_built_ = false;
@@ -92,7 +92,7 @@ void SplitTable::build(uint64_t n, PieceTests& tests) {
   } else {
     // n + 1 from the digits of n: a carry through its trailing nines, or
     // one more digit when they are all nines.
-    int i = n0_ - 1;
+    int i = length_ - 1;
     while (i >= 0 && digits_[i] == '9') digits_[i--] = '0';
     if (i >= 0) {
       ++digits_[i];
@@ -119,24 +119,24 @@ void SplitTable::take_digits(std::string_view digits, PieceTests& tests) {
 // tests spare what cannot extend the list, those within its first
 // `shared_digits` digits, whose verdicts the table already holds.
 void SplitTable::fill(PieceTests& tests, int shared_digits) {
-  n0_ = static_cast<int>(digits_.size());
+  length_ = static_cast<int>(digits_.size());
   const int kept_digits = tests.spares_tests() ? shared_digits : 0;
   ways_known_ = std::min(ways_known_, kept_digits);
   bool every_row = false;
-  if (n0_ <= kPrefixDigits) {
-    for (int k = std::min(shared_digits, prefixes_) + 1; k <= n0_; ++k) {
+  if (length_ <= kPrefixDigits) {
+    for (int k = std::min(shared_digits, prefixes_) + 1; k <= length_; ++k) {
       prefix_[k] = prefix_[k - 1] * 10 + static_cast<uint64_t>(digits_[k - 1] - '0');
     }
-    prefixes_ = n0_;
+    prefixes_ = length_;
     long_.clear();
-    every_row = kept_digits == n0_ - 1 && covered_ >= kept_digits
+    every_row = kept_digits == length_ - 1 && covered_ >= kept_digits
                     ? renew_last_pieces(tests)
                     : fill_machine_rows(tests, kept_digits);
   } else {
     prefixes_ = 0;
     every_row = fill_rows(tests, kept_digits);
   }
-  covered_ = every_row ? n0_ : std::min(covered_, kept_digits);
+  covered_ = every_row ? length_ : std::min(covered_, kept_digits);
 }
 
 // The lengths at t whose pieces end within the first `kept_digits` digits
@@ -152,7 +152,7 @@ bool SplitTable::fill_machine_rows(PieceTests& tests, int kept_digits) {
   const bool spare = tests.spares_tests();
   // The tests are virtual calls: locals keep the table's arrays in
   // registers across them.
-  const int n0 = n0_;
+  const int n0 = length_;
   const char* digits = digits_.data();
   const uint64_t* prefix = prefix_.data();
   uint64_t* rows = short_.data();
@@ -179,7 +179,7 @@ bool SplitTable::fill_machine_rows(PieceTests& tests, int kept_digits) {
 // search.
 bool SplitTable::renew_last_pieces(PieceTests& tests) {
   const bool spare = tests.spares_tests();
-  const int n0 = n0_;
+  const int n0 = length_;
   const uint64_t* prefix = prefix_.data();
   uint64_t* rows = short_.data();
   int* tested = tested_.data();
@@ -204,11 +204,11 @@ bool SplitTable::fill_rows(PieceTests& tests, int kept_digits) {
   std::erase_if(long_, [kept_digits](std::pair<int, int> piece) {
     return piece.first + piece.second - 1 > kept_digits;
   });
-  for (int t = 1; t <= n0_; ++t) {
+  for (int t = 1; t <= length_; ++t) {
     const int known = known_lengths(t, kept_digits);
     short_[t] &= lengths_up_to(known);
     PieceValue value;
-    for (int u = 1; u <= n0_ - t + 1; ++u) {
+    for (int u = 1; u <= length_ - t + 1; ++u) {
       value.append(digits_[t + u - 2] - '0', u);
       if (u <= known) continue;
       signals::poll();  // a number of many digits has very many pieces
@@ -219,7 +219,7 @@ bool SplitTable::fill_rows(PieceTests& tests, int kept_digits) {
         long_.emplace_back(t, u);
       }
     }
-    tested_[t] = n0_ - t + 1;
+    tested_[t] = length_ - t + 1;
     if (t == 1 && short_[1] == 0 &&
         std::none_of(long_.begin(), long_.end(), [](auto piece) { return piece.first == 1; })) {
       return skip_rows_after_first(kept_digits);
@@ -233,7 +233,7 @@ bool SplitTable::fill_rows(PieceTests& tests, int kept_digits) {
 // pieces at the other starts are not tested. Their verdicts within the kept
 // digits still hold for the next number.
 bool SplitTable::skip_rows_after_first(int kept_digits) {
-  for (int t = 2; t <= n0_; ++t) {
+  for (int t = 2; t <= length_; ++t) {
     tested_[t] = known_lengths(t, kept_digits);
     short_[t] &= lengths_up_to(tested_[t]);
   }
@@ -251,31 +251,31 @@ int SplitTable::next_length(int t, int after) const {
 }
 
 std::string_view SplitTable::piece(int h) const {
-  return std::string_view(digits_).substr(ligne_[h] - 1, colonne_[h]);
+  return std::string_view(digits_).substr(starts_[h] - 1, lengths_[h]);
 }
 
 // Adds the piece of `length` digits at position t.
 void SplitTable::push(int t, int length) {
-  ++k1_;
-  ligne_[k1_] = t;
-  colonne_[k1_] = length;
-  L_ += length;
+  ++depth_;
+  starts_[depth_] = t;
+  lengths_[depth_] = length;
+  stacked_digits_ += length;
 }
 
 // Removes the deepest piece.
 void SplitTable::drop() {
-  L_ -= colonne_[k1_];
-  --k1_;
+  stacked_digits_ -= lengths_[depth_];
+  --depth_;
 }
 
 // Drops the deepest pieces that have no longer prime alternative at their
 // start, then replaces the deepest one left by the next longer one.
 void SplitTable::advance() {
-  while (k1_ > 0) {
-    const int longer = next_length(ligne_[k1_], colonne_[k1_]);
+  while (depth_ > 0) {
+    const int longer = next_length(starts_[depth_], lengths_[depth_]);
     if (longer != 0) {
-      L_ += longer - colonne_[k1_];
-      colonne_[k1_] = longer;
+      stacked_digits_ += longer - lengths_[depth_];
+      lengths_[depth_] = longer;
       return;
     }
     drop();
@@ -284,34 +284,34 @@ void SplitTable::advance() {
 
 int64_t SplitTable::enumerate(const SplitVisitor& visit) {
   int64_t found = 0;
-  k1_ = 0;
-  L_ = 0;
+  depth_ = 0;
+  stacked_digits_ = 0;
   const int first = next_length(1, 0);
   if (first == 0) return found;  // no prime piece starts at the first digit
   push(1, first);
-  while (k1_ > 0) {
+  while (depth_ > 0) {
     // The splits of a long number are countless: the user may stop them.
     signals::poll();
-    if (L_ == n0_) {
+    if (stacked_digits_ == length_) {
       ++found;
       bool go_on = visit(*this);
       advance();
       if (!go_on) break;
       continue;
     }
-    const int next = next_length(L_ + 1, 0);
+    const int next = next_length(stacked_digits_ + 1, 0);
     if (next != 0) {
-      push(L_ + 1, next);
+      push(stacked_digits_ + 1, next);
     } else {
       advance();
     }
   }
-  k1_ = 0;
+  depth_ = 0;
   return found;
 }
 
 int64_t SplitTable::count(int64_t enough) {
-  if (n0_ > kCountedDigits) {
+  if (length_ > kCountedDigits) {
     int64_t seen = 0;
     return enumerate([&seen, enough](const SplitTable&) { return ++seen < enough; });
   }
@@ -320,13 +320,13 @@ int64_t SplitTable::count(int64_t enough) {
   // followed by a prime piece from s to e. The counts within the digits
   // whose verdicts were kept still hold: n + 1 mostly counts only the
   // splits that end at its last digit.
-  for (int e = ways_known_ + 1; e <= n0_; ++e) {
+  for (int e = ways_known_ + 1; e <= length_; ++e) {
     int64_t ways = 0;
     for (int s = 1; s <= e; ++s) {
       if ((short_[s] >> (e - s) & 1) != 0) ways += ways_[s - 1];
     }
     ways_[e] = ways;
   }
-  ways_known_ = n0_;
-  return ways_[n0_];
+  ways_known_ = length_;
+  return ways_[length_];
 }

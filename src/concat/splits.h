@@ -55,7 +55,7 @@ class SplitTable {
 
   // During a visit: the number of pieces of the split, and the digits of its
   // piece h (1 is the leftmost), leading zeros included.
-  int pieces() const { return k1_; }
+  int pieces() const { return depth_; }
   std::string_view piece(int h) const;
 
  private:
@@ -75,8 +75,8 @@ class SplitTable {
   void drop();
   void advance();
 
-  std::string digits_;  // chiffre: the digit at position i is digits_[i - 1]
-  int n0_ = 0;          // number of digits
+  std::string digits_;  // the digit at position i is digits_[i - 1]
+  int length_ = 0;      // number of digits
   // The number built last, when it was built as a machine word: the next
   // one, n + 1, takes its digits by a carry instead of a conversion.
   uint64_t machine_ = 0;
@@ -105,10 +105,11 @@ class SplitTable {
   // known for e up to ways_known_.
   std::vector<int64_t> ways_;
   int ways_known_ = 0;
-  // The enumeration stack: at depth h, the piece of colonne_[h] digits that
-  // starts at position ligne_[h]; k1_ pieces cover the first L_ digits.
-  std::vector<int> ligne_;
-  std::vector<int> colonne_;
-  int k1_ = 0;
-  int L_ = 0;
+  // The enumeration stack: at depth h, the piece of lengths_[h] digits that
+  // starts at position starts_[h]; depth_ pieces cover the first
+  // stacked_digits_ digits.
+  std::vector<int> starts_;
+  std::vector<int> lengths_;
+  int depth_ = 0;
+  int stacked_digits_ = 0;
 };

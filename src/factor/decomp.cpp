@@ -75,10 +75,9 @@ void factorise_one(ListFile& list, int64_t ceiling) {
 
 }  // namespace
 
-int decomp(int64_t ceiling) {
+void decomp(int64_t ceiling) {
   recalc = 1;
   ListFile list(ListFile::Mode::read_append);
   console::out() << "\n" << std::string(107, '_') << kTitle;
   while (recalc == 1) factorise_one(list, ceiling);
-  return 1;
 }

@@ -6,6 +6,6 @@
 
 // Asks for N, prints its decomposition (or that it is prime), grows the list
 // as trial division's walk over N would, up to `ceiling`
-// (primelist/walk_end.h), and asks whether to go on. Returns 1 when the user
-// answers 0.
-int decomp(int64_t ceiling);
+// (primelist/walk_end.h), and asks whether to go on, until the user answers
+// 0.
+void decomp(int64_t ceiling);

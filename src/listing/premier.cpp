@@ -105,7 +105,7 @@ void carry_out(ListFile& list, const ListingCommand& command) {
 
 }  // namespace
 
-int premier() {
+void premier() {
   un = 0;  // a command stopped by Ctrl-C may have left its "="
   ListFile list(ListFile::Mode::read_append);
   print_banner(np, Npremnp);
@@ -118,6 +118,6 @@ int premier() {
     }
     carry_out(list, command);
     un = 0;
-    if (command.value == 0) return 1;
+    if (command.value == 0) return;
   }
 }

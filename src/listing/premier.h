@@ -3,5 +3,4 @@
 #pragma once
 
 // Runs the listing dialogue until the user ends it with [0] or "=0".
-// Returns 1, which the menu ignores.
-int premier();
+void premier();

@@ -39,7 +39,7 @@ Bounds ask_bounds() {
 
 }  // namespace
 
-int liste() {
+void liste() {
   std::optional<ListFile> file(std::in_place, ListFile::Mode::read_append);
   ListFile& list = *file;
   console::out() << " \n ";
@@ -67,5 +67,4 @@ int liste() {
 
   console::out() << " \n \n \t  Il y a  " << result.count
                  << "  nombres premiers entre ces limites. \n \n \n ";
-  return 1;
 }

@@ -4,5 +4,4 @@
 
 // Asks for the bounds (again while they are out of order) and whether to
 // show the primes or only their number, scans the range and prints the count.
-// Returns 1.
-int liste();
+void liste();
