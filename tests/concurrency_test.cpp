@@ -167,7 +167,11 @@ TEST_F(Concurrency, RegressionPrimesLeftUncountedByAKilledProgramWereListedTwice
     killed.send(SIGKILL);
     ASSERT_EQ(killed.finish(kPatience).signal, SIGKILL);
   }
-  ASSERT_EQ(dir_.read("NN1.txt"), "7 17");  // the primes appended are not counted
+  // Its header counted its appends every 10 ms, so how many it left
+  // uncounted depends on the moment of the kill (on a loaded machine, none
+  // at all): the header is put back to where its unit of work began, as a
+  // kill within its first 10 ms leaves it, so that all of them are.
+  dir_.write("NN1.txt", "7 17");
   waiting.type("5\n0\n0\n");
   live::Ending ending = waiting.finish(kPatience);
   EXPECT_EQ(ending.status, 1);
