@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <random>
 
-#include "primelist/remainder.h"
+#include "base/remainder.h"
 
 namespace {
 

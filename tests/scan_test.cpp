@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "base/globals.h"
-#include "primelist/isqrt.h"
+#include "base/isqrt.h"
 #include "primelist/list_file.h"
 #include "primelist/sieve.h"
 #include "primes_reference.h"

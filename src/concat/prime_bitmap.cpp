@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "primelist/isqrt.h"
+#include "base/isqrt.h"
 
 namespace {
 

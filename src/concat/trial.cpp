@@ -2,8 +2,8 @@
 // 64 bits and with NTL beyond.
 #include "concat/trial.h"
 
-#include "primelist/isqrt.h"
-#include "primelist/remainder.h"
+#include "base/isqrt.h"
+#include "base/remainder.h"
 
 TrialDivision::TrialDivision(const NTL::ZZ& n) : fits_(NTL::NumBits(n) <= 64) {
   if (fits_) {

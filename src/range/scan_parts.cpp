@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "primelist/isqrt.h"
-#include "primelist/remainder.h"
+#include "base/isqrt.h"
+#include "base/remainder.h"
 #include "primelist/sieve.h"
 #include "primelist/walk.h"
 
