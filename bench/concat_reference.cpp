@@ -18,8 +18,7 @@ int main(int argc, char** argv) {
   if (argc != 2) return 2;
   try {
     adopt_header(prepare_list_files());
-    choix0 = std::atoi(argv[1]);
-    Nconcat(kDefaultCeiling, PieceTesting::walk_every_piece);
+    Nconcat(std::atoi(argv[1]) == 3, kDefaultCeiling, PieceTesting::walk_every_piece);
   } catch (const ProgramEnd&) {
     return 3;
   }

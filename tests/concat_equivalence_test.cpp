@@ -55,13 +55,12 @@ Outcome run(const Seed& seed, int choice, const std::string& input, PieceTesting
   dir.write(kListPath, seed.liste);
   dir.write(kHeaderPath, seed.header);
   adopt_header(*parse_header(seed.header));
-  choix0 = choice;
   Outcome outcome;
   console::redirect(input, &outcome.out);
   if (choice == 1) {
     concatN(ceiling, testing);
   } else {
-    Nconcat(ceiling, testing);
+    Nconcat(choice == 3, ceiling, testing);
   }
   console::redirect("", nullptr);
   outcome.liste = dir.read(kListPath);

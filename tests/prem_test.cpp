@@ -21,8 +21,7 @@
 namespace {
 
 int test_value(ListFile& list, Header& known, const std::string& value) {
-  S = NTL::conv<NTL::ZZ>(value.c_str());
-  return prem(list, known);
+  return prem(list, known, NTL::conv<NTL::ZZ>(value.c_str()));
 }
 
 void seed(const ScopedTempDir& dir, const ListText& files) {
@@ -133,7 +132,6 @@ TEST(Prem, PrimeTestsHandsTheHeaderBackToNpAndNpremnp) {
   EXPECT_FALSE(tests.is_prime(NTL::ZZ(25)));
   EXPECT_EQ(np, 3);
   EXPECT_EQ(Npremnp, 5);
-  EXPECT_EQ(S, 25);
 }
 
 const GrowthCase kArithmeticCases[] = {
@@ -171,8 +169,9 @@ TEST(Prem, EveryNumberUpTo30000AgreesWithTheReference) {
   Header known{2, 3};
   uint64_t largest_prime = 0;
   for (uint64_t s = 0; s <= kTop; ++s) {
-    S = NTL::conv<NTL::ZZ>(static_cast<long>(s));
-    ASSERT_EQ(prem(list, known), is_prime_reference(s) ? 1 : 0) << s;
+    ASSERT_EQ(prem(list, known, NTL::conv<NTL::ZZ>(static_cast<long>(s))),
+              is_prime_reference(s) ? 1 : 0)
+        << s;
     if (is_prime_reference(s)) largest_prime = s;
   }
   // Composites stop at their smallest factor, below the root of the largest
@@ -261,8 +260,7 @@ TEST_F(DecideTest, EveryNumberUpTo30000AgreesWithPrem) {
   Header known{2, 3};
   std::vector<int> verdicts;
   for (long s = 0; s <= 30000; ++s) {
-    S = NTL::ZZ(s);
-    verdicts.push_back(prem(list, known));
+    verdicts.push_back(prem(list, known, NTL::ZZ(s)));
   }
   ScopedTempDir dir;
   seed(dir, list_up_to(3));

@@ -10,6 +10,3 @@ std::string entree;
 int xn = 0;
 int un = 0;
 int voir = 0;
-NTL::ZZ S;
-int recalc = 1;
-int choix0 = 0;

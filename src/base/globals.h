@@ -36,10 +36,3 @@ extern int xn;
 extern int un;
 // 1 when controle mode 7 received "*"; cleared at every call.
 extern int voir;
-
-// The big number being factorised or tested for primality.
-extern NTL::ZZ S;
-// Repeat flag of the factorisation and splits dialogues.
-extern int recalc;
-// Choice made in the concatenation menu (1 to 3).
-extern int choix0;

@@ -1,11 +1,9 @@
-// The concatenation menu: its text, the choice read by controle mode 10 and
-// kept in choix0, and the dispatch to the splits of one number or to the
-// range search.
+// The concatenation menu: its text, the choice read by controle mode 10, and
+// the dispatch to the splits of one number or to the range search.
 #include "concat/concat.h"
 
 #include "base/console.h"
 #include "base/controle.h"
-#include "base/globals.h"
 #include "concat/concat_n.h"
 #include "concat/n_concat.h"
 
@@ -27,12 +25,12 @@ constexpr const char* kChoicePrompt = "\n \n \n \t Quel est votre choix ? : ";
 void concat(int64_t ceiling) {
   for (;;) {
     for (const char* line : kMenu) console::out() << line;
-    choix0 = ask_choice(Mode::concat_menu, kChoicePrompt);
+    const int choix0 = ask_choice(Mode::concat_menu, kChoicePrompt);
     if (choix0 == 0) return;
     if (choix0 == 1) {
       concatN(ceiling);
     } else {
-      Nconcat(ceiling);
+      Nconcat(choix0 == 3, ceiling);
     }
   }
 }

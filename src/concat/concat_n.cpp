@@ -6,7 +6,6 @@
 
 #include "base/console.h"
 #include "base/controle.h"
-#include "base/globals.h"
 #include "concat/piece_tests.h"
 #include "concat/splits.h"
 
@@ -36,8 +35,7 @@ void concatN(int64_t ceiling, PieceTesting testing) {
   PrimeTests walks(ceiling);
   // One number's pieces are too few to pay for a sieve.
   std::unique_ptr<PieceTests> tests = make_piece_tests(testing, walks, 0);
-  recalc = 1;
-  while (recalc == 1) {
+  for (int recalc = 1; recalc == 1;) {
     NTL::ZZ P2 = ask_big_number(kNumberPrompt, Zero::refused);
     SplitTable table(SplitTable::digit_count(P2));
     table.build(P2, *tests);

@@ -9,7 +9,6 @@
 
 #include "base/console.h"
 #include "base/controle.h"
-#include "base/globals.h"
 #include "base/progress.h"
 #include "base/signals.h"
 #include "concat/piece_tests.h"
@@ -78,10 +77,9 @@ int64_t examine_range(const Number& debu, const Number& fin, bool count_only, bo
 
 }  // namespace
 
-void Nconcat(int64_t ceiling, PieceTesting testing) {
+void Nconcat(bool primes_only, int64_t ceiling, PieceTesting testing) {
   PrimeTests walks(ceiling);
   Search search = ask_search();
-  const bool primes_only = choix0 == 3;
   const bool machine = NTL::NumBits(search.fin) <= 64;
   // No piece of the range exceeds its upper bound.
   std::unique_ptr<PieceTests> tests = make_piece_tests(

@@ -7,8 +7,10 @@
 
 #include "concat/piece_tests.h"
 
-// Runs one search for the choice in choix0 (2 or 3). The menu
+// Runs one search: of every number that splits (concatenation menu [2]), or
+// of the primes only (`primes_only`, [3]). The menu
 // leaves the walks to the pieces that may extend the list; a walk for every
 // piece is the reference it is checked and timed against. The walks of the
 // pieces grow the list no further than `ceiling` (primelist/walk_end.h).
-void Nconcat(int64_t ceiling, PieceTesting testing = PieceTesting::walk_to_extend);
+void Nconcat(bool primes_only, int64_t ceiling,
+             PieceTesting testing = PieceTesting::walk_to_extend);

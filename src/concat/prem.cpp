@@ -62,7 +62,7 @@ Verdict walk_verdict(ListFile& list, Header& known, const NTL::ZZ& s, int64_t la
   return verdict;
 }
 
-int prem(ListFile& list, Header& known) {
+int prem(ListFile& list, Header& known, const NTL::ZZ& S) {
   if (S == 2) return 1;
   if (S == 0 || S == 1) return 0;
   return walk_verdict(list, known, S, INT64_MAX) == Verdict::prime ? 1 : 0;
@@ -71,10 +71,7 @@ int prem(ListFile& list, Header& known) {
 PrimeTests::PrimeTests(int64_t ceiling)
     : list_(ListFile::Mode::read_append), known_{np, Npremnp}, ceiling_(ceiling) {}
 
-bool PrimeTests::is_prime(const NTL::ZZ& value) {
-  S = value;
-  return prem(list_, known_) == 1;
-}
+bool PrimeTests::is_prime(const NTL::ZZ& value) { return prem(list_, known_, value) == 1; }
 
 bool PrimeTests::decide(const NTL::ZZ& value) {
   if (value < 3) return value == 2;

@@ -13,9 +13,8 @@
 #include "primelist/header.h"
 #include "primelist/list_file.h"
 
-// Tests the program-wide S (never negative): 1 when it is prime, 0 when it
-// is not (0, 1 and composites). S = 0, 1 and 2 are answered without touching
-// the list.
+// Tests S (never negative): 1 when it is prime, 0 when it is not (0, 1 and
+// composites). S = 0, 1 and 2 are answered without touching the list.
 //
 // `known` describes primes known to be listed. The list only grows, so its
 // first known.count primes never change: trials with them need neither the
@@ -24,7 +23,7 @@
 // on with the listed primes and then with suivant, rewrites the header when
 // it appended primes and releases the lock; `known` is then the header as it
 // stands.
-int prem(ListFile& list, Header& known);
+int prem(ListFile& list, Header& known, const NTL::ZZ& S);
 
 // The walk of prem over s (>= 3), stopped before it would append a prime
 // above `last_divisor`: the verdict, or undecided when it stopped there.
@@ -36,8 +35,7 @@ Verdict walk_verdict(ListFile& list, Header& known, const NTL::ZZ& s, int64_t la
 class PrimeTests {
  public:
   explicit PrimeTests(int64_t ceiling);
-  // Stores `value` in S and tests it with prem: the reference, whose walk
-  // knows no ceiling.
+  // Tests `value` with prem: the reference, whose walk knows no ceiling.
   bool is_prime(const NTL::ZZ& value);
   // The same verdict, proven by the library (base/factor_library.h), and the
   // same list as prem's walk leaves, up to the ceiling (primelist/

@@ -10,7 +10,6 @@
 #include "base/console.h"
 #include "base/controle.h"
 #include "base/factor_library.h"
-#include "base/globals.h"
 #include "base/progress.h"
 #include "base/saturated.h"
 #include "factor/walk_bound.h"
@@ -58,8 +57,9 @@ std::vector<BigPrimePower> factors_of(const NTL::ZZ& n) {
 }
 
 // One number: factorised without holding the list, which then grows under
-// the lock as the walk would have grown it.
-void factorise_one(ListFile& list, int64_t ceiling) {
+// the lock as the walk would have grown it. Returns the answer to the
+// question that follows (1: another number).
+int factorise_one(ListFile& list, int64_t ceiling) {
   const NTL::ZZ n = ask_big_number(kNumberPrompt, Zero::refused);
   const std::vector<BigPrimePower> factors = factors_of(n);
   const NTL::ZZ bound = trial_division_bound(factors);
@@ -70,14 +70,13 @@ void factorise_one(ListFile& list, int64_t ceiling) {
   list.end();
   if (!end.reached) tell_ceiling(end, bound);
 
-  recalc = ask_choice(Mode::yes_no, kAgainPrompt);
+  return ask_choice(Mode::yes_no, kAgainPrompt);
 }
 
 }  // namespace
 
 void decomp(int64_t ceiling) {
-  recalc = 1;
   ListFile list(ListFile::Mode::read_append);
   console::out() << "\n" << std::string(107, '_') << kTitle;
-  while (recalc == 1) factorise_one(list, ceiling);
+  for (int recalc = 1; recalc == 1;) recalc = factorise_one(list, ceiling);
 }
