@@ -191,7 +191,7 @@ TEST_F(Controle, Mode7ReadsASignedNumberAndTheListingCommands) {
       {"zero", "0\n", 5, 0, 1, 0, 0, 0},
       {"'=' prefix", "=25\n", 5, 0, 1, 25, 1, 0},
       {"'=' before a negative", "=-25\n", 5, 0, 1, -25, 1, 0},
-      {"un left set by the caller", "25\n", 5, 1, 1, 25, 1, 0},
+      {"a '=' of an earlier call does not carry over", "25\n", 5, 1, 1, 25, 0, 0},
       {"'=' alone, then a number: un carried", "=\n17\n", 5, 0, 2, 17, 1, 0},
       {"'=' on a refused line still counts", "=x\n17\n", 5, 0, 2, 17, 1, 0},
       {"'*' returns at once", "*\n", 5, 0, 1, -1, 0, 1},

@@ -162,7 +162,10 @@ int valtest(char c, int64_t& value) {
 void controle(Mode mode, std::string_view prompt, Zero zero) {
   ZeroRule rule(zero);
   console::discard_typeahead();
+  // Both belong to this call's line: a "=" does not carry over to the next
+  // call, nor does a "*".
   voir = 0;
+  un = 0;
   for (;;) {
     if (!console::ask(prompt, entree)) end_program(kExitQuit);
     if (mode == Mode::listing && listing_command(entree)) return;

@@ -32,7 +32,8 @@ extern std::string entree;
 
 // 1 while controle modes 4, 9 and 11 must refuse the value 0.
 extern int xn;
-// 1 once controle mode 7 has seen a leading "="; only the caller clears it.
+// 1 when the line controle mode 7 accepted began with "="; cleared at every
+// call.
 extern int un;
 // 1 when controle mode 7 received "*"; cleared at every call.
 extern int voir;

@@ -73,7 +73,6 @@ ListingCommand ask_command(ListFile& list) {
       list.end();
     }
     tell_refused(*why);
-    un = 0;  // a "=" does not carry over to the next command
   }
 }
 
@@ -106,7 +105,6 @@ void carry_out(ListFile& list, const ListingCommand& command) {
 }  // namespace
 
 void premier() {
-  un = 0;  // a command stopped by Ctrl-C may have left its "="
   ListFile list(ListFile::Mode::read_append);
   print_banner(np, Npremnp);
   for (;;) {
@@ -117,7 +115,6 @@ void premier() {
       continue;
     }
     carry_out(list, command);
-    un = 0;
     if (command.value == 0) return;
   }
 }
