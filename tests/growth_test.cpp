@@ -97,7 +97,7 @@ Outcome outcome_of(const ScopedTempDir& dir, GrowTo grow_to) {
 Outcome by_blocks(const ScopedTempDir& dir, GrowthGoal goal) {
   return outcome_of(dir, [&](ListFile& list, Header& header) {
     ListingEntries entries(header.count, header.last);
-    return grow(list, header.last, header.count, goal, &entries);
+    return grow(list, header, goal, &entries);
   });
 }
 
@@ -197,7 +197,7 @@ TEST(GrowthEquivalence, DamageAmongLaterSievingPrimesEndsAsWithSingleSteps) {
     start.replace(start.find(" 1201 ") + 1, damage.size(), damage);
     const GrowthGoal goal{count + 200000, INT64_MAX};
     DamagedEnd blocks = grow_into_damage(start, count, 99991, [&](ListFile& list, Header header) {
-      grow(list, header.last, header.count, goal, nullptr);
+      grow(list, header, goal, nullptr);
     });
     DamagedEnd steps = grow_into_damage(start, count, 99991, [&](ListFile& list, Header header) {
       while (header.count < goal.rank) suivant(list, header.last, header.count);
@@ -233,7 +233,7 @@ TEST(GrowthEquivalence, TenMillionPrimesListedAsPrimesieveGivesThem) {
     ListingEntries entries(header.count, header.last);
     const int64_t first = header.count + 1;
     const int64_t rank = std::min(header.count + kPerCommand, kPrimes);
-    grow(list, header.last, header.count, GrowthGoal{rank, INT64_MAX}, &entries);
+    grow(list, header, GrowthGoal{rank, INT64_MAX}, &entries);
     console::out().flush();
     std::string expected;
     for (int64_t rank = first; rank <= header.count; ++rank) {

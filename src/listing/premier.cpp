@@ -76,9 +76,11 @@ ListingCommand ask_command(ListFile& list) {
   }
 }
 
-// True when the last prime (rank np) lies within the command: rank at most k,
-// or value at most -k.
-bool within(int64_t k) { return (k > 0 && np <= k) || (k < 0 && Npremnp <= -k); }
+// True when the last prime of the list `header` describes lies within the
+// command: rank at most k, or value at most -k.
+bool within(const Header& header, int64_t k) {
+  return (k > 0 && header.count <= k) || (k < 0 && header.last <= -k);
+}
 
 // Carries out a command other than [*] with the lock held, extending the list
 // as far as it needs, and releases the lock.
@@ -92,13 +94,14 @@ void carry_out(ListFile& list, const ListingCommand& command) {
   // The rank to reach, or the bound to pass.
   GrowthGoal goal = k > 0 ? GrowthGoal{k, INT64_MAX} : GrowthGoal{INT64_MAX, k < 0 ? -k : 0};
   ListingEntries entries(np, Npremnp);
+  Header header{np, Npremnp};
   // The last prime before the latest step.
-  int64_t before = grow(list, Npremnp, np, goal, listing ? &entries : nullptr);
-  list.commit(Header{np, Npremnp});
+  const int64_t before = grow(list, header, goal, listing ? &entries : nullptr);
+  list.commit(header);
   list.end();
   if (!listing) {
-    if (within(k)) print_ranked_answer(np, Npremnp);
-    if (k < 0 && -k < Npremnp) print_ranked_answer(np - 1, before);
+    if (within(header, k)) print_ranked_answer(header.count, header.last);
+    if (k < 0 && -k < header.last) print_ranked_answer(header.count - 1, before);
   }
 }
 

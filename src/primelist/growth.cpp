@@ -43,8 +43,9 @@ void append_text(ListFile& list, DecimalCounter& text, const uint64_t* primes, s
 
 }  // namespace
 
-int64_t grow(ListFile& list, int64_t& last, int64_t& count, GrowthGoal goal,
-             GrowthListener* listener) {
+int64_t grow(ListFile& list, Header& header, GrowthGoal goal, GrowthListener* listener) {
+  int64_t& last = header.last;
+  int64_t& count = header.count;
   int64_t before = last;
   if (reached(goal, last, count)) return before;
   DecimalCounter text(static_cast<uint64_t>(last));

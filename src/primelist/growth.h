@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "primelist/header.h"
+
 class ListFile;
 
 // Where a growth stops: once the list holds `rank` primes, or once its last
@@ -24,11 +26,10 @@ class GrowthListener {
   virtual void show(const uint64_t* primes, size_t count) = 0;
 };
 
-// Appends the primes that follow `last` (the last prime of the list, of rank
-// `count`) until `goal` is reached, keeping `last` and `count` up to date,
-// and hands each block to `listener` (when there is one) once it is among
-// the appends. Returns the prime that preceded the last one appended (`last`
-// itself when nothing was appended). Interruptions are polled between
+// Appends the primes that follow the last one of the list that `header`
+// describes until `goal` is reached, keeping `header` up to date, and hands
+// each block to `listener` (when there is one) once it is among the
+// appends. Returns the prime that preceded the last one appended (the last
+// one itself when nothing was appended). Interruptions are polled between
 // blocks; the limit 2^63 - 1 ends the program as suivant does.
-int64_t grow(ListFile& list, int64_t& last, int64_t& count, GrowthGoal goal,
-             GrowthListener* listener);
+int64_t grow(ListFile& list, Header& header, GrowthGoal goal, GrowthListener* listener);

@@ -29,7 +29,7 @@ WalkEnd grow_to_walk_end(ListFile& list, Header& header, int64_t from, int64_t c
   }
   if (target <= header.last) return end;
   progress::GrowthTarget shown(header.last, target);
-  grow(list, header.last, header.count, GrowthGoal{INT64_MAX, target - 1}, nullptr);
+  grow(list, header, GrowthGoal{INT64_MAX, target - 1}, nullptr);
   list.commit(header);
   return end;
 }
