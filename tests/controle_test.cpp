@@ -44,14 +44,14 @@ class Controle : public ::testing::Test {
     un = 0;
     voir = 1;
     xn = 0;
-    np = 5;
   }
 
   // Runs controle on `input` and returns everything it wrote.
-  std::string run(int mode, std::string_view input, Zero zero = Zero::accepted) {
+  std::string run(int mode, std::string_view input, Zero zero = Zero::accepted,
+                  Browse browse = Browse::offered) {
     std::string output;
     console::redirect(input, &output);
-    controle(static_cast<Mode>(mode), kPrompt, zero);
+    controle(static_cast<Mode>(mode), kPrompt, zero, browse);
     EXPECT_EQ(xn, 0);  // the rule about 0 lasts one call
     console::redirect({}, nullptr);
     return output;
@@ -217,9 +217,10 @@ TEST_F(Controle, Mode7ReadsASignedNumberAndTheListingCommands) {
   for (const SignedCase& c : cases) {
     SCOPED_TRACE(c.what);
     reset();
-    np = c.np;
     un = c.un_before;
-    EXPECT_EQ(run(7, c.input), prompts(c.prompts));
+    // "*" is offered once the list holds more than 2 and 3.
+    EXPECT_EQ(run(7, c.input, Zero::accepted, c.np > 2 ? Browse::offered : Browse::refused),
+              prompts(c.prompts));
     EXPECT_EQ(valeur, c.value);
     EXPECT_EQ(un, c.un);
     EXPECT_EQ(voir, c.voir);
@@ -240,11 +241,11 @@ TEST_F(Controle, TypedReadersReturnTheAcceptedValue) {
   EXPECT_EQ(ask_number(Mode::range_bound, kPrompt, Zero::refused), 25);  // after "0"
   EXPECT_EQ(decimal(ask_big_number(kPrompt, Zero::accepted)), "0");
   EXPECT_EQ(ask_choice(Mode::yes_no, kPrompt), 1);
-  ListingCommand command = ask_listing_command(kPrompt);
+  ListingCommand command = ask_listing_command(kPrompt, Browse::offered);
   EXPECT_FALSE(command.browse);
   EXPECT_TRUE(command.equals);
   EXPECT_EQ(command.value, -7);
-  command = ask_listing_command(kPrompt);
+  command = ask_listing_command(kPrompt, Browse::offered);
   EXPECT_TRUE(command.browse);
   console::redirect({}, nullptr);
   EXPECT_EQ(output, prompts(10));

@@ -100,7 +100,7 @@ bool accept(Mode mode, std::string_view line) {
 }
 
 // What a refused line of `mode` should have been, for a person at a terminal.
-std::string expected_line(Mode mode) {
+std::string expected_line(Mode mode, Browse browse) {
   switch (mode) {
     case Mode::yes_no: return "Il faut 0 ou 1.";
     case Mode::main_menu:
@@ -112,10 +112,11 @@ std::string expected_line(Mode mode) {
       return xn == 1 ? "Il faut un nombre entier d'au moins 1, ecrit en chiffres sans espace."
                      : "Il faut un nombre entier positif ou nul, ecrit en chiffres sans espace.";
     case Mode::listing:
-      return np > 2 ? "Il faut K, -K, =K ou =-K, K etant un nombre entier ecrit en chiffres, "
-                      "ou bien * ou 0."
-                    : "Il faut K, -K, =K ou =-K, K etant un nombre entier ecrit en chiffres, "
-                      "ou bien 0.";
+      return browse == Browse::offered
+                 ? "Il faut K, -K, =K ou =-K, K etant un nombre entier ecrit en chiffres, "
+                   "ou bien * ou 0."
+                 : "Il faut K, -K, =K ou =-K, K etant un nombre entier ecrit en chiffres, "
+                   "ou bien 0.";
   }
   return {};
 }
@@ -129,10 +130,10 @@ class ZeroRule {
   ZeroRule& operator=(const ZeroRule&) = delete;
 };
 
-// Mode 7's commands, checked on every line before its rules: "*" returns at
-// once (true); a leading "=" sets un and is removed.
-bool listing_command(std::string& line) {
-  if (line == "*" && np > 2) {
+// Mode 7's commands, checked on every line before its rules: "*", when
+// offered, returns at once (true); a leading "=" sets un and is removed.
+bool listing_command(std::string& line, Browse browse) {
+  if (line == "*" && browse == Browse::offered) {
     voir = 1;
     return true;
   }
@@ -159,7 +160,7 @@ int valtest(char c, int64_t& value) {
   return 1;
 }
 
-void controle(Mode mode, std::string_view prompt, Zero zero) {
+void controle(Mode mode, std::string_view prompt, Zero zero, Browse browse) {
   ZeroRule rule(zero);
   console::discard_typeahead();
   // Both belong to this call's line: a "=" does not carry over to the next
@@ -168,9 +169,9 @@ void controle(Mode mode, std::string_view prompt, Zero zero) {
   un = 0;
   for (;;) {
     if (!console::ask(prompt, entree)) end_program(kExitQuit);
-    if (mode == Mode::listing && listing_command(entree)) return;
+    if (mode == Mode::listing && listing_command(entree, browse)) return;
     if (!entree.empty() && accept(mode, entree)) return;
-    tell_refused(expected_line(mode));
+    tell_refused(expected_line(mode, browse));
   }
 }
 
@@ -200,7 +201,7 @@ NTL::ZZ ask_big_number(std::string_view prompt, Zero zero) {
   return valeur0;
 }
 
-ListingCommand ask_listing_command(std::string_view prompt) {
-  controle(Mode::listing, prompt);
+ListingCommand ask_listing_command(std::string_view prompt, Browse browse) {
+  controle(Mode::listing, prompt, Zero::accepted, browse);
   return {voir == 1, un == 1, valeur};
 }

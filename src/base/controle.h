@@ -17,7 +17,7 @@ enum class Mode {
   yes_no = 1,         // one character, "0" or "1": valeur2
   browse_number = 4,  // "0" or [+]digits without a leading 0, below 2^63: valeur
   main_menu = 6,      // one character, "0" to "5": valeur2
-  listing = 7,        // "*" (when np > 2): voir = 1; or an optional "=" (un = 1)
+  listing = 7,        // "*" (when offered): voir = 1; or an optional "=" (un = 1)
                       // then "0" or [+|-]digits without a leading 0, in 64 bits
   browse_menu = 8,    // one character, "0" to "5": valeur2
   big_number = 9,     // like browse_number, with any number of digits: valeur0
@@ -29,11 +29,16 @@ enum class Mode {
 // while it is refused).
 enum class Zero { accepted, refused };
 
+// Whether the listing's prompt takes "*" (the list holds more than 2 and 3).
+enum class Browse { refused, offered };
+
 // Writes `prompt`, reads a line into `entree` and checks it by the rules of
 // `mode`, again and again until one is accepted. At the end of the input the
-// program ends with status 1. The result variables and un keep their values
-// until a line is accepted; voir is cleared at entry.
-void controle(Mode mode, std::string_view prompt, Zero zero = Zero::accepted);
+// program ends with status 1. The result variables keep their values until a
+// line is accepted; voir and un are cleared at entry. Mode 7 takes "*" only
+// when `browse` offers it.
+void controle(Mode mode, std::string_view prompt, Zero zero = Zero::accepted,
+              Browse browse = Browse::refused);
 
 // The typed readers: a one-character choice (yes_no and the menus), a 64-bit
 // number (browse_number, range_bound), a number of any size, and a command
@@ -47,7 +52,7 @@ struct ListingCommand {
   bool equals;    // a "=" came before the number, on this line or a refused one
   int64_t value;  // the number
 };
-ListingCommand ask_listing_command(std::string_view prompt);
+ListingCommand ask_listing_command(std::string_view prompt, Browse browse);
 
 // When a person types at a terminal (console::tell), says on standard error
 // what a refused line should have been: `expected` is one short sentence.

@@ -62,7 +62,8 @@ ListingCommand ask_command(ListFile& list) {
     adopt_header(seen);
     bool browse_offered = np > 2;
     if (browse_offered) print_last_computed(np, Npremnp);
-    ListingCommand command = ask_listing_command(command_prompt(browse_offered));
+    ListingCommand command = ask_listing_command(
+        command_prompt(browse_offered), browse_offered ? Browse::offered : Browse::refused);
     if (command.browse) return command;
     std::optional<std::string> why = refusal(command.value, command.equals, seen);
     if (!why) {
