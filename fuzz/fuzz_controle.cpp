@@ -1,5 +1,6 @@
 // libFuzzer target for controle, run in-process through console::redirect.
-// The first byte picks the mode and the flags np, xn and un; the other bytes
+// The first byte picks the mode, whether "*" is offered, xn and un (which
+// controle clears at entry, as it clears voir); the other bytes
 // are the console input, closed by the line "1" that every mode accepts. Each
 // line is judged again here by a separate reading of the rules, with big
 // integers for the value ranges, and controle must agree: the same line
@@ -104,15 +105,14 @@ bool accepts(int mode, const std::string& line, int xn_flag, Expected& expected)
   }
 }
 
-Expected expect(int mode, const std::vector<std::string>& lines, int64_t np_value, int xn_flag,
-                int un_flag) {
+Expected expect(int mode, const std::vector<std::string>& lines, bool browse_offered, int xn_flag) {
   Expected expected{};
-  expected.un = un_flag;
+  expected.un = 0;  // cleared at entry, whatever an earlier call left
   for (size_t i = 0; i < lines.size(); ++i) {
     std::string line = lines[i];
     expected.line = i;
     expected.entree = line;
-    if (mode == 7 && line == "*" && np_value > 2) {
+    if (mode == 7 && line == "*" && browse_offered) {
       expected.voir = 1;
       expected.number.reset();
       return expected;
@@ -159,14 +159,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   const uint8_t setup = data[0];
   const int mode = kModes[setup % 8];
-  const int64_t np_value = 2 + ((setup >> 3) & 1);
+  const bool browse_offered = ((setup >> 3) & 1) == 1;
   const int xn_flag = (setup >> 4) & 1;
   const int un_flag = (setup >> 5) & 1;
   std::string input(reinterpret_cast<const char*>(data) + 1, size - 1);
   check_valtest(input);
   input += "\n1\n";
 
-  np = np_value;
   un = un_flag;
   voir = 1;  // controle clears it at entry
   valeur = kUntouched;
@@ -174,10 +173,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   valeur2 = kUntouched;
   std::string output;
   console::redirect(input, &output);
-  controle(static_cast<Mode>(mode), kPrompt, xn_flag == 1 ? Zero::refused : Zero::accepted);
+  controle(static_cast<Mode>(mode), kPrompt, xn_flag == 1 ? Zero::refused : Zero::accepted,
+           browse_offered ? Browse::offered : Browse::refused);
   console::redirect({}, nullptr);
   require(xn == 0, "the rule about 0 outlived the call");
 
-  check(mode, expect(mode, lines_of(input), np_value, xn_flag, un_flag), output);
+  check(mode, expect(mode, lines_of(input), browse_offered, xn_flag), output);
   return 0;
 }
