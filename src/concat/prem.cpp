@@ -69,7 +69,8 @@ int prem(ListFile& list, Header& known, const NTL::ZZ& S) {
 }
 
 PrimeTests::PrimeTests(int64_t ceiling)
-    : list_(ListFile::Mode::read_append), known_{np, Npremnp}, ceiling_(ceiling) {}
+    : list_(ListFile::Mode::read_append), known_{np, Npremnp}, ceiling_(ceiling),
+      last_divisor_(last_prime_under(ceiling)) {}
 
 bool PrimeTests::is_prime(const NTL::ZZ& value) { return prem(list_, known_, value) == 1; }
 
@@ -84,7 +85,7 @@ bool PrimeTests::decide(const NTL::ZZ& value) {
   }
   // A composite walks to its smallest prime factor, which only a walk finds
   // in general; below the ceiling, the walk goes there, capped.
-  if (known_.last < ceiling_) walk_verdict(list_, known_, value, last_prime_under(ceiling_));
+  if (known_.last < ceiling_) walk_verdict(list_, known_, value, last_divisor_);
   return false;
 }
 

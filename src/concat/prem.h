@@ -55,4 +55,6 @@ class PrimeTests {
   ListFile list_;
   Header known_;
   int64_t ceiling_;
+  // The last prime a walk capped at the ceiling may take, found once.
+  int64_t last_divisor_;
 };
