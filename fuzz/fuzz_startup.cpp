@@ -325,9 +325,11 @@ std::string_view before_nul(std::string_view list, size_t from = 0) {
 
 // Whether the repair changed the list only at its end: cut, given a final
 // blank, or, when a power cut left NUL bytes in a list holding nothing more
-// than the start of "2 3 ", written anew as "2 3 ".
-bool only_end_changed(const std::string& old_list, const std::string& list) {
-  std::string_view readable = before_nul(old_list);
+// than the start of "2 3 ", written anew as "2 3 ". Up to `trusted_from`, the
+// end of a prefix the repair trusts, NUL bytes are damage left to the
+// readers, not the end of what reached the disk.
+bool only_end_changed(const std::string& old_list, const std::string& list, size_t trusted_from) {
+  std::string_view readable = before_nul(old_list, trusted_from);
   if (list.size() < old_list.size() && old_list.starts_with(list)) return true;
   if (list == std::string(readable) + " ") return true;
   bool nul = readable.size() < old_list.size();
@@ -418,7 +420,7 @@ void check_repaired(const Files& before, const Files& after, Header header, cons
     if (!is_one_line(run.output)) fail("the healing is not told in one line", run.output);
     return;
   }
-  if (list != old_list && !only_end_changed(old_list, list)) {
+  if (list != old_list && !only_end_changed(old_list, list, trusted_from)) {
     fail("the repair changed more than the end of the list", run.output);
   }
   const char* fault = kept_run_fault(old_list, list, header, 0, 0);
