@@ -7,7 +7,6 @@
 #include <cstdlib>
 
 #include "base/console.h"
-#include "base/globals.h"
 #include "base/program_end.h"
 #include "concat/n_concat.h"
 #include "primelist/header.h"
@@ -17,7 +16,7 @@
 int main(int argc, char** argv) {
   if (argc != 2) return 2;
   try {
-    adopt_header(prepare_list_files());
+    prepare_list_files();
     Nconcat(std::atoi(argv[1]) == 3, kDefaultCeiling, PieceTesting::walk_every_piece);
   } catch (const ProgramEnd&) {
     return 3;

@@ -1,10 +1,9 @@
 // libFuzzer target for controle, run in-process through console::redirect.
-// The first byte picks the mode, whether "*" is offered, xn and un (which
-// controle clears at entry, as it clears voir); the other bytes
-// are the console input, closed by the line "1" that every mode accepts. Each
-// line is judged again here by a separate reading of the rules, with big
-// integers for the value ranges, and controle must agree: the same line
-// accepted, the same results, one prompt per line read.
+// The first byte picks the mode, whether "*" is offered and whether 0 is
+// refused (xn); the other bytes are the console input, closed by the line "1" that every mode
+// accepts. Each line is judged again here by a separate reading of the rules, with big integers for
+// the value ranges, and controle must agree: the same line accepted, the same results, one prompt
+// per line read.
 #include <NTL/ZZ.h>
 
 #include <cstdint>
@@ -18,15 +17,14 @@
 
 #include "base/console.h"
 #include "base/controle.h"
-#include "base/globals.h"
 
 namespace {
 
 constexpr const char* kPrompt = " \n \t ? : ";
 constexpr int kModes[] = {1, 4, 6, 7, 8, 9, 10, 11};
 
-// Values a call must leave alone unless its mode accepts a line.
-constexpr int64_t kUntouched = -77;
+// What a call leaves in the values its mode does not accept.
+constexpr int64_t kUntouched = 0;
 
 [[noreturn]] void fail(const char* what) {
   std::fprintf(stderr, "fuzz_controle: %s\n", what);
@@ -78,8 +76,8 @@ struct Expected {
   std::string entree;             // that line as controle leaves it
   std::optional<NTL::ZZ> number;  // value of a number mode
   int choice = kUntouched;        // valeur2 of a choice mode
-  int un = 0;
-  int voir = 0;
+  bool un = false;
+  bool voir = false;
 };
 
 // Whether `line` (its "=" already removed in mode 7) is accepted by `mode`.
@@ -107,18 +105,17 @@ bool accepts(int mode, const std::string& line, int xn_flag, Expected& expected)
 
 Expected expect(int mode, const std::vector<std::string>& lines, bool browse_offered, int xn_flag) {
   Expected expected{};
-  expected.un = 0;  // cleared at entry, whatever an earlier call left
   for (size_t i = 0; i < lines.size(); ++i) {
     std::string line = lines[i];
     expected.line = i;
     expected.entree = line;
     if (mode == 7 && line == "*" && browse_offered) {
-      expected.voir = 1;
+      expected.voir = true;
       expected.number.reset();
       return expected;
     }
     if (mode == 7 && !line.empty() && line[0] == '=') {
-      expected.un = 1;
+      expected.un = true;
       line.erase(0, 1);
       expected.entree = line;
     }
@@ -127,18 +124,21 @@ Expected expect(int mode, const std::vector<std::string>& lines, bool browse_off
   fail("the closing line \"1\" was refused by the rules");
 }
 
-void check(int mode, const Expected& expected, const std::string& output) {
+void check(int mode, const Expected& expected, const Accepted& accepted,
+           const std::string& output) {
   std::string prompts;
   for (size_t i = 0; i <= expected.line; ++i) prompts += kPrompt;
   require(output == prompts, "the prompt was not written once per line read");
-  require(entree == expected.entree, "entree is not the line accepted");
-  require(voir == expected.voir, "voir differs");
-  require(un == expected.un, "un differs");
-  require(valeur2 == expected.choice, "valeur2 differs");
+  require(accepted.entree == expected.entree, "entree is not the line accepted");
+  require(accepted.voir == expected.voir, "voir differs");
+  require(accepted.un == expected.un, "un differs");
+  require(accepted.valeur2 == expected.choice, "valeur2 differs");
   bool big = mode == 9 && expected.number;
   bool small = mode != 9 && expected.number;
-  require(big ? valeur0 == *expected.number : valeur0 == kUntouched, "valeur0 differs");
-  require(small ? NTL::ZZ(valeur) == *expected.number : valeur == kUntouched, "valeur differs");
+  require(big ? accepted.valeur0 == *expected.number : accepted.valeur0 == kUntouched,
+          "valeur0 differs");
+  require(small ? NTL::ZZ(accepted.valeur) == *expected.number : accepted.valeur == kUntouched,
+          "valeur differs");
 }
 
 // valtest on every byte: 1 and the value for the twelve characters, else 0.
@@ -161,23 +161,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int mode = kModes[setup % 8];
   const bool browse_offered = ((setup >> 3) & 1) == 1;
   const int xn_flag = (setup >> 4) & 1;
-  const int un_flag = (setup >> 5) & 1;
   std::string input(reinterpret_cast<const char*>(data) + 1, size - 1);
   check_valtest(input);
   input += "\n1\n";
 
-  un = un_flag;
-  voir = 1;  // controle clears it at entry
-  valeur = kUntouched;
-  valeur0 = kUntouched;
-  valeur2 = kUntouched;
   std::string output;
   console::redirect(input, &output);
-  controle(static_cast<Mode>(mode), kPrompt, xn_flag == 1 ? Zero::refused : Zero::accepted,
-           browse_offered ? Browse::offered : Browse::refused);
+  const Accepted accepted = controle(static_cast<Mode>(mode), kPrompt,
+                                     xn_flag == 1 ? Zero::refused : Zero::accepted,
+                                     browse_offered ? Browse::offered : Browse::refused);
   console::redirect({}, nullptr);
-  require(xn == 0, "the rule about 0 outlived the call");
 
-  check(mode, expect(mode, lines_of(input), browse_offered, xn_flag), output);
+  check(mode, expect(mode, lines_of(input), browse_offered, xn_flag), accepted, output);
   return 0;
 }

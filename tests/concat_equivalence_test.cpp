@@ -11,7 +11,6 @@
 #include <string>
 
 #include "base/console.h"
-#include "base/globals.h"
 #include "concat/concat_n.h"
 #include "concat/n_concat.h"
 #include "concat/piece_tests.h"
@@ -54,7 +53,6 @@ Outcome run(const Seed& seed, int choice, const std::string& input, PieceTesting
   ScopedTempDir dir;
   dir.write(kListPath, seed.liste);
   dir.write(kHeaderPath, seed.header);
-  adopt_header(*parse_header(seed.header));
   Outcome outcome;
   console::redirect(input, &outcome.out);
   if (choice == 1) {

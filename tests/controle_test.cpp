@@ -8,7 +8,6 @@
 
 #include "base/console.h"
 #include "base/controle.h"
-#include "base/globals.h"
 
 namespace {
 
@@ -32,30 +31,20 @@ std::string decimal(const NTL::ZZ& value) {
 
 class Controle : public ::testing::Test {
  protected:
-  void SetUp() override { reset(); }
   void TearDown() override { console::redirect({}, nullptr); }
 
-  // The values a call must not touch unless it accepts a line; voir at 1
-  // shows that the call clears it.
-  void reset() {
-    valeur = -1;
-    valeur0 = -1;
-    valeur2 = -1;
-    un = 0;
-    voir = 1;
-    xn = 0;
-  }
-
-  // Runs controle on `input` and returns everything it wrote.
+  // Runs controle on `input`, keeps what it accepted in `accepted`, and
+  // returns everything it wrote.
   std::string run(int mode, std::string_view input, Zero zero = Zero::accepted,
                   Browse browse = Browse::offered) {
     std::string output;
     console::redirect(input, &output);
-    controle(static_cast<Mode>(mode), kPrompt, zero, browse);
-    EXPECT_EQ(xn, 0);  // the rule about 0 lasts one call
+    accepted = controle(static_cast<Mode>(mode), kPrompt, zero, browse);
     console::redirect({}, nullptr);
     return output;
   }
+
+  Accepted accepted;
 };
 
 // --- Choice modes 1, 6, 8 and 10 -------------------------------------------
@@ -64,7 +53,7 @@ struct ChoiceCase {
   int mode;
   std::string input;
   int prompts;  // prompts written: 1 + refused or empty lines
-  int choice;   // valeur2 afterwards
+  int choice;   // valeur2
 };
 
 TEST_F(Controle, ChoiceModesAcceptOneCharacterOfTheirRange) {
@@ -94,11 +83,10 @@ TEST_F(Controle, ChoiceModesAcceptOneCharacterOfTheirRange) {
   };
   for (const ChoiceCase& c : cases) {
     SCOPED_TRACE("mode " + std::to_string(c.mode) + ", input \"" + c.input + "\"");
-    reset();
     EXPECT_EQ(run(c.mode, c.input), prompts(c.prompts));
-    EXPECT_EQ(valeur2, c.choice);
-    EXPECT_EQ(voir, 0);
-    EXPECT_EQ(valeur, -1);
+    EXPECT_EQ(accepted.valeur2, c.choice);
+    EXPECT_FALSE(accepted.voir);
+    EXPECT_EQ(accepted.valeur, 0);  // only the choice is set
   }
 }
 
@@ -141,20 +129,21 @@ const UnsignedCase kUnsignedCases[] = {
 
 class UnsignedMode : public Controle, public ::testing::WithParamInterface<int> {
  protected:
-  std::string result() const { return GetParam() == 9 ? decimal(valeur0) : std::to_string(valeur); }
+  std::string result() const {
+    return GetParam() == 9 ? decimal(accepted.valeur0) : std::to_string(accepted.valeur);
+  }
 };
 
 TEST_P(UnsignedMode, AcceptsZeroOrDigitsWithoutLeadingZero) {
   int mode = GetParam();
   for (const UnsignedCase& c : kUnsignedCases) {
     SCOPED_TRACE("line \"" + c.line + "\"");
-    reset();
     std::string expected = mode == 9 ? c.value9 : c.value64;
     bool refused = expected == kFallback;
     EXPECT_EQ(run(mode, c.line + "\n" + kFallback + "\n"), prompts(refused ? 2 : 1));
     EXPECT_EQ(result(), expected);
-    EXPECT_EQ(valeur2, -1);
-    EXPECT_EQ(un, 0);
+    EXPECT_EQ(accepted.valeur2, 0);  // only the number is set
+    EXPECT_FALSE(accepted.un);
   }
 }
 
@@ -168,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, UnsignedMode, ::testing::Values(4, 11, 9));
 TEST_F(Controle, Mode9TakesALineOfAnyLength) {
   std::string digits = "9" + std::string(19999, '0') + "1";
   EXPECT_EQ(run(9, "\n" + digits + "\n"), prompts(2));
-  EXPECT_EQ(decimal(valeur0), digits);
+  EXPECT_EQ(decimal(accepted.valeur0), digits);
 }
 
 // --- Mode 7: the signed number of the listing, "=" and "*" ------------------
@@ -177,63 +166,59 @@ struct SignedCase {
   const char* what;
   std::string input;
   int64_t np;
-  int un_before;
   int prompts;
-  int64_t value;  // valeur afterwards (-1: untouched)
-  int un;
-  int voir;
+  int64_t value;  // valeur (0 when untouched)
+  bool un;
+  bool voir;
 };
 
 TEST_F(Controle, Mode7ReadsASignedNumberAndTheListingCommands) {
   const SignedCase cases[] = {
-      {"negative", "-25\n", 5, 0, 1, -25, 0, 0},
-      {"plus sign", "+25\n", 5, 0, 1, 25, 0, 0},
-      {"zero", "0\n", 5, 0, 1, 0, 0, 0},
-      {"'=' prefix", "=25\n", 5, 0, 1, 25, 1, 0},
-      {"'=' before a negative", "=-25\n", 5, 0, 1, -25, 1, 0},
-      {"a '=' of an earlier call does not carry over", "25\n", 5, 1, 1, 25, 0, 0},
-      {"'=' alone, then a number: un carried", "=\n17\n", 5, 0, 2, 17, 1, 0},
-      {"'=' on a refused line still counts", "=x\n17\n", 5, 0, 2, 17, 1, 0},
-      {"'*' returns at once", "*\n", 5, 0, 1, -1, 0, 1},
-      {"'*' with np == 3", "*\n", 3, 0, 1, -1, 0, 1},
-      {"'*' refused while np == 2", "*\n17\n", 2, 0, 2, 17, 0, 0},
-      {"'=*' refused", "=*\n17\n", 5, 0, 2, 17, 1, 0},
-      {"'=' then '*' sets both", "=\n*\n", 5, 0, 2, -1, 1, 1},
-      {"'==5' refused", "==5\n17\n", 5, 0, 2, 17, 1, 0},
-      {"'-0' refused", "-0\n17\n", 5, 0, 2, 17, 0, 0},
-      {"'+0' refused", "+0\n17\n", 5, 0, 2, 17, 0, 0},
-      {"'-' alone refused", "-\n17\n", 5, 0, 2, 17, 0, 0},
-      {"'--5' refused", "--5\n17\n", 5, 0, 2, 17, 0, 0},
-      {"'5-' refused", "5-\n17\n", 5, 0, 2, 17, 0, 0},
-      {"'-05' refused", "-05\n17\n", 5, 0, 2, 17, 0, 0},
-      {"'* ' refused", "* \n17\n", 5, 0, 2, 17, 0, 0},
-      {"empty lines", "\n\n17\n", 5, 0, 3, 17, 0, 0},
-      {"-2^63 accepted", "-9223372036854775808\n", 5, 0, 1, INT64_MIN, 0, 0},
-      {"2^63 - 1 accepted", "=9223372036854775807\n", 5, 0, 1, INT64_MAX, 1, 0},
-      {"2^63 refused", "9223372036854775808\n17\n", 5, 0, 2, 17, 0, 0},
-      {"-2^63 - 1 refused", "-9223372036854775809\n17\n", 5, 0, 2, 17, 0, 0},
-      {"CRLF line", "-3\r\n", 5, 0, 1, -3, 0, 0},
+      {"negative", "-25\n", 5, 1, -25, 0, 0},
+      {"plus sign", "+25\n", 5, 1, 25, 0, 0},
+      {"zero", "0\n", 5, 1, 0, 0, 0},
+      {"'=' prefix", "=25\n", 5, 1, 25, 1, 0},
+      {"'=' before a negative", "=-25\n", 5, 1, -25, 1, 0},
+      {"no '=': un stays false", "25\n", 5, 1, 25, 0, 0},
+      {"'=' alone, then a number: un carried", "=\n17\n", 5, 2, 17, 1, 0},
+      {"'=' on a refused line still counts", "=x\n17\n", 5, 2, 17, 1, 0},
+      {"'*' returns at once", "*\n", 5, 1, 0, 0, 1},
+      {"'*' with np == 3", "*\n", 3, 1, 0, 0, 1},
+      {"'*' refused while np == 2", "*\n17\n", 2, 2, 17, 0, 0},
+      {"'=*' refused", "=*\n17\n", 5, 2, 17, 1, 0},
+      {"'=' then '*' sets both", "=\n*\n", 5, 2, 0, 1, 1},
+      {"'==5' refused", "==5\n17\n", 5, 2, 17, 1, 0},
+      {"'-0' refused", "-0\n17\n", 5, 2, 17, 0, 0},
+      {"'+0' refused", "+0\n17\n", 5, 2, 17, 0, 0},
+      {"'-' alone refused", "-\n17\n", 5, 2, 17, 0, 0},
+      {"'--5' refused", "--5\n17\n", 5, 2, 17, 0, 0},
+      {"'5-' refused", "5-\n17\n", 5, 2, 17, 0, 0},
+      {"'-05' refused", "-05\n17\n", 5, 2, 17, 0, 0},
+      {"'* ' refused", "* \n17\n", 5, 2, 17, 0, 0},
+      {"empty lines", "\n\n17\n", 5, 3, 17, 0, 0},
+      {"-2^63 accepted", "-9223372036854775808\n", 5, 1, INT64_MIN, 0, 0},
+      {"2^63 - 1 accepted", "=9223372036854775807\n", 5, 1, INT64_MAX, 1, 0},
+      {"2^63 refused", "9223372036854775808\n17\n", 5, 2, 17, 0, 0},
+      {"-2^63 - 1 refused", "-9223372036854775809\n17\n", 5, 2, 17, 0, 0},
+      {"CRLF line", "-3\r\n", 5, 1, -3, 0, 0},
   };
   for (const SignedCase& c : cases) {
     SCOPED_TRACE(c.what);
-    reset();
-    un = c.un_before;
     // "*" is offered once the list holds more than 2 and 3.
     EXPECT_EQ(run(7, c.input, Zero::accepted, c.np > 2 ? Browse::offered : Browse::refused),
               prompts(c.prompts));
-    EXPECT_EQ(valeur, c.value);
-    EXPECT_EQ(un, c.un);
-    EXPECT_EQ(voir, c.voir);
+    EXPECT_EQ(accepted.valeur, c.value);
+    EXPECT_EQ(accepted.un, c.un);
+    EXPECT_EQ(accepted.voir, c.voir);
   }
 }
 
 TEST_F(Controle, Mode7IgnoresTheRuleAboutZero) {
-  EXPECT_EQ(run(7, "0\n", Zero::refused), prompts(1));
-  EXPECT_EQ(valeur, 0);
+  EXPECT_EQ(run(7, "0\n", Zero::refused), prompts(1));  // one prompt: accepted
+  EXPECT_EQ(accepted.valeur, 0);
 }
 
-// The typed readers give what their mode accepted, as the program-wide
-// values hold it.
+// The typed readers give what their mode accepted.
 TEST_F(Controle, TypedReadersReturnTheAcceptedValue) {
   std::string output;
   console::redirect("9\n4\n0\n0\n25\n0\n1\n=\n-7\n*\n", &output);

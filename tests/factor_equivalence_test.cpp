@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "base/console.h"
-#include "base/globals.h"
 #include "expected_texts.h"
 #include "factor/decomp.h"
 #include "factor/trial_division.h"
@@ -65,7 +64,6 @@ std::pair<std::string, Files> run_decomp(const Files& seed, const std::string& n
   ScopedTempDir dir;
   dir.write(kListPath, seed.liste);
   dir.write(kHeaderPath, seed.header);
-  adopt_header(*parse_header(seed.header));
   std::string out;
   console::redirect(n + "\n0\n", &out);
   decomp(ceiling);

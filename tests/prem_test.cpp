@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "base/globals.h"
 #include "concat/prem.h"
 #include "primelist/list_file.h"
 #include "primelist/walk_end.h"
@@ -120,18 +119,17 @@ TEST(Prem, StaleKnownHeaderIsReadAfreshBeforeExtending) {
   EXPECT_EQ(dir.read("NN1.txt"), "6 13");
 }
 
-TEST(Prem, PrimeTestsHandsTheHeaderBackToNpAndNpremnp) {
+// PrimeTests starts from the header as it stands and keeps it up to date.
+TEST(Prem, PrimeTestsKeepsTheHeaderItGrows) {
   ScopedTempDir dir;
   seed(dir, list_up_to(3));
-  np = 2;
-  Npremnp = 3;
   PrimeTests tests(kDefaultCeiling);
+  EXPECT_EQ(tests.known(), (Header{2, 3}));
   EXPECT_TRUE(tests.is_prime(NTL::ZZ(11)));
-  EXPECT_EQ(np, 3);
-  EXPECT_EQ(Npremnp, 5);
+  EXPECT_EQ(tests.known(), (Header{3, 5}));
   EXPECT_FALSE(tests.is_prime(NTL::ZZ(25)));
-  EXPECT_EQ(np, 3);
-  EXPECT_EQ(Npremnp, 5);
+  EXPECT_EQ(tests.known(), (Header{3, 5}));
+  EXPECT_EQ(dir.read("NN1.txt"), "3 5");
 }
 
 const GrowthCase kArithmeticCases[] = {
@@ -197,7 +195,6 @@ class DecideTest : public ::testing::Test {
     ScopedTempDir dir;
     const ListText before = list_up_to(seeded_last);
     seed(dir, before);
-    adopt_header(header_of(before));
     PrimeTests tests(ceiling);
     bool prime = tests.decide(NTL::conv<NTL::ZZ>(value.c_str()));
     after = {*dir.read("liste1.txt"), *dir.read("NN1.txt")};
@@ -264,7 +261,6 @@ TEST_F(DecideTest, EveryNumberUpTo30000AgreesWithPrem) {
   }
   ScopedTempDir dir;
   seed(dir, list_up_to(3));
-  adopt_header({2, 3});
   PrimeTests tests(kDefaultCeiling);
   for (long s = 0; s <= 30000; ++s) ASSERT_EQ(tests.decide(NTL::ZZ(s)), verdicts[s] == 1) << s;
   EXPECT_EQ(dir.read("liste1.txt"), reference_dir.read("liste1.txt"));

@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "base/globals.h"
 #include "base/isqrt.h"
 #include "primelist/list_file.h"
 #include "primelist/sieve.h"
@@ -149,9 +148,9 @@ constexpr int64_t kMaxSpan = static_cast<int64_t>(SieveWindow::kMaxSpan);
 
 using ScanForm = ScanResult (*)(ListFile&, Header&, int64_t, int64_t, const PrimeCallback&);
 
-// A prime as the scan reported it, with the header as the program held it
-// under the lock at that moment (np and Npremnp, which follow every commit):
-// it must move after the same numbers in both forms. NN1.txt itself is only
+// A prime as the scan reported it, with the header as the scan held it under
+// the lock at that moment (the one it keeps up to date as the list grows): it
+// must move after the same numbers in both forms. NN1.txt itself is only
 // compared once the lock is released, its rewrites being batched.
 struct Sighting {
   int64_t prime;
@@ -190,7 +189,7 @@ Outcome run_scan(ScanForm scan, const Seed& seed, int64_t lo, int64_t hi, bool c
     outcome.header = list.begin();
     PrimeCallback record;
     if (!count_only) {
-      record = [&](int64_t p) { outcome.sightings.push_back({p, Header{np, Npremnp}}); };
+      record = [&](int64_t p) { outcome.sightings.push_back({p, outcome.header}); };
     }
     outcome.count = scan(list, outcome.header, lo, hi, record).count;
     list.end();

@@ -57,7 +57,7 @@ void prepare_process() {
 // Loads the list and runs the menu until the program ends.
 [[noreturn]] void run(const Settings& settings) {
   prepare_process();
-  adopt_header(prepare_list_files());
+  prepare_list_files();
   run_main_menu(settings);
 }
 

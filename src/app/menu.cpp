@@ -18,7 +18,6 @@
 #include "app/explanation.h"
 #include "base/console.h"
 #include "base/controle.h"
-#include "base/globals.h"
 #include "base/program_end.h"
 #include "base/progress.h"
 #include "base/signals.h"
@@ -26,6 +25,8 @@
 #include "factor/decomp.h"
 #include "listing/premier.h"
 #include "primelist/header.h"
+#include "primelist/list_file.h"
+#include "primelist/peek_header.h"
 #include "range/liste.h"
 
 namespace {
@@ -76,10 +77,11 @@ void tell_cancelled() {
   if (std::optional<ProgramEnd> end = take_deferred_end()) throw std::move(*end);
   console::out().flush();
   progress::activity();
-  if (std::optional<Header> header = read_header()) adopt_header(*header);
+  ListFile list(ListFile::Mode::read_only);
+  const Header header = peek_header(list);
   // A line of its own: the output may have stopped in the middle of one.
-  console::tell("\n  Calcul interrompu : la liste compte " + std::to_string(np) +
-                " nombres premiers, le dernier est " + std::to_string(Npremnp) + ".");
+  console::tell("\n  Calcul interrompu : la liste compte " + std::to_string(header.count) +
+                " nombres premiers, le dernier est " + std::to_string(header.last) + ".");
 }
 
 }  // namespace

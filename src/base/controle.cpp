@@ -9,7 +9,6 @@
 
 #include "base/big_decimal.h"
 #include "base/console.h"
-#include "base/globals.h"
 #include "base/number_text.h"
 #include "base/program_end.h"
 
@@ -51,66 +50,69 @@ std::optional<int64_t> to_int64(const Number& number) {
 }
 
 // Modes 1, 6, 8 and 10: one character from "0" to `highest`.
-bool accept_choice(std::string_view line, char highest) {
+bool accept_choice(std::string_view line, char highest, Accepted& accepted) {
   if (line.size() != 1 || line[0] < '0' || line[0] > highest) return false;
-  valeur2 = line[0] - '0';
+  accepted.valeur2 = line[0] - '0';
   return true;
 }
 
 // Modes 4 and 11.
-bool accept_unsigned(std::string_view line) {
+bool accept_unsigned(std::string_view line, Zero zero, Accepted& accepted) {
   std::optional<Number> number = split_number(line);
   if (!number || number->sign < 0) return false;
   std::optional<int64_t> value = to_int64(*number);
-  if (!value || (xn == 1 && *value == 0)) return false;
-  valeur = *value;
+  if (!value || (zero == Zero::refused && *value == 0)) return false;
+  accepted.valeur = *value;
   return true;
 }
 
 // Mode 9.
-bool accept_big(std::string_view line) {
+bool accept_big(std::string_view line, Zero zero, Accepted& accepted) {
   std::optional<Number> number = split_number(line);
-  if (!number || number->sign < 0 || (xn == 1 && number->digits == "0")) return false;
-  valeur0 = big_from_decimal(number->digits);
+  if (!number || number->sign < 0 || (zero == Zero::refused && number->digits == "0")) {
+    return false;
+  }
+  accepted.valeur0 = big_from_decimal(number->digits);
   return true;
 }
 
 // Mode 7, once the "=" prefix is removed.
-bool accept_signed(std::string_view line) {
+bool accept_signed(std::string_view line, Accepted& accepted) {
   std::optional<Number> number = split_number(line);
   if (!number) return false;
   std::optional<int64_t> value = to_int64(*number);
   if (!value) return false;
-  valeur = *value;
+  accepted.valeur = *value;
   return true;
 }
 
-bool accept(Mode mode, std::string_view line) {
+bool accept(Mode mode, std::string_view line, Zero zero, Accepted& accepted) {
   switch (mode) {
-    case Mode::yes_no: return accept_choice(line, '1');
+    case Mode::yes_no: return accept_choice(line, '1', accepted);
     case Mode::main_menu:
-    case Mode::browse_menu: return accept_choice(line, '5');
-    case Mode::concat_menu: return accept_choice(line, '3');
+    case Mode::browse_menu: return accept_choice(line, '5', accepted);
+    case Mode::concat_menu: return accept_choice(line, '3', accepted);
     case Mode::browse_number:
-    case Mode::range_bound: return accept_unsigned(line);
-    case Mode::big_number: return accept_big(line);
-    case Mode::listing: return accept_signed(line);
+    case Mode::range_bound: return accept_unsigned(line, zero, accepted);
+    case Mode::big_number: return accept_big(line, zero, accepted);
+    case Mode::listing: return accept_signed(line, accepted);
   }
   return false;
 }
 
 // What a refused line of `mode` should have been, for a person at a terminal.
-std::string expected_line(Mode mode, Browse browse) {
+std::string expected_line(Mode mode, Zero zero, Browse browse) {
   switch (mode) {
     case Mode::yes_no: return "Il faut 0 ou 1.";
     case Mode::main_menu:
     case Mode::browse_menu: return "Il faut un seul chiffre, de 0 a 5.";
     case Mode::concat_menu: return "Il faut un seul chiffre, de 0 a 3.";
     case Mode::browse_number:
-    case Mode::range_bound: return range_text(xn == 1 ? 1 : 0, INT64_MAX);
+    case Mode::range_bound: return range_text(zero == Zero::refused ? 1 : 0, INT64_MAX);
     case Mode::big_number:
-      return xn == 1 ? "Il faut un nombre entier d'au moins 1, ecrit en chiffres sans espace."
-                     : "Il faut un nombre entier positif ou nul, ecrit en chiffres sans espace.";
+      return zero == Zero::refused
+                 ? "Il faut un nombre entier d'au moins 1, ecrit en chiffres sans espace."
+                 : "Il faut un nombre entier positif ou nul, ecrit en chiffres sans espace.";
     case Mode::listing:
       return browse == Browse::offered
                  ? "Il faut K, -K, =K ou =-K, K etant un nombre entier ecrit en chiffres, "
@@ -121,24 +123,15 @@ std::string expected_line(Mode mode, Browse browse) {
   return {};
 }
 
-// Sets xn for the time of one call.
-class ZeroRule {
- public:
-  explicit ZeroRule(Zero zero) { xn = zero == Zero::refused ? 1 : 0; }
-  ~ZeroRule() { xn = 0; }
-  ZeroRule(const ZeroRule&) = delete;
-  ZeroRule& operator=(const ZeroRule&) = delete;
-};
-
 // Mode 7's commands, checked on every line before its rules: "*", when
 // offered, returns at once (true); a leading "=" sets un and is removed.
-bool listing_command(std::string& line, Browse browse) {
+bool listing_command(std::string& line, Browse browse, Accepted& accepted) {
   if (line == "*" && browse == Browse::offered) {
-    voir = 1;
+    accepted.voir = true;
     return true;
   }
   if (line.starts_with('=')) {
-    un = 1;
+    accepted.un = true;
     line.erase(0, 1);
   }
   return false;
@@ -160,18 +153,16 @@ int valtest(char c, int64_t& value) {
   return 1;
 }
 
-void controle(Mode mode, std::string_view prompt, Zero zero, Browse browse) {
-  ZeroRule rule(zero);
+Accepted controle(Mode mode, std::string_view prompt, Zero zero, Browse browse) {
   console::discard_typeahead();
-  // Both belong to this call's line: a "=" does not carry over to the next
-  // call, nor does a "*".
-  voir = 0;
-  un = 0;
+  Accepted accepted;
   for (;;) {
-    if (!console::ask(prompt, entree)) end_program(kExitQuit);
-    if (mode == Mode::listing && listing_command(entree, browse)) return;
-    if (!entree.empty() && accept(mode, entree)) return;
-    tell_refused(expected_line(mode, browse));
+    if (!console::ask(prompt, accepted.entree)) end_program(kExitQuit);
+    if (mode == Mode::listing && listing_command(accepted.entree, browse, accepted)) {
+      return accepted;
+    }
+    if (!accepted.entree.empty() && accept(mode, accepted.entree, zero, accepted)) return accepted;
+    tell_refused(expected_line(mode, zero, browse));
   }
 }
 
@@ -186,22 +177,17 @@ void tell_bounds_order() {
   tell_refused("La premiere limite ne doit pas depasser la seconde : les deux sont redemandees.");
 }
 
-int ask_choice(Mode mode, std::string_view prompt) {
-  controle(mode, prompt);
-  return valeur2;
-}
+int ask_choice(Mode mode, std::string_view prompt) { return controle(mode, prompt).valeur2; }
 
 int64_t ask_number(Mode mode, std::string_view prompt, Zero zero) {
-  controle(mode, prompt, zero);
-  return valeur;
+  return controle(mode, prompt, zero).valeur;
 }
 
 NTL::ZZ ask_big_number(std::string_view prompt, Zero zero) {
-  controle(Mode::big_number, prompt, zero);
-  return valeur0;
+  return controle(Mode::big_number, prompt, zero).valeur0;
 }
 
 ListingCommand ask_listing_command(std::string_view prompt, Browse browse) {
-  controle(Mode::listing, prompt, Zero::accepted, browse);
-  return {voir == 1, un == 1, valeur};
+  Accepted accepted = controle(Mode::listing, prompt, Zero::accepted, browse);
+  return {accepted.voir, accepted.un, accepted.valeur};
 }

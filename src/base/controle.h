@@ -17,7 +17,7 @@ enum class Mode {
   yes_no = 1,         // one character, "0" or "1": valeur2
   browse_number = 4,  // "0" or [+]digits without a leading 0, below 2^63: valeur
   main_menu = 6,      // one character, "0" to "5": valeur2
-  listing = 7,        // "*" (when offered): voir = 1; or an optional "=" (un = 1)
+  listing = 7,        // "*" (when offered): voir; or an optional "=" (un)
                       // then "0" or [+|-]digits without a leading 0, in 64 bits
   browse_menu = 8,    // one character, "0" to "5": valeur2
   big_number = 9,     // like browse_number, with any number of digits: valeur0
@@ -25,20 +25,29 @@ enum class Mode {
   range_bound = 11,   // like browse_number: valeur
 };
 
-// Whether a number prompt takes the value 0 (the program-wide flag xn is 1
-// while it is refused).
+// Whether a number prompt takes the value 0 (the program's flag xn).
 enum class Zero { accepted, refused };
 
 // Whether the listing's prompt takes "*" (the list holds more than 2 and 3).
 enum class Browse { refused, offered };
 
-// Writes `prompt`, reads a line into `entree` and checks it by the rules of
-// `mode`, again and again until one is accepted. At the end of the input the
-// program ends with status 1. The result variables keep their values until a
-// line is accepted; voir and un are cleared at entry. Mode 7 takes "*" only
-// when `browse` offers it.
-void controle(Mode mode, std::string_view prompt, Zero zero = Zero::accepted,
-              Browse browse = Browse::refused);
+// What one call of controle accepted, under the program's names. Only the
+// value of the call's mode is set; the others keep their zero values.
+struct Accepted {
+  int valeur2 = 0;     // the choice of modes 1, 6, 8 and 10
+  int64_t valeur = 0;  // the number of modes 4, 7 and 11
+  NTL::ZZ valeur0;     // the number of mode 9
+  bool un = false;     // mode 7: a "=" came first, on this line or a refused one
+  bool voir = false;   // mode 7: "*"
+  std::string entree;  // the last line read, without its line end (and "=")
+};
+
+// Writes `prompt`, reads a line and checks it by the rules of `mode`, again
+// and again until one is accepted, and returns what it accepted. At the end
+// of the input the program ends with status 1. Mode 7 takes "*" only when
+// `browse` offers it.
+Accepted controle(Mode mode, std::string_view prompt, Zero zero = Zero::accepted,
+                  Browse browse = Browse::refused);
 
 // The typed readers: a one-character choice (yes_no and the menus), a 64-bit
 // number (browse_number, range_bound), a number of any size, and a command

@@ -7,8 +7,8 @@
 #include <optional>
 
 #include "base/factor_library.h"
-#include "base/globals.h"
 #include "base/saturated.h"
+#include "primelist/peek_header.h"
 #include "primelist/walk.h"
 #include "primelist/walk_end.h"
 
@@ -69,7 +69,7 @@ int prem(ListFile& list, Header& known, const NTL::ZZ& S) {
 }
 
 PrimeTests::PrimeTests(int64_t ceiling)
-    : list_(ListFile::Mode::read_append), known_{np, Npremnp}, ceiling_(ceiling),
+    : list_(ListFile::Mode::read_append), known_(peek_header(list_)), ceiling_(ceiling),
       last_divisor_(last_prime_under(ceiling)) {}
 
 bool PrimeTests::is_prime(const NTL::ZZ& value) { return prem(list_, known_, value) == 1; }

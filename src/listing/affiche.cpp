@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "base/controle.h"
-#include "base/globals.h"
 #include "listing/browse_menu.h"
 #include "listing/browse_queries.h"
 #include "primelist/list_file.h"
@@ -27,13 +26,12 @@ constexpr Query kQueries[] = {
 
 }  // namespace
 
-int affiche() {
+void affiche(Header recorded) {
   ListFile list(ListFile::Mode::read_only);
-  Header recorded{np, Npremnp};
   for (;;) {
     print_browse_menu(recorded.count, recorded.last);
     int choix2 = ask_choice(Mode::browse_menu, kBrowseChoicePrompt);
-    if (choix2 == 0) return 1;
+    if (choix2 == 0) return;
     kQueries[choix2](list, recorded);
   }
 }

@@ -2,6 +2,8 @@
 // over the primes already recorded in liste1.txt. It never computes a prime.
 #pragma once
 
-// Runs the sub-menu over the np recorded primes (Npremnp the last) until the
-// user chooses [0]. Returns 1, which premier ignores.
-int affiche();
+#include "primelist/header.h"
+
+// Runs the sub-menu over the primes that `recorded` counts, as premier last
+// saw the header, until the user chooses [0].
+void affiche(Header recorded);

@@ -12,7 +12,6 @@
 #include <string>
 
 #include "base/controle.h"
-#include "base/globals.h"
 #include "listing/affiche.h"
 #include "listing/listing_entries.h"
 #include "listing/premier_texts.h"
@@ -20,18 +19,9 @@
 #include "primelist/growth.h"
 #include "primelist/header.h"
 #include "primelist/list_file.h"
+#include "primelist/peek_header.h"
 
 namespace {
-
-// The header as it stands, read without the lock. A header that cannot be
-// read so is left to begin(), which repairs what it can under the lock and
-// ends the program otherwise.
-Header peek_header(ListFile& list) {
-  if (std::optional<Header> header = read_header()) return *header;
-  Header header = list.begin();
-  list.end();
-  return header;
-}
 
 // Why the command `k` (with `equals` for a leading "=") must be asked again
 // for a list described by `list`, or nullopt when it is accepted: a rank
@@ -54,14 +44,14 @@ std::optional<std::string> refusal(int64_t k, bool equals, Header list) {
          std::to_string(INT64_MAX - list.count) + ".";
 }
 
-// Asks for commands until one is accepted. Returns it with np and Npremnp from
-// a fresh header and the lock held, or, for [*], without the lock.
-ListingCommand ask_command(ListFile& list) {
-  Header seen = peek_header(list);
+// Asks for commands until one is accepted. Returns it with the lock held and
+// `seen` the header under it, or, for [*], without the lock and `seen` the
+// header read without it.
+ListingCommand ask_command(ListFile& list, Header& seen) {
+  seen = peek_header(list);
   for (;;) {
-    adopt_header(seen);
-    bool browse_offered = np > 2;
-    if (browse_offered) print_last_computed(np, Npremnp);
+    bool browse_offered = seen.count > 2;
+    if (browse_offered) print_last_computed(seen.count, seen.last);
     ListingCommand command = ask_listing_command(
         command_prompt(browse_offered), browse_offered ? Browse::offered : Browse::refused);
     if (command.browse) return command;
@@ -83,19 +73,19 @@ bool within(const Header& header, int64_t k) {
   return (k > 0 && header.count <= k) || (k < 0 && header.last <= -k);
 }
 
-// Carries out a command other than [*] with the lock held, extending the list
-// as far as it needs, and releases the lock.
-void carry_out(ListFile& list, const ListingCommand& command) {
+// Carries out a command other than [*] with the lock held on a list that
+// `header` describes, extending the list as far as it needs, and releases
+// the lock.
+void carry_out(ListFile& list, const ListingCommand& command, Header header) {
   int64_t k = command.value;
   bool listing = !command.equals;
   if (listing) {
-    if (k > 0) k += np;  // the rank to reach
-    print_listing_header(np);
+    if (k > 0) k += header.count;  // the rank to reach
+    print_listing_header(header.count);
   }
   // The rank to reach, or the bound to pass.
   GrowthGoal goal = k > 0 ? GrowthGoal{k, INT64_MAX} : GrowthGoal{INT64_MAX, k < 0 ? -k : 0};
-  ListingEntries entries(np, Npremnp);
-  Header header{np, Npremnp};
+  ListingEntries entries(header.count, header.last);
   // The last prime before the latest step.
   const int64_t before = grow(list, header, goal, listing ? &entries : nullptr);
   list.commit(header);
@@ -110,15 +100,17 @@ void carry_out(ListFile& list, const ListingCommand& command) {
 
 void premier() {
   ListFile list(ListFile::Mode::read_append);
-  print_banner(np, Npremnp);
+  const Header first = peek_header(list);
+  print_banner(first.count, first.last);
   for (;;) {
-    ListingCommand command = ask_command(list);
+    Header seen;
+    ListingCommand command = ask_command(list, seen);
     if (command.browse) {
       list.flush();  // affiche reads the file through a stream of its own
-      affiche();
+      affiche(seen);
       continue;
     }
-    carry_out(list, command);
+    carry_out(list, command, seen);
     if (command.value == 0) return;
   }
 }

@@ -13,7 +13,6 @@
 #include <cstdio>
 #include <string>
 
-#include "base/globals.h"
 #include "base/number_text.h"
 #include "primelist/file_error.h"
 #include "primelist/file_system.h"
@@ -121,11 +120,6 @@ std::optional<Header> parse_header(std::string_view text) {
   skip_space(text, pos);
   if (pos != text.size() || header.count < 1 || header.last < 1) return std::nullopt;
   return header;
-}
-
-void adopt_header(Header header) {
-  np = header.count;
-  Npremnp = header.last;
 }
 
 std::optional<Header> read_header() {

@@ -22,10 +22,6 @@ inline constexpr std::string_view kTemporaryPrefix = "NN1.txt.tmp";
 // white space, with nothing but white space around them.
 std::optional<Header> parse_header(std::string_view text);
 
-// Makes the program-wide np and Npremnp those of `header`: the one place
-// where they follow the header read or written.
-void adopt_header(Header header);
-
 // Reads NN1.txt; nullopt when it is missing, empty or not a header. A read
 // that fails (a disk error, too many open files) ends the program with
 // status 2 (file_error.h): it says nothing about the files.

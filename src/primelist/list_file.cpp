@@ -463,7 +463,6 @@ Header ListFile::begin() {
     forget_checks();
   }
   header_ = *header;
-  adopt_header(header_);
   progress::set_list(header_.count, header_.last);
   progress::watch_list(fd_);
   return header_;
@@ -473,7 +472,6 @@ void ListFile::commit(Header header) {
   flush();
   header_behind_ = header_behind_ || appended_ > 0;
   header_ = header;
-  adopt_header(header_);
   appended_ = flushed_ = 0;
   header_due_ = true;
   refresh_header_if_due();

@@ -9,7 +9,6 @@
 
 #include "base/console.h"
 #include "base/controle.h"
-#include "base/globals.h"
 #include "primelist/list_file.h"
 #include "range/formula_count.h"
 #include "range/scan.h"

@@ -1,0 +1,11 @@
+// Reading the header without the lock, with the unit of work as the fallback.
+#include "primelist/peek_header.h"
+
+#include <optional>
+
+Header peek_header(ListFile& list) {
+  if (std::optional<Header> header = read_header()) return *header;
+  Header header = list.begin();
+  list.end();
+  return header;
+}
