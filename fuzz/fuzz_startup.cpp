@@ -325,13 +325,15 @@ std::string_view before_nul(std::string_view list, size_t from = 0) {
 
 // Whether the repair changed the list only at its end: cut, given a final
 // blank, or, when a power cut left NUL bytes in a list holding nothing more
-// than the start of "2 3 ", written anew as "2 3 ". Up to `trusted_from`, the
-// end of a prefix the repair trusts, NUL bytes are damage left to the
-// readers, not the end of what reached the disk.
+// than the start of "2 3 ", written anew as "2 3 ". The readable list ends at
+// the first NUL byte; or, when the repair trusts a prefix up to
+// `trusted_from` and finds no NUL byte near its end, at the first one after
+// it, those inside the prefix being damage left to the readers.
 bool only_end_changed(const std::string& old_list, const std::string& list, size_t trusted_from) {
-  std::string_view readable = before_nul(old_list, trusted_from);
+  std::string_view readable = before_nul(old_list);
   if (list.size() < old_list.size() && old_list.starts_with(list)) return true;
   if (list == std::string(readable) + " ") return true;
+  if (list == std::string(before_nul(old_list, trusted_from)) + " ") return true;
   bool nul = readable.size() < old_list.size();
   return nul && list == "2 3 " && std::string_view("2 3 ").starts_with(readable);
 }

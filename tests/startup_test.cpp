@@ -429,6 +429,13 @@ TEST(StartUp, DamageEndsWithStatus2AndTouchesNeitherFile) {
       {"wrong number before NUL bytes", std::string("2 3 5 9 11 \0\0", 14), "4 7"},
       {"letter after NUL bytes", std::string("2 3 5 7 \0\0x\0", 12), "4 7"},
       {"letter before NUL bytes", std::string("2 3 5 7 x\0\0", 11), "4 7"},
+      // Regression (found by the start-up fuzzer): a line end added after 3
+      // and a byte lost further on leave a list as long as a canonical one,
+      // with every number from 5 on one byte after its offset. The healing
+      // wrote 29 at the offset of rank 10, just after the 3 of 23, and the
+      // list read "23" "29" as 2329.
+      {"a list of canonical length whose numbers stand one byte late",
+       "2 3 \n5 7 11 13 17 19 23 25 7 11 10 17 19 23 29 ", "2 3"},
   };
   for (const DamageCase& c : cases) {
     SCOPED_TRACE(c.what);

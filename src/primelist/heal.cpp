@@ -12,6 +12,8 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "base/decimal_counter.h"
 #include "base/number_text.h"
@@ -106,6 +108,22 @@ void mend_block(int fd, const char* expected, const char* found, size_t size, in
   }
 }
 
+// Whether the prime of rank `rank` stands in the file `fd` where a canonical
+// list holds it, with white space (or the start of the file) before it and
+// white space after it.
+bool stands_at_its_offset(int fd, int64_t rank) {
+  ReferencePrimes primes(rank);
+  const std::string digits = std::to_string(primes.next());
+  const int64_t offset = rank_offset(rank);
+  const int64_t before = offset > 0 ? 1 : 0;
+  std::string found(digits.size() + 1 + static_cast<size_t>(before), '\0');
+  const ssize_t got = list_fs::read_at(fd, found.data(), found.size(), offset - before);
+  if (got < 0) read_failed(kListPath, errno);
+  if (got != static_cast<ssize_t>(found.size())) return false;
+  return (before == 0 || is_space(found[0])) && is_space(found.back()) &&
+         std::string_view(found).substr(static_cast<size_t>(before), digits.size()) == digits;
+}
+
 // The last number of a block of text.
 int64_t last_of(const char* text, size_t size) {
   size_t start = size - 1;
@@ -127,7 +145,8 @@ Healing heal_list(int64_t from, int64_t to) {
   // makes the list longer.
   to = std::min(to, rank_at_offset(info.st_size) - 1);
   Healing healing;
-  if (from > to) {
+  healing.misplaced = from > 1 && from <= to && !stands_at_its_offset(fd, from - 1);
+  if (from > to || healing.misplaced) {
     ::close(fd);
     return healing;
   }

@@ -15,11 +15,17 @@ struct Healing {
   int64_t last_rank = 0;    // rank of the last one written back
   int64_t first_prime = 0;  // the prime written back at first_rank
   int64_t last_prime = 0;   // the prime of the last rank compared
+  // The number before rank `from` does not stand where a canonical list
+  // holds it (white space added or lost before it): the list's layout is
+  // not canonical there, and nothing was written.
+  bool misplaced = false;
 };
 
 // Compares the primes of ranks `from` to `to` (those whose bytes lie inside
 // the file) with the independent sieve, and writes back each number whose
-// bytes differ. Interruptions are polled between blocks: a healing cut short
+// bytes differ. It first checks that the prime of rank `from` - 1 stands at
+// its own offset with white space on both sides, so that what it writes
+// never joins the number before it. Interruptions are polled between blocks: a healing cut short
 // leaves every number either as it was or sound. A failed read or write ends
 // the program (status 2). The caller holds the list's lock, or knows that no
 // other program can cut the list meanwhile.

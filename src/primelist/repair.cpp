@@ -257,6 +257,7 @@ std::optional<Scan> heal_canonical(int64_t size, int64_t from) {
   }
   Scan scan;
   scan.healing = heal_list(from, count);
+  if (scan.healing.misplaced) return std::nullopt;
   scan.kept = {count, scan.healing.last_prime};
   scan.kept_end = size - 1;
   scan.file_end = size;
