@@ -6,18 +6,19 @@
 // or 3; the bounds and the display choice come from standard input.
 #include <cstdlib>
 
-#include "base/console.h"
-#include "base/program_end.h"
 #include "concat/n_concat.h"
+#include "core/program_end.h"
 #include "primelist/header.h"
 #include "primelist/startup.h"
 #include "primelist/walk_end.h"
+#include "ui/console.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) return 2;
   try {
     prepare_list_files();
-    Nconcat(std::atoi(argv[1]) == 3, kDefaultCeiling, PieceTesting::walk_every_piece);
+    Nconcat(std::atoi(argv[1]) == 3, kDefaultCeiling, quiet_events(),
+            PieceTesting::walk_every_piece);
   } catch (const ProgramEnd&) {
     return 3;
   }

@@ -15,8 +15,8 @@
 #include <string_view>
 #include <vector>
 
-#include "base/console.h"
-#include "base/controle.h"
+#include "ui/console.h"
+#include "ui/controle.h"
 
 namespace {
 

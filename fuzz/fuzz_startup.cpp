@@ -27,7 +27,7 @@
 #include <string_view>
 #include <vector>
 
-#include "base/program_end.h"
+#include "core/program_end.h"
 #include "primelist/file_system.h"
 #include "primelist/startup.h"
 

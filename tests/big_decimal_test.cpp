@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "base/big_decimal.h"
-#include "base/program_end.h"
-#include "base/signals.h"
+#include "core/big_decimal.h"
+#include "core/program_end.h"
+#include "core/signals.h"
 
 namespace {
 

@@ -10,7 +10,6 @@
 #include <optional>
 #include <string>
 
-#include "base/console.h"
 #include "concat/concat_n.h"
 #include "concat/n_concat.h"
 #include "concat/piece_tests.h"
@@ -18,6 +17,7 @@
 #include "primelist/header.h"
 #include "primelist/walk_end.h"
 #include "temp_dir.h"
+#include "ui/console.h"
 
 namespace {
 
@@ -56,9 +56,9 @@ Outcome run(const Seed& seed, int choice, const std::string& input, PieceTesting
   Outcome outcome;
   console::redirect(input, &outcome.out);
   if (choice == 1) {
-    concatN(ceiling, testing);
+    concatN(ceiling, quiet_events(), testing);
   } else {
-    Nconcat(choice == 3, ceiling, testing);
+    Nconcat(choice == 3, ceiling, quiet_events(), testing);
   }
   console::redirect("", nullptr);
   outcome.liste = dir.read(kListPath);

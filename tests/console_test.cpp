@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "base/console.h"
+#include "ui/console.h"
 
 namespace {
 

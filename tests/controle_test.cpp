@@ -6,8 +6,8 @@
 #include <sstream>
 #include <string>
 
-#include "base/console.h"
-#include "base/controle.h"
+#include "ui/console.h"
+#include "ui/controle.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "base/factor_64.h"
+#include "core/factor_64.h"
 #include "primes_reference.h"
 
 void PrintTo(const MachinePrimePower& power, std::ostream* out) {

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "base/console.h"
 #include "expected_texts.h"
 #include "factor/decomp.h"
 #include "factor/trial_division.h"
@@ -20,6 +19,7 @@
 #include "primelist/walk.h"
 #include "primes_reference.h"
 #include "temp_dir.h"
+#include "ui/console.h"
 
 namespace {
 

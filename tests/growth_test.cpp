@@ -9,9 +9,8 @@
 #include <fstream>
 #include <string>
 
-#include "base/console.h"
-#include "base/decimal_counter.h"
-#include "base/program_end.h"
+#include "core/decimal_counter.h"
+#include "core/program_end.h"
 #include "listing/listing_entries.h"
 #include "listing/ranked_entry.h"
 #include "primelist/growth.h"
@@ -20,6 +19,7 @@
 #include "primes_reference.h"
 #include "primesieve_command.h"
 #include "temp_dir.h"
+#include "ui/console.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "base/program_end.h"
+#include "core/program_end.h"
 #include "list_check.h"
 #include "live_run.h"
 #include "primelist/list_file.h"

@@ -11,9 +11,9 @@
 #include <new>
 #include <string>
 
-#include "base/in_child.h"
-#include "base/program_end.h"
-#include "base/signals.h"
+#include "core/in_child.h"
+#include "core/program_end.h"
+#include "core/signals.h"
 
 namespace {
 

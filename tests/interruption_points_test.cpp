@@ -13,8 +13,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "base/program_end.h"
-#include "base/signals.h"
+#include "core/program_end.h"
+#include "core/signals.h"
 #include "factor/trial_division.h"
 #include "primelist/list_file.h"
 #include "primelist/walk.h"

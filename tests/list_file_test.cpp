@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "base/program_end.h"
+#include "core/program_end.h"
 #include "primelist/list_file.h"
 #include "temp_dir.h"
 

@@ -10,8 +10,8 @@
 #include <optional>
 #include <string>
 
-#include "base/program_end.h"
-#include "base/signals.h"
+#include "core/program_end.h"
+#include "core/signals.h"
 #include "primelist/list_file.h"
 #include "temp_dir.h"
 

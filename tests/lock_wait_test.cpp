@@ -14,11 +14,12 @@
 #include <fstream>
 #include <string>
 
-#include "base/console.h"
+#include "app/console_events.h"
 #include "expected_texts.h"
 #include "primelist/list_file.h"
 #include "proc_probe.h"
 #include "temp_dir.h"
+#include "ui/console.h"
 
 namespace {
 
@@ -46,7 +47,8 @@ void await(int fd) {
 [[noreturn]] void child_takes(int takes, bool line_between, int go, int done) {
   std::string out;
   console::redirect("line\nline\nline\n", &out);
-  ListFile list(ListFile::Mode::read_only);
+  ConsoleEvents events;  // the program's own, which say when it waits
+  ListFile list(ListFile::Mode::read_only, events);
   for (int take = 0; take < takes; ++take) {
     char byte;
     if (::read(go, &byte, 1) != 1) ::_exit(3);

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <random>
 
-#include "base/machine_prime.h"
 #include "concat/prime_bitmap.h"
+#include "core/machine_prime.h"
 #include "primes_reference.h"
 
 namespace {

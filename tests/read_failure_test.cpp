@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "base/program_end.h"
+#include "core/program_end.h"
 #include "dialogue.h"
 #include "list_check.h"
 #include "live_run.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <random>
 
-#include "base/remainder.h"
+#include "core/remainder.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "base/program_end.h"
+#include "core/program_end.h"
 #include "primelist/startup.h"
 #include "temp_dir.h"
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "base/isqrt.h"
+#include "core/isqrt.h"
 #include "primelist/list_file.h"
 #include "primelist/sieve.h"
 #include "primes_reference.h"

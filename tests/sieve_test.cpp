@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "base/isqrt.h"
+#include "core/isqrt.h"
 #include "primelist/sieve.h"
 #include "primes_reference.h"
 #include "primesieve_command.h"

@@ -15,7 +15,7 @@
 #include <string>
 #include <thread>
 
-#include "base/program_end.h"
+#include "core/program_end.h"
 #include "dialogue.h"
 #include "expected_texts.h"
 #include "list_check.h"
@@ -25,6 +25,7 @@
 #include "primelist/startup.h"
 #include "primes_reference.h"
 #include "proc_probe.h"
+#include "recorded_events.h"
 #include "temp_dir.h"
 
 namespace {
@@ -48,28 +49,28 @@ void seed(const ScopedTempDir& dir, const Files& files) {
 
 Files files_now(const ScopedTempDir& dir) { return {dir.read("liste1.txt"), dir.read("NN1.txt")}; }
 
-// Runs the start-up in-process; what it wrote on standard output and
-// standard error lands in `out` and `err`.
+// Runs the start-up in-process; what it wrote on standard output lands in
+// `out`, and what it reported for the user to read in `err`.
 Header start_up(std::string& out, std::string& err) {
+  RecordedEvents events;
   testing::internal::CaptureStdout();
-  testing::internal::CaptureStderr();
-  Header header = prepare_list_files();
+  Header header = prepare_list_files(events);
   out = testing::internal::GetCapturedStdout();
-  err = testing::internal::GetCapturedStderr();
+  err = events.said;
   return header;
 }
 
 // Runs a start-up that must end the program: the end it raised, and what it
-// wrote on standard error meanwhile; nullopt when start-up returned.
+// reported meanwhile; nullopt when start-up returned.
 std::optional<ProgramEnd> start_up_ending(std::string& err) {
-  testing::internal::CaptureStderr();
+  RecordedEvents events;
   std::optional<ProgramEnd> ending;
   try {
-    prepare_list_files();
+    prepare_list_files(events);
   } catch (ProgramEnd& end) {
     ending = end;
   }
-  err = testing::internal::GetCapturedStderr();
+  err = events.said;
   return ending;
 }
 
@@ -370,12 +371,12 @@ TEST(StartUp, WaitsForAnotherProgramExtendingTheList) {
   seed(dir, {"2 3 5 7 ", "2 3"});
   ListFile other(ListFile::Mode::read_append);
   other.lock();
-  testing::internal::CaptureStderr();
+  RecordedEvents events;
   Header header;
   std::atomic<pid_t> starter{0};
   std::thread start([&] {
     starter = static_cast<pid_t>(::syscall(SYS_gettid));
-    header = prepare_list_files();
+    header = prepare_list_files(events);
   });
   // The start-up waits for the lock before the other program goes on.
   while (starter == 0 || !proc_probe::blocked_in_flock(proc_probe::own_thread(starter))) {
@@ -385,7 +386,7 @@ TEST(StartUp, WaitsForAnotherProgramExtendingTheList) {
   other.commit({5, 11});
   other.end();
   start.join();
-  std::string err = testing::internal::GetCapturedStderr();
+  const std::string& err = events.said;
   EXPECT_EQ(header, (Header{5, 11}));
   EXPECT_EQ(dir.read("liste1.txt"), "2 3 5 7 11 ");
   EXPECT_EQ(dir.read("NN1.txt"), "5 11");

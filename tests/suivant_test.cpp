@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "base/program_end.h"
+#include "core/program_end.h"
 #include "primelist/list_file.h"
 #include "primelist/suivant.h"
 #include "primelist/walk.h"

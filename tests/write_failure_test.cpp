@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "base/program_end.h"
+#include "core/program_end.h"
 #include "dialogue.h"
 #include "expected_texts.h"
 #include "list_check.h"

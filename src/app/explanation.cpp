@@ -3,7 +3,7 @@
 // from the menu because it is long and changes on its own.
 #include "app/explanation.h"
 
-#include "base/console.h"
+#include "ui/console.h"
 
 namespace {
 

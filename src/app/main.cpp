@@ -10,15 +10,16 @@
 #include <new>
 #include <string>
 
+#include "app/console_events.h"
 #include "app/menu.h"
 #include "app/options.h"
 #include "app/standard_streams.h"
-#include "base/console.h"
-#include "base/program_end.h"
-#include "base/progress.h"
-#include "base/signals.h"
+#include "core/program_end.h"
+#include "core/signals.h"
 #include "primelist/startup.h"
 #include "primelist/verification.h"
+#include "ui/console.h"
+#include "ui/progress.h"
 
 namespace {
 
@@ -51,20 +52,22 @@ void prepare_process() {
                 "Un des descripteurs standard est ferme et /dev/null ne peut pas etre ouvert a "
                 "sa place : le programme s'arrete sans toucher aux fichiers de la liste.");
   }
-  signals::install();
+  signals::install(progress::enabled() ? &progress::tick : nullptr);
 }
 
 // Loads the list and runs the menu until the program ends.
 [[noreturn]] void run(const Settings& settings) {
   prepare_process();
-  prepare_list_files();
-  run_main_menu(settings);
+  ConsoleEvents events;
+  prepare_list_files(events);
+  run_main_menu(settings, events);
 }
 
 // Checks the whole list and reports: status 0 when it is sound or healed.
 [[noreturn]] void verify() {
   prepare_process();
-  console::out() << verification_report(verify_list()) << "\n";
+  ConsoleEvents events;
+  console::out() << verification_report(verify_list(events)) << "\n";
   end_program(0);
 }
 

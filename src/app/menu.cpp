@@ -8,7 +8,7 @@
 //  2) Include that header below and call it from run_operation, under the
 //     number of its choice.
 //  3) Add its line to the menu text in show_menu() and widen the range of
-//     choices that controle mode 6 accepts (base/controle.cpp). Modes 6 and
+//     choices that controle mode 6 accepts (ui/controle.cpp). Modes 6 and
 //     8 share one rule there: give mode 6 a rule of its own first, or the
 //     browsing menu of [2] would accept the new choice too.
 #include "app/menu.h"
@@ -16,35 +16,35 @@
 #include <string>
 
 #include "app/explanation.h"
-#include "base/console.h"
-#include "base/controle.h"
-#include "base/program_end.h"
-#include "base/progress.h"
-#include "base/signals.h"
 #include "concat/concat.h"
+#include "core/program_end.h"
+#include "core/signals.h"
 #include "factor/decomp.h"
 #include "listing/premier.h"
 #include "primelist/header.h"
 #include "primelist/list_file.h"
 #include "primelist/peek_header.h"
 #include "range/liste.h"
+#include "ui/console.h"
+#include "ui/controle.h"
+#include "ui/progress.h"
 
 namespace {
 
 // The operation of each choice from [1]; [0] ends the program.
-void run_operation(int choice, const Settings& settings) {
+void run_operation(int choice, const Settings& settings, ListEvents& events) {
   switch (choice) {
     case 1:
-      decomp(settings.ceiling);  // factorisation
+      decomp(settings.ceiling, events);  // factorisation
       break;
     case 2:
-      premier();  // listing primes with ranks
+      premier(events);  // listing primes with ranks
       break;
     case 3:
-      liste();  // primes between two bounds
+      liste(events);  // primes between two bounds
       break;
     case 4:
-      concat(settings.ceiling);  // concatenation menu
+      concat(settings.ceiling, events);  // concatenation menu
       break;
     default: explanation();  // [5]
   }
@@ -72,12 +72,12 @@ void show_menu() {
 
 // After Ctrl-C stopped a computation: the list has saved itself on the way
 // out of the operation, so the header tells how far it got.
-void tell_cancelled() {
+void tell_cancelled(ListEvents& events) {
   // A list that could not save itself ends the program as it would have.
   if (std::optional<ProgramEnd> end = take_deferred_end()) throw std::move(*end);
   console::out().flush();
   progress::activity();
-  ListFile list(ListFile::Mode::read_only);
+  ListFile list(ListFile::Mode::read_only, events);
   const Header header = peek_header(list);
   // A line of its own: the output may have stopped in the middle of one.
   console::tell("\n  Calcul interrompu : la liste compte " + std::to_string(header.count) +
@@ -86,16 +86,16 @@ void tell_cancelled() {
 
 }  // namespace
 
-void run_main_menu(const Settings& settings) {
+void run_main_menu(const Settings& settings, ListEvents& events) {
   for (;;) {
     show_menu();
     int choix = ask_choice(Mode::main_menu, kChoicePrompt);
     if (choix == 0) end_program(kExitQuit);
     try {
-      signals::Cancellable cancellable;
-      run_operation(choix, settings);
+      signals::Cancellable cancellable(console::person_at_terminal());
+      run_operation(choix, settings, events);
     } catch (const signals::Cancelled&) {
-      tell_cancelled();
+      tell_cancelled(events);
     }
   }
 }

@@ -3,7 +3,8 @@
 #pragma once
 
 #include "app/options.h"
+#include "primelist/list_events.h"
 
-// Runs the main menu with the command line's settings; [0] ends the program
-// with status 1.
-[[noreturn]] void run_main_menu(const Settings& settings);
+// Runs the main menu with the command line's settings, the list reporting
+// to `events`; [0] ends the program with status 1.
+[[noreturn]] void run_main_menu(const Settings& settings, ListEvents& events);

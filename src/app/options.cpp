@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "app/version.h"
-#include "base/program_end.h"
+#include "core/program_end.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 // the dispatch to the splits of one number or to the range search.
 #include "concat/concat.h"
 
-#include "base/console.h"
-#include "base/controle.h"
 #include "concat/concat_n.h"
 #include "concat/n_concat.h"
+#include "ui/console.h"
+#include "ui/controle.h"
 
 namespace {
 
@@ -22,15 +22,15 @@ constexpr const char* kChoicePrompt = "\n \n \n \t Quel est votre choix ? : ";
 
 }  // namespace
 
-void concat(int64_t ceiling) {
+void concat(int64_t ceiling, ListEvents& events) {
   for (;;) {
     for (const char* line : kMenu) console::out() << line;
     const int choix0 = ask_choice(Mode::concat_menu, kChoicePrompt);
     if (choix0 == 0) return;
     if (choix0 == 1) {
-      concatN(ceiling);
+      concatN(ceiling, events);
     } else {
-      Nconcat(choix0 == 3, ceiling);
+      Nconcat(choix0 == 3, ceiling, events);
     }
   }
 }

@@ -4,10 +4,10 @@
 
 #include <memory>
 
-#include "base/console.h"
-#include "base/controle.h"
 #include "concat/piece_tests.h"
 #include "concat/splits.h"
+#include "ui/console.h"
+#include "ui/controle.h"
 
 namespace {
 
@@ -31,8 +31,8 @@ bool print_split(const SplitTable& split) {
 
 }  // namespace
 
-void concatN(int64_t ceiling, PieceTesting testing) {
-  PrimeTests walks(ceiling);
+void concatN(int64_t ceiling, ListEvents& events, PieceTesting testing) {
+  PrimeTests walks(ceiling, events);
   // One number's pieces are too few to pay for a sieve.
   std::unique_ptr<PieceTests> tests = make_piece_tests(testing, walks, 0);
   for (int recalc = 1; recalc == 1;) {

@@ -5,7 +5,9 @@
 #include <cstdint>
 
 #include "concat/piece_tests.h"
+#include "primelist/list_events.h"
 
 // Asks for numbers and shows their splits until the user declines.
-// The piece tests are those of Nconcat, and so is `ceiling`.
-void concatN(int64_t ceiling, PieceTesting testing = PieceTesting::walk_to_extend);
+// The piece tests are those of Nconcat, and so are `ceiling` and `events`.
+void concatN(int64_t ceiling, ListEvents& events = quiet_events(),
+             PieceTesting testing = PieceTesting::walk_to_extend);

@@ -7,12 +7,12 @@
 #include <cstdint>
 #include <memory>
 
-#include "base/console.h"
-#include "base/controle.h"
-#include "base/progress.h"
-#include "base/signals.h"
 #include "concat/piece_tests.h"
 #include "concat/splits.h"
+#include "core/signals.h"
+#include "ui/console.h"
+#include "ui/controle.h"
+#include "ui/progress.h"
 
 namespace {
 
@@ -77,8 +77,8 @@ int64_t examine_range(const Number& debu, const Number& fin, bool count_only, bo
 
 }  // namespace
 
-void Nconcat(bool primes_only, int64_t ceiling, PieceTesting testing) {
-  PrimeTests walks(ceiling);
+void Nconcat(bool primes_only, int64_t ceiling, ListEvents& events, PieceTesting testing) {
+  PrimeTests walks(ceiling, events);
   Search search = ask_search();
   const bool machine = NTL::NumBits(search.fin) <= 64;
   // No piece of the range exceeds its upper bound.

@@ -5,8 +5,8 @@
 // with a walk for every piece.
 #include "concat/piece_tests.h"
 
-#include "base/machine_prime.h"
 #include "concat/prime_bitmap.h"
+#include "core/machine_prime.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include <optional>
 
-#include "base/factor_library.h"
-#include "base/saturated.h"
+#include "core/factor_library.h"
+#include "core/saturated.h"
 #include "primelist/peek_header.h"
 #include "primelist/walk.h"
 #include "primelist/walk_end.h"
@@ -68,8 +68,8 @@ int prem(ListFile& list, Header& known, const NTL::ZZ& S) {
   return walk_verdict(list, known, S, INT64_MAX) == Verdict::prime ? 1 : 0;
 }
 
-PrimeTests::PrimeTests(int64_t ceiling)
-    : list_(ListFile::Mode::read_append), known_(peek_header(list_)), ceiling_(ceiling),
+PrimeTests::PrimeTests(int64_t ceiling, ListEvents& events)
+    : list_(ListFile::Mode::read_append, events), known_(peek_header(list_)), ceiling_(ceiling),
       last_divisor_(last_prime_under(ceiling)) {}
 
 bool PrimeTests::is_prime(const NTL::ZZ& value) { return prem(list_, known_, value) == 1; }

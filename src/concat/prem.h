@@ -34,10 +34,11 @@ Verdict walk_verdict(ListFile& list, Header& known, const NTL::ZZ& s, int64_t la
 // listed, taken from np and Npremnp at the start.
 class PrimeTests {
  public:
-  explicit PrimeTests(int64_t ceiling);
+  // The list reports to `events`.
+  explicit PrimeTests(int64_t ceiling, ListEvents& events = quiet_events());
   // Tests `value` with prem: the reference, whose walk knows no ceiling.
   bool is_prime(const NTL::ZZ& value);
-  // The same verdict, proven by the library (base/factor_library.h), and the
+  // The same verdict, proven by the library (core/factor_library.h), and the
   // same list as prem's walk leaves, up to the ceiling (primelist/
   // walk_end.h): a prime grows the list straight to the first prime above
   // its square root; a composite walks, capped, while the list is below the

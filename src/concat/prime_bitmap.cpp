@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "base/isqrt.h"
+#include "core/isqrt.h"
 
 namespace {
 

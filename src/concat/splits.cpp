@@ -10,9 +10,9 @@
 #include <charconv>
 #include <string>
 
-#include "base/big_decimal.h"
-#include "base/signals.h"
 #include "concat/piece_tests.h"
+#include "core/big_decimal.h"
+#include "core/signals.h"
 
 namespace {
 

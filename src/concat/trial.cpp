@@ -2,8 +2,8 @@
 // 64 bits and with NTL beyond.
 #include "concat/trial.h"
 
-#include "base/isqrt.h"
-#include "base/remainder.h"
+#include "core/isqrt.h"
+#include "core/remainder.h"
 
 TrialDivision::TrialDivision(const NTL::ZZ& n) : fits_(NTL::NumBits(n) <= 64) {
   if (fits_) {

@@ -1,20 +1,20 @@
 // The dialogue of the factorisation: the prompts, the printed result and the
 // list bookkeeping of one factorisation (lock, growth, header). The factors
-// come from the library (base/factor_library.h), and the list grows as trial
+// come from the library (core/factor_library.h), and the list grows as trial
 // division (trial_division.h) would have grown it, up to the ceiling.
 #include "factor/decomp.h"
 
 #include <string>
 
-#include "base/big_decimal.h"
-#include "base/console.h"
-#include "base/controle.h"
-#include "base/factor_library.h"
-#include "base/progress.h"
-#include "base/saturated.h"
+#include "core/big_decimal.h"
+#include "core/factor_library.h"
+#include "core/saturated.h"
 #include "factor/walk_bound.h"
 #include "primelist/list_file.h"
 #include "primelist/walk_end.h"
+#include "ui/console.h"
+#include "ui/controle.h"
+#include "ui/progress.h"
 
 namespace {
 
@@ -75,8 +75,8 @@ int factorise_one(ListFile& list, int64_t ceiling) {
 
 }  // namespace
 
-void decomp(int64_t ceiling) {
-  ListFile list(ListFile::Mode::read_append);
+void decomp(int64_t ceiling, ListEvents& events) {
+  ListFile list(ListFile::Mode::read_append, events);
   console::out() << "\n" << std::string(107, '_') << kTitle;
   for (int recalc = 1; recalc == 1;) recalc = factorise_one(list, ceiling);
 }

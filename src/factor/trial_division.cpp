@@ -1,12 +1,12 @@
 // Trial division in two stages: NTL big integers while what remains needs
 // more than 64 bits, then unsigned machine arithmetic (32-bit divisions when
-// the divisor fits, base/remainder.h). The square root is taken again
+// the divisor fits, core/remainder.h). The square root is taken again
 // only after a division, since only a division changes what remains.
 #include "factor/trial_division.h"
 
-#include "base/isqrt.h"
-#include "base/remainder.h"
-#include "base/signals.h"
+#include "core/isqrt.h"
+#include "core/remainder.h"
+#include "core/signals.h"
 #include "primelist/walk.h"
 
 namespace {

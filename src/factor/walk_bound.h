@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "base/factor_library.h"
+#include "core/factor_library.h"
 
 // The walk of trial division over the N whose prime factors these are
 // (increasing) takes its last divisor at the first prime at or above the

@@ -5,10 +5,10 @@
 
 #include <cstring>
 
-#include "base/controle.h"
 #include "listing/browse_menu.h"
 #include "listing/browse_queries.h"
 #include "primelist/list_file.h"
+#include "ui/controle.h"
 
 namespace {
 
@@ -26,8 +26,8 @@ constexpr Query kQueries[] = {
 
 }  // namespace
 
-void affiche(Header recorded) {
-  ListFile list(ListFile::Mode::read_only);
+void affiche(Header recorded, ListEvents& events) {
+  ListFile list(ListFile::Mode::read_only, events);
   for (;;) {
     print_browse_menu(recorded.count, recorded.last);
     int choix2 = ask_choice(Mode::browse_menu, kBrowseChoicePrompt);

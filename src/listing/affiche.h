@@ -3,7 +3,8 @@
 #pragma once
 
 #include "primelist/header.h"
+#include "primelist/list_events.h"
 
 // Runs the sub-menu over the primes that `recorded` counts, as premier last
 // saw the header, until the user chooses [0].
-void affiche(Header recorded);
+void affiche(Header recorded, ListEvents& events = quiet_events());

@@ -1,8 +1,8 @@
 // Reading the limits of the browse queries.
 #include "listing/browse_ask.h"
 
-#include "base/console.h"
-#include "base/controle.h"
+#include "ui/console.h"
+#include "ui/controle.h"
 
 int64_t ask_within(const char* prompt, int64_t least, int64_t most) {
   for (;;) {

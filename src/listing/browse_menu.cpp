@@ -1,7 +1,7 @@
 // The menu of affiche, quoted exactly as the program has always printed it.
 #include "listing/browse_menu.h"
 
-#include "base/console.h"
+#include "ui/console.h"
 
 void print_browse_menu(int64_t count, int64_t last) {
   console::out()

@@ -1,11 +1,11 @@
 // The browse queries by rank: [1] one prime, [3] a range of ranks.
 #include <cstdint>
 
-#include "base/console.h"
 #include "listing/browse_ask.h"
 #include "listing/browse_queries.h"
 #include "listing/ranked_entry.h"
 #include "listing/ranked_reader.h"
+#include "ui/console.h"
 
 void show_by_rank(ListFile& list, Header recorded) {
   int64_t r = ask_within(" \n \n \t Rang du nombre ? : ", 1, recorded.count);

@@ -4,11 +4,11 @@
 // first rank and its length: nothing grows with the length of a run.
 #include <cstdint>
 
-#include "base/console.h"
 #include "listing/browse_ask.h"
 #include "listing/browse_queries.h"
 #include "listing/ranked_entry.h"
 #include "listing/ranked_reader.h"
+#include "ui/console.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 // every prime between two bounds.
 #include <cstdint>
 
-#include "base/console.h"
 #include "listing/browse_ask.h"
 #include "listing/browse_queries.h"
 #include "listing/ranked_entry.h"
 #include "listing/ranked_reader.h"
+#include "ui/console.h"
 
 void show_largest_below(ListFile& list, Header recorded) {
   // No prime lies below 2, so the bound 1 is asked for again.

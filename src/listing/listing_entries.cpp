@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "base/console.h"
+#include "ui/console.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "base/decimal_counter.h"
+#include "core/decimal_counter.h"
 #include "primelist/growth.h"
 
 class ListingEntries : public GrowthListener {

@@ -11,7 +11,6 @@
 #include <optional>
 #include <string>
 
-#include "base/controle.h"
 #include "listing/affiche.h"
 #include "listing/listing_entries.h"
 #include "listing/premier_texts.h"
@@ -20,6 +19,7 @@
 #include "primelist/header.h"
 #include "primelist/list_file.h"
 #include "primelist/peek_header.h"
+#include "ui/controle.h"
 
 namespace {
 
@@ -98,8 +98,8 @@ void carry_out(ListFile& list, const ListingCommand& command, Header header) {
 
 }  // namespace
 
-void premier() {
-  ListFile list(ListFile::Mode::read_append);
+void premier(ListEvents& events) {
+  ListFile list(ListFile::Mode::read_append, events);
   const Header first = peek_header(list);
   print_banner(first.count, first.last);
   for (;;) {
@@ -107,7 +107,7 @@ void premier() {
     ListingCommand command = ask_command(list, seen);
     if (command.browse) {
       list.flush();  // affiche reads the file through a stream of its own
-      affiche(seen);
+      affiche(seen, events);
       continue;
     }
     carry_out(list, command, seen);

@@ -2,5 +2,8 @@
 // list on demand, and opens the browsing sub-menu affiche with [*].
 #pragma once
 
-// Runs the listing dialogue until the user ends it with [0] or "=0".
-void premier();
+#include "primelist/list_events.h"
+
+// Runs the listing dialogue until the user ends it with [0] or "=0". The
+// list reports to `events`.
+void premier(ListEvents& events = quiet_events());

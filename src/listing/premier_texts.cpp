@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "base/console.h"
 #include "listing/ranked_entry.h"
+#include "ui/console.h"
 
 void print_banner(int64_t count, int64_t last) {
   console::out()

@@ -1,7 +1,7 @@
 // The printed forms of a prime with its rank.
 #include "listing/ranked_entry.h"
 
-#include "base/console.h"
+#include "ui/console.h"
 
 void print_entry(int64_t rank, int64_t prime) {
   console::out() << "   [ " << rank << " : " << prime << " ] ";

@@ -10,7 +10,7 @@
 #include <cerrno>
 #include <string_view>
 
-#include "base/number_text.h"
+#include "core/number_text.h"
 #include "primelist/file_error.h"
 #include "primelist/file_system.h"
 #include "primelist/rank_offset.h"

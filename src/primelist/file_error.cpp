@@ -3,7 +3,7 @@
 
 #include <cerrno>
 
-#include "base/program_end.h"
+#include "core/program_end.h"
 
 namespace {
 

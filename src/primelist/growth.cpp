@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "base/decimal_counter.h"
-#include "base/signals.h"
+#include "core/decimal_counter.h"
+#include "core/signals.h"
 #include "primelist/list_file.h"
 #include "primelist/suivant.h"
 

@@ -13,7 +13,7 @@
 #include <cstdio>
 #include <string>
 
-#include "base/number_text.h"
+#include "core/number_text.h"
 #include "primelist/file_error.h"
 #include "primelist/file_system.h"
 

@@ -15,10 +15,10 @@
 #include <string>
 #include <string_view>
 
-#include "base/decimal_counter.h"
-#include "base/number_text.h"
-#include "base/program_end.h"
-#include "base/signals.h"
+#include "core/decimal_counter.h"
+#include "core/number_text.h"
+#include "core/program_end.h"
+#include "core/signals.h"
 #include "primelist/file_error.h"
 #include "primelist/file_system.h"
 #include "primelist/header.h"

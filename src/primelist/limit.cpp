@@ -1,7 +1,7 @@
 // The sentence of the program's limit.
 #include "primelist/limit.h"
 
-#include "base/program_end.h"
+#include "core/program_end.h"
 
 void beyond_limit() {
   end_program(kExitLimit,

@@ -12,17 +12,14 @@
 #include <cstring>
 #include <string>
 
-#include "base/clock.h"
-#include "base/console.h"
-#include "base/number_text.h"
-#include "base/program_end.h"
-#include "base/progress.h"
-#include "base/signals.h"
+#include "core/clock.h"
+#include "core/number_text.h"
+#include "core/program_end.h"
+#include "core/signals.h"
 #include "primelist/agreement.h"
 #include "primelist/file_error.h"
 #include "primelist/file_system.h"
 #include "primelist/heal.h"
-#include "primelist/notice.h"
 #include "primelist/rank_offset.h"
 #include "primelist/repair.h"
 #include "primelist/suivant.h"
@@ -54,7 +51,7 @@ int parse_eight_digits(const char* text, uint64_t& number) {
 
 }  // namespace
 
-ListFile::ListFile(Mode mode) {
+ListFile::ListFile(Mode mode, ListEvents& events) : events_(events) {
   int flags = mode == Mode::read_append ? (O_RDWR | O_APPEND) : O_RDONLY;
   fd_ = list_fs::open(kListPath, flags | O_CLOEXEC);
   if (fd_ < 0) end_program(kExitFiles, list_unopenable(errno, mode == Mode::read_append));
@@ -78,7 +75,7 @@ ListFile::~ListFile() {
     defer_end(std::move(end));  // a write that failed on the way out
   }
   if (locked_) ::flock(fd_, LOCK_UN);
-  progress::forget_list(fd_);
+  events_.closed(fd_);
   ::close(fd_);
 }
 
@@ -305,7 +302,7 @@ void ListFile::heal_from(int64_t rank) {
   Healing healing = heal_list(std::max<int64_t>(rank, 1), header->count);
   if (took_lock) ::flock(fd_, LOCK_UN);
   if (healing.rewritten == 0) damaged();  // the damage lies outside what can be healed
-  tell_user(healing_sentence(healing) + ".");
+  events_.repaired(healing_sentence(healing) + ".");
   forget_read_bytes();
 }
 
@@ -331,7 +328,7 @@ void ListFile::appended(const char* end, int64_t count, int64_t last) {
   pending_len_ = end - pending_.get();
   appended_ += count;
   last_appended_ = last;
-  progress::set_list(header_.count + appended_, last);
+  events_.grew(header_.count + appended_, last);
   appended_since_clock_ += count;
   if (appended_since_clock_ >= kAppendsBetweenClockLooks) {
     appended_since_clock_ = 0;
@@ -426,19 +423,7 @@ void ListFile::write_failed(int64_t written) {
 
 void ListFile::lock() {
   if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-    static const char kWait[] =
-        "Un autre programme calcule dans cette liste de nombres premiers : attente de la fin "
-        "de son calcul.\n";
-    // One request of the user may take the lock several times (a start-up
-    // that creates the files, then repairs them; a search that tests many
-    // numbers): the user is told once, until the next line of input.
-    static uint64_t told_at_line = UINT64_MAX;
-    if (told_at_line != console::lines_read()) {
-      told_at_line = console::lines_read();
-      if (::write(STDERR_FILENO, kWait, sizeof kWait - 1) < 0) {
-        // Nothing more can be said when standard error is closed.
-      }
-    }
+    events_.waiting_for_lock();
     signals::Waiting waiting;
     while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
     }
@@ -463,8 +448,7 @@ Header ListFile::begin() {
     forget_checks();
   }
   header_ = *header;
-  progress::set_list(header_.count, header_.last);
-  progress::watch_list(fd_);
+  events_.unit_begun(fd_, header_);
   return header_;
 }
 
@@ -508,10 +492,7 @@ void ListFile::save() {
   if (appended_ == 0 && !header_due_) return;
   const Header header = appended_ > 0 ? Header{header_.count + appended_, last_appended_} : header_;
   if (int error = write_header(header)) {
-    std::string sentence = primes_left_uncounted(error) + "\n";
-    if (::write(STDERR_FILENO, sentence.data(), sentence.size()) < 0) {
-      // Nothing more can be said when standard error is closed.
-    }
+    events_.unsaved(primes_left_uncounted(error));
   }
   appended_ = flushed_ = 0;
   header_due_ = false;

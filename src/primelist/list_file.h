@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "primelist/header.h"
+#include "primelist/list_events.h"
 #include "primelist/reference_primes.h"
 #include "primelist/sieve.h"
 
@@ -22,8 +23,9 @@ class ListFile : public PrimeStream {
  public:
   enum class Mode { read_only, read_append };
   // Opens liste1.txt, read point at offset 0; when it cannot be opened the
-  // program says so and ends with status 2.
-  explicit ListFile(Mode mode);
+  // program says so and ends with status 2. What the list does of its own
+  // (waiting for the lock, growing, healing) is reported to `events`.
+  explicit ListFile(Mode mode, ListEvents& events = quiet_events());
   // Saves what the unit of work appended (a program that ends while it
   // works): the appends reach the file, the header is rewritten to count
   // exactly those that reached it, and only then is the lock released.
@@ -136,6 +138,9 @@ class ListFile : public PrimeStream {
     return {prefix_.data.get(), static_cast<size_t>(std::min(prefix_.len, checked_end_))};
   }
 
+  // Where this list reports its events.
+  ListEvents& events() const { return events_; }
+
  private:
   struct Buffer {
     std::unique_ptr<char[]> data;
@@ -162,6 +167,7 @@ class ListFile : public PrimeStream {
   void write_committed_header();
   void write_failed(int64_t written);
 
+  ListEvents& events_;
   int fd_ = -1;
   bool locked_ = false;
   bool active_ = false;  // between begin() and end(): the header is this unit's

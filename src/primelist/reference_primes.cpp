@@ -4,7 +4,7 @@
 
 #include <primecount.hpp>
 
-#include "base/program_end.h"
+#include "core/program_end.h"
 #include "primelist/limit.h"
 
 namespace {

@@ -15,15 +15,14 @@
 #include <string>
 #include <string_view>
 
-#include "base/number_text.h"
-#include "base/program_end.h"
-#include "base/signals.h"
+#include "core/number_text.h"
+#include "core/program_end.h"
+#include "core/signals.h"
 #include "primelist/agreement.h"
 #include "primelist/file_error.h"
 #include "primelist/file_system.h"
 #include "primelist/heal.h"
 #include "primelist/list_file.h"
-#include "primelist/notice.h"
 #include "primelist/rank_offset.h"
 #include "primelist/reference_primes.h"
 
@@ -332,13 +331,13 @@ Header repair_list(ListFile& list) {
   // A header of at least the two first primes whose count alone is wrong.
   if (!list_mended && !healed && old_header && old_header->count >= 2 &&
       old_header->last == scan.kept.last) {
-    tell_user("NN1.txt comptait " + format_number(old_header->count) +
-              " nombres premiers au lieu des " + format_number(scan.kept.count) +
-              " de liste1.txt, jusqu'a " + format_number(scan.kept.last) +
-              " : NN1.txt a ete reecrit (" + format_number(scan.kept.count) + " " +
-              format_number(scan.kept.last) + ").");
+    list.events().repaired("NN1.txt comptait " + format_number(old_header->count) +
+                           " nombres premiers au lieu des " + format_number(scan.kept.count) +
+                           " de liste1.txt, jusqu'a " + format_number(scan.kept.last) +
+                           " : NN1.txt a ete reecrit (" + format_number(scan.kept.count) + " " +
+                           format_number(scan.kept.last) + ").");
     return scan.kept;
   }
-  tell_user(repair_sentence(scan, needs_blank, header_rewritten));
+  list.events().repaired(repair_sentence(scan, needs_blank, header_rewritten));
   return scan.kept;
 }

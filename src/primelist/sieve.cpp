@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <bit>
 
-#include "base/isqrt.h"
+#include "core/isqrt.h"
 #include "primelist/sieve_presieve.h"
 
 // The crossing loops and the pre-sieve clear bits through a byte view of the

@@ -8,7 +8,7 @@
 #include <csignal>
 #include <new>
 
-#include "base/number_text.h"
+#include "core/number_text.h"
 
 namespace {
 

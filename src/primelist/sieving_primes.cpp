@@ -1,8 +1,8 @@
 // The listed primes as a source of sieving primes, checked as they are read.
 #include "primelist/sieving_primes.h"
 
-#include "base/number_text.h"
-#include "base/program_end.h"
+#include "core/number_text.h"
+#include "core/program_end.h"
 #include "primelist/list_file.h"
 
 namespace {

@@ -3,8 +3,9 @@
 #pragma once
 
 #include "primelist/header.h"
+#include "primelist/list_events.h"
 
 // Makes sure liste1.txt and NN1.txt exist and agree, and returns the header.
-// Damage that cannot be repaired safely is reported on standard error and
+// A repair is reported to `events`. Damage that cannot be repaired safely
 // ends the program with status 2, the files left untouched.
-Header prepare_list_files();
+Header prepare_list_files(ListEvents& events = quiet_events());

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <system_error>
 
-#include "base/isqrt.h"
-#include "base/signals.h"
+#include "core/isqrt.h"
+#include "core/signals.h"
 #include "primelist/limit.h"
 #include "primelist/list_file.h"
 #include "primelist/sieving_primes.h"

@@ -1,24 +1,25 @@
 // The full check: start-up, the lock, one healing pass over the whole list.
 #include "primelist/verification.h"
 
-#include "base/number_text.h"
+#include "core/number_text.h"
 #include "primelist/list_file.h"
-#include "primelist/notice.h"
 #include "primelist/rank_offset.h"
 #include "primelist/startup.h"
 
-Verification verify_list() {
-  Verification verification{prepare_list_files(), {}};
+Verification verify_list(ListEvents& events) {
+  Verification verification{prepare_list_files(events), {}};
   if (!canonical_layout()) {
     // Start-up read such a list through and checked every number.
     verification.healing.checked = verification.header.count;
     return verification;
   }
-  ListFile list(ListFile::Mode::read_append);
+  ListFile list(ListFile::Mode::read_append, events);
   verification.header = list.begin();
   verification.healing = heal_list(1, verification.header.count);
   list.end();
-  if (verification.healing.rewritten > 0) tell_user(healing_sentence(verification.healing) + ".");
+  if (verification.healing.rewritten > 0) {
+    events.repaired(healing_sentence(verification.healing) + ".");
+  }
   return verification;
 }
 

@@ -5,6 +5,7 @@
 
 #include "primelist/header.h"
 #include "primelist/heal.h"
+#include "primelist/list_events.h"
 
 struct Verification {
   Header header;    // the list as it now stands
@@ -14,8 +15,9 @@ struct Verification {
 // Starts up the list files (startup.h), which reads through a list of any
 // other layout and checks it whole, then, under the lock, compares every
 // number of a list of canonical layout with the independent sieve and heals
-// what is wrong. Damage that cannot be healed ends the program (status 2).
-Verification verify_list();
+// what is wrong, reporting to `events`. Damage that cannot be healed ends
+// the program (status 2).
+Verification verify_list(ListEvents& events);
 
 // The report line of a verification (French, without its line end).
 std::string verification_report(const Verification& verification);

@@ -1,8 +1,8 @@
 // The walk over the list by rank, and its header bookkeeping.
 #include "primelist/walk.h"
 
-#include "base/program_end.h"
-#include "base/signals.h"
+#include "core/program_end.h"
+#include "core/signals.h"
 #include "primelist/list_file.h"
 #include "primelist/suivant.h"
 

@@ -4,10 +4,28 @@
 
 #include <algorithm>
 
-#include "base/machine_prime.h"
-#include "base/progress.h"
+#include "core/machine_prime.h"
 #include "primelist/growth.h"
 #include "primelist/list_file.h"
+
+namespace {
+
+// Tells the list's events that a growth towards a known prime runs, for as
+// long as it lives.
+class GrowthReport {
+ public:
+  GrowthReport(ListEvents& events, int64_t start, int64_t target) : events_(events) {
+    events_.growth_began(start, target);
+  }
+  ~GrowthReport() { events_.growth_ended(); }
+  GrowthReport(const GrowthReport&) = delete;
+  GrowthReport& operator=(const GrowthReport&) = delete;
+
+ private:
+  ListEvents& events_;
+};
+
+}  // namespace
 
 int64_t last_prime_under(int64_t ceiling) {
   auto n = static_cast<uint64_t>(ceiling);
@@ -28,7 +46,7 @@ WalkEnd grow_to_walk_end(ListFile& list, Header& header, int64_t from, int64_t c
     target = last_prime_under(end.ceiling);
   }
   if (target <= header.last) return end;
-  progress::GrowthTarget shown(header.last, target);
+  GrowthReport report(list.events(), header.last, target);
   grow(list, header, GrowthGoal{INT64_MAX, target - 1}, nullptr);
   list.commit(header);
   return end;

@@ -9,13 +9,13 @@
 #include <cmath>
 #include <primecount.hpp>
 
-#include "base/console.h"
-#include "base/progress.h"
-#include "base/signals.h"
+#include "core/signals.h"
 #include "primelist/header.h"
 #include "primelist/list_file.h"
 #include "primelist/suivant.h"
 #include "range/walk_reach.h"
+#include "ui/console.h"
+#include "ui/progress.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <cstring>
 #include <optional>
 
-#include "base/console.h"
-#include "base/controle.h"
 #include "primelist/list_file.h"
 #include "range/formula_count.h"
 #include "range/scan.h"
+#include "ui/console.h"
+#include "ui/controle.h"
 
 namespace {
 
@@ -38,8 +38,8 @@ Bounds ask_bounds() {
 
 }  // namespace
 
-void liste() {
-  std::optional<ListFile> file(std::in_place, ListFile::Mode::read_append);
+void liste(ListEvents& events) {
+  std::optional<ListFile> file(std::in_place, ListFile::Mode::read_append, events);
   ListFile& list = *file;
   console::out() << " \n ";
   const Bounds bounds = ask_bounds();

@@ -2,6 +2,8 @@
 // or listed without their ranks.
 #pragma once
 
+#include "primelist/list_events.h"
+
 // Asks for the bounds (again while they are out of order) and whether to
 // show the primes or only their number, scans the range and prints the count.
-void liste();
+void liste(ListEvents& events = quiet_events());

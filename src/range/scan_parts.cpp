@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "base/isqrt.h"
-#include "base/remainder.h"
+#include "core/isqrt.h"
+#include "core/remainder.h"
 #include "primelist/sieve.h"
 #include "primelist/walk.h"
 

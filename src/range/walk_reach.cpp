@@ -10,8 +10,8 @@
 
 #include <algorithm>
 
-#include "base/isqrt.h"
-#include "base/machine_prime.h"
+#include "core/isqrt.h"
+#include "core/machine_prime.h"
 
 int64_t walks_reach(int64_t lo, int64_t hi) {
   const uint64_t r = isqrt(static_cast<uint64_t>(hi));

@@ -5,13 +5,13 @@
 // primes streamed from the list. Numbers from L^2 on get their walk, which
 // may append primes and rewrite the header exactly as the plain scan does;
 // sieving resumes below the new square.
-#include "base/progress.h"
-#include "base/signals.h"
+#include "core/signals.h"
 #include "primelist/list_file.h"
 #include "primelist/sieve.h"
 #include "primelist/sieving_primes.h"
 #include "range/scan.h"
 #include "range/scan_parts.h"
+#include "ui/progress.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // reader over file descriptor 0 with its own buffer. Neither grows with the
 // amount of text, except the line being read. While a test has redirected
 // them, output goes to a string and lines come from a string.
-#include "base/console.h"
+#include "ui/console.h"
 
 #include <termios.h>
 #include <unistd.h>
@@ -10,11 +10,11 @@
 #include <cerrno>
 #include <cstring>
 
-#include "base/big_decimal.h"
-#include "base/line_editor.h"
-#include "base/number_text.h"
-#include "base/progress.h"
-#include "base/signals.h"
+#include "core/big_decimal.h"
+#include "core/number_text.h"
+#include "core/signals.h"
+#include "ui/line_editor.h"
+#include "ui/progress.h"
 
 namespace console {
 namespace {

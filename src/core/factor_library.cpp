@@ -3,7 +3,7 @@
 // "prime exponent" line per factor, or "1" / "0" for a primality test.
 // Only the factorising library is loaded below kFlintFromDigits digits:
 // loading FLINT costs more than PARI's whole factorisation of 30 digits.
-#include "base/factor_library.h"
+#include "core/factor_library.h"
 
 #include <dlfcn.h>
 #include <flint/flint.h>
@@ -17,12 +17,12 @@
 #include <sstream>
 #include <string>
 
-#include "base/big_decimal.h"
-#include "base/factor_64.h"
-#include "base/in_child.h"
-#include "base/machine_prime.h"
-#include "base/number_libraries.h"
-#include "base/program_end.h"
+#include "core/big_decimal.h"
+#include "core/factor_64.h"
+#include "core/in_child.h"
+#include "core/machine_prime.h"
+#include "core/number_libraries.h"
+#include "core/program_end.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // A child process answers through a pipe. It dies with its parent
 // (PR_SET_PDEATHSIG), since the program may end without unwinding; on a way
 // out that unwinds, the parent kills it and reaps it.
-#include "base/in_child.h"
+#include "core/in_child.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -13,7 +13,7 @@
 #include <csignal>
 #include <new>
 
-#include "base/signals.h"
+#include "core/signals.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Miller-Rabin over machine words: 64-bit products below 2^32, 128-bit
 // products above.
-#include "base/machine_prime.h"
+#include "core/machine_prime.h"
 
-#include "base/mulmod.h"
+#include "core/mulmod.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-// Interruption and the progress clock (SIGALRM). Every signal that would end
+// Interruption and the clock (SIGALRM) that the progress line runs on. Every signal that would end
 // the program (SIGINT, SIGTERM, SIGHUP when the terminal closes, SIGQUIT,
 // SIGUSR1, ...) is an interruption; SIGPIPE is ignored, and a write to a
 // closed standard output raises it instead. Handlers only raise flags; long
@@ -12,25 +12,26 @@
 
 namespace signals {
 
-// Thrown at a safe point for Ctrl-C (SIGINT) while a Cancellable lives and a
-// person types at a terminal (console::person_at_terminal()): the
-// computation stops, its appended primes saved and counted as on every way
-// out, and whoever made the Cancellable catches it. Otherwise Ctrl-C ends the
+// Thrown at a safe point for Ctrl-C (SIGINT) while a Cancellable made with
+// `ctrl_c_cancels` lives (a person types at a terminal): the computation
+// stops, its appended primes saved and counted as on every way out, and
+// whoever made the Cancellable catches it. Otherwise Ctrl-C ends the
 // program.
 struct Cancelled {};
 
 class Cancellable {
  public:
-  Cancellable();
+  explicit Cancellable(bool ctrl_c_cancels);
   ~Cancellable();
   Cancellable(const Cancellable&) = delete;
   Cancellable& operator=(const Cancellable&) = delete;
 };
 
-// Installs the handlers; starts the progress clock when standard error is a
-// terminal. A write beyond the file size limit then fails instead of
-// killing the program, so that the failure can be reported.
-void install();
+// Installs the handlers. With `on_tick`, starts a clock (SIGALRM, four
+// times a second) whose ticks run it at the next safe point: the progress
+// line. A write beyond the file size limit then fails instead of killing
+// the program, so that the failure can be reported.
+void install(void (*on_tick)() = nullptr);
 
 // Nonzero when an interruption or a clock tick waits to be handled.
 extern volatile std::sig_atomic_t g_pending;

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "base/number_text.h"
+#include "core/number_text.h"
 
 class DecimalCounter {
  public:

@@ -1,16 +1,16 @@
 // The input reader and its rules: one-character choices, unsigned numbers of
 // 64 bits or of any size, and the signed number of the listing with its "="
 // prefix and "*" command. Values that do not fit in 64 bits are refused.
-#include "base/controle.h"
+#include "ui/controle.h"
 
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "base/big_decimal.h"
-#include "base/console.h"
-#include "base/number_text.h"
-#include "base/program_end.h"
+#include "core/big_decimal.h"
+#include "core/number_text.h"
+#include "core/program_end.h"
+#include "ui/console.h"
 
 namespace {
 

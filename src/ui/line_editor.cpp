@@ -1,7 +1,7 @@
 // The line editor over GNU readline. The program keeps its own signal
 // handlers: readline is told not to install any but the one for a resized
 // window, which it only uses while it reads.
-#include "base/line_editor.h"
+#include "ui/line_editor.h"
 
 #include <unistd.h>
 

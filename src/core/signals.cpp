@@ -1,13 +1,11 @@
 // Signal handlers and the safe points where their flags are acted upon.
-#include "base/signals.h"
+#include "core/signals.h"
 
 #include <sys/time.h>
 #include <termios.h>
 #include <unistd.h>
 
-#include "base/console.h"
-#include "base/program_end.h"
-#include "base/progress.h"
+#include "core/program_end.h"
 
 namespace signals {
 
@@ -19,6 +17,8 @@ volatile std::sig_atomic_t g_signal = 0;
 volatile std::sig_atomic_t g_tick = 0;
 volatile std::sig_atomic_t g_waiting = 0;
 bool g_ctrl_c_cancels = false;
+// What a clock tick runs at the next safe point, set once by install().
+void (*g_on_tick)() = nullptr;
 // The terminal whose modes an end while waiting puts back (-1: none), and
 // those modes.
 volatile std::sig_atomic_t g_terminal = -1;
@@ -57,7 +57,7 @@ void set_handler(int signal_number, void (*handler)(int)) {
 
 }  // namespace
 
-void install() {
+void install(void (*tick)()) {
   for (int signal_number : kInterruptions) set_handler(signal_number, on_interrupt);
   for (int signal_number = SIGRTMIN; signal_number <= SIGRTMAX; ++signal_number) {
     set_handler(signal_number, on_interrupt);
@@ -66,7 +66,8 @@ void install() {
   // so that the failure is handled where it happens.
   std::signal(SIGXFSZ, SIG_IGN);
   std::signal(SIGPIPE, SIG_IGN);
-  if (!progress::enabled()) {
+  g_on_tick = tick;
+  if (tick == nullptr) {
     set_handler(SIGALRM, on_interrupt);
   } else {
     set_handler(SIGALRM, on_tick);
@@ -84,7 +85,7 @@ void handle_pending() {
   if (g_signal) end_program(128 + g_signal);
   if (g_tick) {
     g_tick = 0;
-    progress::tick();
+    if (g_on_tick != nullptr) g_on_tick();
   }
 }
 
@@ -93,7 +94,7 @@ void raise(int signal_number) {
   g_pending = 1;
 }
 
-Cancellable::Cancellable() { g_ctrl_c_cancels = console::person_at_terminal(); }
+Cancellable::Cancellable(bool ctrl_c_cancels) { g_ctrl_c_cancels = ctrl_c_cancels; }
 
 Cancellable::~Cancellable() { g_ctrl_c_cancels = false; }
 

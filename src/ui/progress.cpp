@@ -1,6 +1,6 @@
 // The progress line on standard error, drawn with a carriage return and
 // erased with the terminal's erase-line sequence.
-#include "base/progress.h"
+#include "ui/progress.h"
 
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -14,7 +14,7 @@
 #include <string>
 #include <thread>
 
-#include "base/clock.h"
+#include "core/clock.h"
 
 namespace progress {
 namespace {

@@ -1,5 +1,5 @@
 // The program-end value and the ends deferred by destructors.
-#include "base/program_end.h"
+#include "core/program_end.h"
 
 #include <utility>
 

@@ -2,12 +2,12 @@
 // word, as NTL's operations with a machine integer want it), with a look for
 // an interruption every 64 chunks: numbers of up to about a thousand digits
 // convert without one.
-#include "base/big_decimal.h"
+#include "core/big_decimal.h"
 
 #include <algorithm>
 #include <charconv>
 
-#include "base/signals.h"
+#include "core/signals.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "base/factor_64.h"
+#include "core/factor_64.h"
 
 #include <algorithm>
 #include <numeric>
 
-#include "base/machine_prime.h"
-#include "base/mulmod.h"
+#include "core/machine_prime.h"
+#include "core/mulmod.h"
 
 namespace {
 

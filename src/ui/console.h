@@ -46,7 +46,7 @@ bool read_line(std::string& line);
 
 // Writes `prompt` and reads one line as read_line does. When standard input
 // and output are terminals, the line can be edited and earlier lines recalled
-// (base/line_editor.h); the prompt's bytes are the same either way.
+// (ui/line_editor.h); the prompt's bytes are the same either way.
 bool ask(std::string_view prompt, std::string& line);
 
 // True when standard input and standard error are both terminals: a person

@@ -1,0 +1,46 @@
+// How the list's events reach the terminal.
+#include "app/console_events.h"
+
+#include <unistd.h>
+
+#include "ui/console.h"
+
+namespace {
+
+// Writes `sentence` and a line feed on standard error, unbuffered: it may be
+// the last thing the program says.
+void say(std::string sentence) {
+  sentence += '\n';
+  if (::write(STDERR_FILENO, sentence.data(), sentence.size()) < 0) {
+    // Nothing more can be said when standard error is closed.
+  }
+}
+
+}  // namespace
+
+void ConsoleEvents::waiting_for_lock() {
+  // One request of the user may take the lock several times (a start-up that
+  // creates the files, then repairs them; a search that tests many numbers):
+  // the user is told once, until the next line of input.
+  if (told_wait_at_line_ == console::lines_read()) return;
+  told_wait_at_line_ = console::lines_read();
+  say("Un autre programme calcule dans cette liste de nombres premiers : attente de la fin de "
+      "son calcul.");
+}
+
+void ConsoleEvents::unit_begun(int fd, Header header) {
+  progress::set_list(header.count, header.last);
+  progress::watch_list(fd);
+}
+
+void ConsoleEvents::grew(int64_t count, int64_t last) { progress::set_list(count, last); }
+
+void ConsoleEvents::closed(int fd) { progress::forget_list(fd); }
+
+void ConsoleEvents::growth_began(int64_t start, int64_t target) { growth_.emplace(start, target); }
+
+void ConsoleEvents::growth_ended() { growth_.reset(); }
+
+void ConsoleEvents::repaired(const std::string& sentence) { say(sentence); }
+
+void ConsoleEvents::unsaved(const std::string& sentence) { say(sentence); }

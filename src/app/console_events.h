@@ -1,0 +1,28 @@
+// The list's events as a person sees them: the progress line follows the
+// list, and the store's sentences (a wait for the lock, a repair) go to
+// standard error, one line each.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "primelist/list_events.h"
+#include "ui/progress.h"
+
+class ConsoleEvents : public ListEvents {
+ public:
+  void waiting_for_lock() override;
+  void unit_begun(int fd, Header header) override;
+  void grew(int64_t count, int64_t last) override;
+  void closed(int fd) override;
+  void growth_began(int64_t start, int64_t target) override;
+  void growth_ended() override;
+  void repaired(const std::string& sentence) override;
+  void unsaved(const std::string& sentence) override;
+
+ private:
+  // The input line at which the user was last told of a wait for the lock.
+  uint64_t told_wait_at_line_ = UINT64_MAX;
+  std::optional<progress::GrowthTarget> growth_;
+};

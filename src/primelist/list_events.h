@@ -1,0 +1,36 @@
+// What the list store reports of its own work, for whoever shows it: the
+// app implements it with the console and the progress line. The store
+// itself never writes to the terminal.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "primelist/header.h"
+
+class ListEvents {
+ public:
+  virtual ~ListEvents() = default;
+
+  // Another program holds the list's lock: this one waits for it.
+  virtual void waiting_for_lock() {}
+  // A unit of work began on the open list file `fd`, which `header` counts.
+  virtual void unit_begun(int /*fd*/, Header /*header*/) {}
+  // The list now holds `count` primes, the last one `last`.
+  virtual void grew(int64_t /*count*/, int64_t /*last*/) {}
+  // The list file `fd` is closed.
+  virtual void closed(int /*fd*/) {}
+  // A growth from the prime `start` towards the prime `target` begins, or
+  // ends.
+  virtual void growth_began(int64_t /*start*/, int64_t /*target*/) {}
+  virtual void growth_ended() {}
+  // A repair or a healing changed the files: `sentence` says what, in the
+  // program's words, without a line end.
+  virtual void repaired(const std::string& /*sentence*/) {}
+  // A list closed while its program ends could not count its appends in
+  // NN1.txt: `sentence` says so, without a line end.
+  virtual void unsaved(const std::string& /*sentence*/) {}
+};
+
+// Events that nobody is shown: for the store's own passes and for tests.
+ListEvents& quiet_events();
