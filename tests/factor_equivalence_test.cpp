@@ -16,6 +16,7 @@
 #include "factor/trial_division.h"
 #include "primelist/header.h"
 #include "primelist/list_file.h"
+#include "primelist/unit.h"
 #include "primelist/walk.h"
 #include "primes_reference.h"
 #include "temp_dir.h"
@@ -77,7 +78,7 @@ std::pair<std::string, Files> run_reference(const Files& seed, const std::string
   dir.write(kListPath, seed.liste);
   dir.write(kHeaderPath, seed.header);
   ListFile list(ListFile::Mode::read_append);
-  Walk walk(list, list.begin());
+  Walk walk(list, begin_unit(list));
   const NTL::ZZ value = NTL::conv<NTL::ZZ>(n.c_str());
   NTL::ZZ rest = value;
   const Factorisation factors = trial_division(rest, walk);

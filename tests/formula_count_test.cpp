@@ -14,6 +14,7 @@
 #include "expected_texts.h"
 #include "live_run.h"
 #include "primelist/list_file.h"
+#include "primelist/unit.h"
 #include "primes_reference.h"
 #include "primesieve_command.h"
 #include "range/formula_count.h"
@@ -42,7 +43,7 @@ Left left_by(int64_t last, Work work) {
   Left left;
   {
     ListFile list(ListFile::Mode::read_append);
-    left.header = list.begin();
+    left.header = begin_unit(list);
     left.count = work(list, left.header);
     list.end();
   }

@@ -16,6 +16,7 @@
 #include "primelist/growth.h"
 #include "primelist/list_file.h"
 #include "primelist/suivant.h"
+#include "primelist/unit.h"
 #include "primes_reference.h"
 #include "primesieve_command.h"
 #include "temp_dir.h"
@@ -82,7 +83,7 @@ Outcome outcome_of(const ScopedTempDir& dir, GrowTo grow_to) {
   console::redirect("", &outcome.listing);
   {
     ListFile list(ListFile::Mode::read_append);
-    Header header = list.begin();
+    Header header = begin_unit(list);
     outcome.before = grow_to(list, header);
     list.commit(header);
     list.end();
@@ -171,7 +172,7 @@ DamagedEnd grow_into_damage(const std::string& start, int64_t count, int64_t las
   DamagedEnd end;
   try {
     ListFile list(ListFile::Mode::read_append);
-    Header header = list.begin();
+    Header header = begin_unit(list);
     grow_by(list, header);
     ADD_FAILURE() << "the damage went unnoticed";
   } catch (const ProgramEnd& program_end) {
@@ -228,7 +229,7 @@ TEST(GrowthEquivalence, TenMillionPrimesListedAsPrimesieveGivesThem) {
   std::string listing;
   console::redirect("", &listing);
   ListFile list(ListFile::Mode::read_append);
-  Header header = list.begin();
+  Header header = begin_unit(list);
   while (header.count < kPrimes) {
     ListingEntries entries(header.count, header.last);
     const int64_t first = header.count + 1;

@@ -17,6 +17,7 @@
 #include "primelist/file_system.h"
 #include "primelist/list_file.h"
 #include "primelist/suivant.h"
+#include "primelist/unit.h"
 #include "primes_reference.h"
 #include "temp_dir.h"
 
@@ -34,7 +35,7 @@ TEST(HeaderBatch, FewRewritesYetAnUnlockedLookSeesTheListGrow) {
   dir.write("liste1.txt", "2 3 ");
   dir.write("NN1.txt", "2 3");
   ListFile list(ListFile::Mode::read_append);
-  Header header = list.begin();
+  Header header = begin_unit(list);
   // One prime and one commit per step, as walks that each append one prime;
   // NN1.txt is looked at after every commit, without the lock, until it shows
   // progress (a rewrite due to the clock) while the lock is still held.
@@ -77,7 +78,7 @@ TEST(HeaderBatch, AnInterruptedUnitWritesTheCommitThatWaited) {
   Header header;
   {
     ListFile list(ListFile::Mode::read_append);
-    header = list.begin();
+    header = begin_unit(list);
     for (int i = 0; i < 5; ++i) suivant(list, header.last, header.count);
     list.commit(header);
     ASSERT_EQ(read_header(), (Header{2, 3})) << "the rewrite was not put off";

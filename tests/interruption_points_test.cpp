@@ -17,6 +17,7 @@
 #include "core/signals.h"
 #include "factor/trial_division.h"
 #include "primelist/list_file.h"
+#include "primelist/unit.h"
 #include "primelist/walk.h"
 #include "primes_reference.h"
 #include "temp_dir.h"
@@ -44,7 +45,7 @@ class InterruptionPointsDeathTest : public ::testing::Test {
 [[noreturn]] void walk_on_after_interruption(int64_t listed) {
   try {
     ListFile list(ListFile::Mode::read_append);
-    Walk walk(list, list.begin());
+    Walk walk(list, begin_unit(list));
     for (int i = 0; i < 5; ++i) walk.next();
     signals::raise(SIGTERM);
     while (walk.rank() < listed) walk.next();
@@ -67,7 +68,7 @@ TEST_F(InterruptionPointsDeathTest, AWalkOverListedPrimesStopsAtItsNextStep) {
   NTL::ZZ rest = NTL::power2_ZZ(1 << 20);
   try {
     ListFile list(ListFile::Mode::read_append);
-    Walk walk(list, list.begin());
+    Walk walk(list, begin_unit(list));
     signals::install();
     itimerval timer = {{0, 0}, {0, 100000}};
     setitimer(ITIMER_PROF, &timer, nullptr);

@@ -21,6 +21,7 @@
 #include "primelist/file_system.h"
 #include "primelist/list_file.h"
 #include "primelist/suivant.h"
+#include "primelist/unit.h"
 #include "primes_reference.h"
 #include "temp_dir.h"
 
@@ -109,7 +110,7 @@ TEST(ListWayOut, AppendsReachTheFileUnderTheLockBeforeTheHeaderCountsThem) {
     {
       ReplacedWrite replaced(watching_write);
       ListFile list(ListFile::Mode::read_append);
-      Header header = list.begin();
+      Header header = begin_unit(list);
       for (int i = 0; i < kSteps / 2; ++i) suivant(list, header.last, header.count);
       if (c.way == WayOut::commit_then_program_ends) list.commit(header);
       for (int i = kSteps / 2; i < kSteps; ++i) suivant(list, header.last, header.count);
@@ -148,7 +149,7 @@ TEST(ListWayOut, FailedWriteCountsExactlyThePrimesWhoseBlankWasWritten) {
       // The extension step itself writes the appends when it reads the list
       // up to them.
       ListFile list(ListFile::Mode::read_append);
-      Header header = list.begin();
+      Header header = begin_unit(list);
       for (int64_t i = 0; i < steps; ++i) suivant(list, header.last, header.count);
       list.commit(header);
     } catch (const ProgramEnd& end) {

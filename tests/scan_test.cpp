@@ -15,6 +15,7 @@
 #include "core/isqrt.h"
 #include "primelist/list_file.h"
 #include "primelist/sieve.h"
+#include "primelist/unit.h"
 #include "primes_reference.h"
 #include "range/scan.h"
 #include "range/scan_parts.h"
@@ -110,7 +111,7 @@ TEST_P(ScanRangeTest, FindsThePrimesAndGrowsTheListAsOneWalkPerNumber) {
   Header header;
   {
     ListFile list(ListFile::Mode::read_append);
-    header = list.begin();
+    header = begin_unit(list);
     result = scan_range(list, header, c.lo, c.hi, [&](int64_t p) { found.push_back(p); });
     list.end();
   }
@@ -186,7 +187,7 @@ Outcome run_scan(ScanForm scan, const Seed& seed, int64_t lo, int64_t hi, bool c
   Outcome outcome;
   {
     ListFile list(ListFile::Mode::read_append);
-    outcome.header = list.begin();
+    outcome.header = begin_unit(list);
     PrimeCallback record;
     if (!count_only) {
       record = [&](int64_t p) { outcome.sightings.push_back({p, outcome.header}); };

@@ -9,6 +9,7 @@
 #include "core/program_end.h"
 #include "primelist/list_file.h"
 #include "primelist/suivant.h"
+#include "primelist/unit.h"
 #include "primelist/walk.h"
 #include "primes_reference.h"
 #include "primesieve_command.h"
@@ -26,7 +27,7 @@ void seed(const ScopedTempDir& dir, const std::string& list, const std::string& 
 template <class Step>
 std::string extend(const ScopedTempDir& dir, Step step, int steps) {
   ListFile list(ListFile::Mode::read_append);
-  Header header = list.begin();
+  Header header = begin_unit(list);
   for (int i = 0; i < steps; ++i) step(list, header.last, header.count);
   list.commit(header);
   list.end();
@@ -107,7 +108,7 @@ TEST(Walk, NeedingRank3WithTwoListedPrimesExtendsAtOnce) {
   ScopedTempDir dir;
   seed(dir, "2 3 ", "2 3");
   ListFile list(ListFile::Mode::read_append);
-  Walk walk(list, list.begin());
+  Walk walk(list, begin_unit(list));
   std::vector<int64_t> got;
   for (int i = 0; i < 4; ++i) got.push_back(walk.next());
   EXPECT_EQ(got, (std::vector<int64_t>{2, 3, 5, 7}));
@@ -122,7 +123,7 @@ TEST(Walk, EndingWithinTheListRewritesNothing) {
   // A header with a line end shows that it is not rewritten.
   seed(dir, "2 3 5 7 11 ", "5 11\n");
   ListFile list(ListFile::Mode::read_append);
-  Header header = list.begin();
+  Header header = begin_unit(list);
   {
     Walk walk(list, header);
     for (int i = 0; i < 5; ++i) walk.next();
@@ -146,7 +147,7 @@ TEST(Walk, ReadsListsLaidOutWithLineFeedsAndTabs) {
   ScopedTempDir dir;
   seed(dir, "2\n3\n5\t7\n", "4 7");
   ListFile list(ListFile::Mode::read_append);
-  Walk walk(list, list.begin());
+  Walk walk(list, begin_unit(list));
   std::vector<int64_t> got;
   for (int i = 0; i < 5; ++i) got.push_back(walk.next());
   walk.end();

@@ -12,6 +12,7 @@
 
 #include "factor/trial_division.h"
 #include "primelist/list_file.h"
+#include "primelist/unit.h"
 #include "primelist/walk.h"
 #include "primes_reference.h"
 #include "temp_dir.h"
@@ -64,7 +65,7 @@ class TrialDivisionTest : public ::testing::Test {
   // header the walk left.
   Factorisation factorise(const NTL::ZZ& n, Header& header) {
     ListFile list(ListFile::Mode::read_append);
-    Walk walk(list, list.begin());
+    Walk walk(list, begin_unit(list));
     NTL::ZZ rest = n;
     Factorisation factors = trial_division(rest, walk);
     EXPECT_EQ(rest, 1);

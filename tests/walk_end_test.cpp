@@ -8,6 +8,7 @@
 
 #include "primelist/header.h"
 #include "primelist/list_file.h"
+#include "primelist/unit.h"
 #include "primelist/walk_end.h"
 #include "primes_reference.h"
 #include "temp_dir.h"
@@ -43,7 +44,7 @@ TEST(WalkEnd, GrowsToTheWalksLastDivisorWithinTheCeiling) {
     dir.write(kListPath, list_text_up_to(c.seeded_last));
     dir.write(kHeaderPath, header_up_to(c.seeded_last));
     ListFile list(ListFile::Mode::read_append);
-    Header header = list.begin();
+    Header header = begin_unit(list);
     const WalkEnd end = grow_to_walk_end(list, header, c.from, c.ceiling);
     list.end();
     EXPECT_EQ(end.reached, c.reached);

@@ -20,6 +20,7 @@
 #include "primelist/file_system.h"
 #include "primelist/list_file.h"
 #include "primelist/suivant.h"
+#include "primelist/unit.h"
 #include "primes_reference.h"
 #include "temp_dir.h"
 
@@ -135,7 +136,7 @@ class WriteWithLittleRoom {
 std::optional<ProgramEnd> extend_to_3000000() {
   try {
     ListFile list(ListFile::Mode::read_append);
-    Header header = list.begin();
+    Header header = begin_unit(list);
     while (header.count < 3000000) suivant(list, header.last, header.count);
     list.commit(header);
     list.end();

@@ -9,6 +9,7 @@
 #include "core/factor_library.h"
 #include "core/saturated.h"
 #include "primelist/peek_header.h"
+#include "primelist/unit.h"
 #include "primelist/walk.h"
 #include "primelist/walk_end.h"
 
@@ -47,7 +48,7 @@ Verdict walk_verdict(ListFile& list, Header& known, const NTL::ZZ& s, int64_t la
   }
 
   // Every known prime was tried: the rest needs the list as it now stands.
-  Header fresh = list.begin();
+  Header fresh = begin_unit(list);
   std::optional<Walk> refreshed;
   if (fresh != known) {
     // Another program listed more primes: walk the fresh list, skipping the
@@ -92,7 +93,7 @@ bool PrimeTests::decide(const NTL::ZZ& value) {
 void PrimeTests::grow_for(int64_t from) {
   // The first prime at or above `from` is then listed already.
   if (from <= known_.last) return;
-  Header header = list_.begin();
+  Header header = begin_unit(list_);
   grow_to_walk_end(list_, header, from, ceiling_);
   list_.end();
   known_ = header;

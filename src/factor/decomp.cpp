@@ -11,6 +11,7 @@
 #include "core/saturated.h"
 #include "factor/walk_bound.h"
 #include "primelist/list_file.h"
+#include "primelist/unit.h"
 #include "primelist/walk_end.h"
 #include "ui/console.h"
 #include "ui/controle.h"
@@ -64,7 +65,7 @@ int factorise_one(ListFile& list, int64_t ceiling) {
   const std::vector<BigPrimePower> factors = factors_of(n);
   const NTL::ZZ bound = trial_division_bound(factors);
 
-  Header header = list.begin();
+  Header header = begin_unit(list);
   const WalkEnd end = grow_to_walk_end(list, header, saturated(bound), ceiling);
   print_result(n, factors);
   list.end();

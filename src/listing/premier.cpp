@@ -19,6 +19,7 @@
 #include "primelist/header.h"
 #include "primelist/list_file.h"
 #include "primelist/peek_header.h"
+#include "primelist/unit.h"
 #include "ui/controle.h"
 
 namespace {
@@ -58,7 +59,7 @@ ListingCommand ask_command(ListFile& list, Header& seen) {
     std::optional<std::string> why = refusal(command.value, command.equals, seen);
     if (!why) {
       // Another program may have extended the list since `seen` was read.
-      seen = list.begin();
+      seen = begin_unit(list);
       why = refusal(command.value, command.equals, seen);
       if (!why) return command;
       list.end();

@@ -53,7 +53,7 @@ int64_t grow(ListFile& list, Header& header, GrowthGoal goal, GrowthListener* li
   const auto bound = static_cast<uint64_t>(goal.bound);
   while (!reached(goal, last, count)) {
     const size_t max = static_cast<size_t>(std::min<int64_t>(kBlock, goal.rank - count));
-    const size_t n = list.extension().take_after(list, last, primes, max, bound, true);
+    const size_t n = extension_of(list).take_after(list, last, primes, max, bound, true);
     append_text(list, text, primes, n, static_cast<uint64_t>(last));
     before = n > 1 ? static_cast<int64_t>(primes[n - 2]) : last;
     last = static_cast<int64_t>(primes[n - 1]);

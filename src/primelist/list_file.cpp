@@ -21,8 +21,6 @@
 #include "primelist/file_system.h"
 #include "primelist/heal.h"
 #include "primelist/rank_offset.h"
-#include "primelist/repair.h"
-#include "primelist/suivant.h"
 
 namespace {
 
@@ -63,6 +61,8 @@ ListFile::ListFile(Mode mode, ListEvents& events) : events_(events) {
 }
 
 ListFile::~ListFile() {
+  // The second thread that reads the first bytes stops before they go.
+  prefix_user_.reset();
   // Every way out passes here, the program's end included: the appends reach
   // the file, then the header counts them, then the lock is released.
   try {
@@ -79,11 +79,6 @@ ListFile::~ListFile() {
   ::close(fd_);
 }
 
-ExtensionWindow& ListFile::extension() {
-  if (!extension_) extension_ = std::make_unique<ExtensionWindow>();
-  return *extension_;
-}
-
 // --- Reading ---------------------------------------------------------------
 
 void ListFile::show(const Buffer& buffer, int64_t offset) {
@@ -94,7 +89,7 @@ void ListFile::show(const Buffer& buffer, int64_t offset) {
 }
 
 void ListFile::forget_read_bytes() {
-  if (extension_) extension_->settle();  // it may be reading them
+  if (prefix_user_) prefix_user_->settle();  // it may be reading them
   prefix_.len = 0;
   stream_.len = 0;
   seek(0);
@@ -431,25 +426,19 @@ void ListFile::lock() {
   locked_ = true;
 }
 
-Header ListFile::begin() {
-  lock();
+void ListFile::start_unit(Header header) {
   active_ = true;
   appended_ = flushed_ = 0;
   header_checked_ = false;
   header_due_ = header_behind_ = false;
   header_written_at_ = monotonic_seconds();
-  // A program killed outright while it extended the list leaves primes that
-  // the header does not count: they are counted now, or this program would
-  // append them a second time.
-  std::optional<Header> header = agreeing_header();
-  if (!header) {
-    header = repair_list(*this);
-    forget_read_bytes();  // the repair may have cut off a number read here
-    forget_checks();
-  }
-  header_ = *header;
+  header_ = header;
   events_.unit_begun(fd_, header_);
-  return header_;
+}
+
+void ListFile::forget_reading() {
+  forget_read_bytes();
+  forget_checks();
 }
 
 void ListFile::commit(Header header) {

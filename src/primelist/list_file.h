@@ -17,7 +17,15 @@
 #include "primelist/reference_primes.h"
 #include "primelist/sieve.h"
 
-class ExtensionWindow;  // the primes found ahead by suivant (suivant.h)
+// What reads the list's first bytes from another thread (the extension's
+// window sieved ahead, suivant.h): the list makes it settle before those
+// bytes change, and destroys it before it frees them.
+class PrefixUser {
+ public:
+  virtual ~PrefixUser() = default;
+  // Waits until nothing reads the first bytes any more.
+  virtual void settle() = 0;
+};
 
 class ListFile : public PrimeStream {
  public:
@@ -104,13 +112,15 @@ class ListFile : public PrimeStream {
   void flush();
 
   // --- One operation's bookkeeping ------------------------------------------
-  // Takes the exclusive lock on liste1.txt, saying once on standard error
-  // that it waits when another program holds it.
+  // Takes the exclusive lock on liste1.txt, reporting a wait to the events
+  // when another program holds it.
   void lock();
-  // Takes the lock and reads the header afresh. When it does not agree with
-  // the list (a program killed while it extended it), the list is repaired
-  // first (repair.h): damage that cannot be repaired ends the program.
-  Header begin();
+  // Starts the bookkeeping of a unit of work, the lock held, on the list
+  // that `header` counts (unit.h begins one: it decides on a repair first).
+  void start_unit(Header header);
+  // Forgets every byte read and every prime checked: the list was repaired
+  // and may have lost a number read here.
+  void forget_reading();
   // Flushes the appends and makes `header` the unit's header; the lock stays
   // held. The rewrite of NN1.txt waits for the end of the unit, but for one
   // at least every kHeaderRefreshSeconds of long work, so that a program
@@ -130,8 +140,10 @@ class ListFile : public PrimeStream {
   // a few milliseconds), for a rename that costs a few dozen microseconds.
   static constexpr double kAppendsCountedSeconds = 0.01;
 
-  // Primes that suivant found ahead of the end of the list.
-  ExtensionWindow& extension();
+  // The user of the first bytes that this list keeps for as long as it is
+  // open (nullptr until one is attached).
+  PrefixUser* prefix_user() const { return prefix_user_.get(); }
+  void attach(std::unique_ptr<PrefixUser> user) { prefix_user_ = std::move(user); }
   // The first bytes of the file as far as next_prime() checked them; they
   // stay as they are until a healing makes the reader forget them.
   std::string_view checked_start() const {
@@ -170,7 +182,7 @@ class ListFile : public PrimeStream {
   ListEvents& events_;
   int fd_ = -1;
   bool locked_ = false;
-  bool active_ = false;  // between begin() and end(): the header is this unit's
+  bool active_ = false;  // between start_unit() and end(): the header is this unit's
   // The first bytes of the file, kept across rewinds, and a streaming
   // buffer for what lies beyond.
   Buffer prefix_;
@@ -211,5 +223,6 @@ class ListFile : public PrimeStream {
   std::optional<ReferencePrimes> reference_;
   int64_t checked_end_ = 0;
   int64_t last_checked_ = 0;
-  std::unique_ptr<ExtensionWindow> extension_;
+  // Reads prefix_ from another thread: ~ListFile destroys it first.
+  std::unique_ptr<PrefixUser> prefix_user_;
 };

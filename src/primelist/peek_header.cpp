@@ -3,9 +3,11 @@
 
 #include <optional>
 
+#include "primelist/unit.h"
+
 Header peek_header(ListFile& list) {
   if (std::optional<Header> header = read_header()) return *header;
-  Header header = list.begin();
+  Header header = begin_unit(list);
   list.end();
   return header;
 }

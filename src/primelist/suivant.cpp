@@ -94,8 +94,14 @@ size_t ExtensionWindow::take_after(ListFile& list, int64_t last, uint64_t* out, 
   return n;
 }
 
+ExtensionWindow& extension_of(ListFile& list) {
+  if (list.prefix_user() == nullptr) list.attach(std::make_unique<ExtensionWindow>());
+  // The extension window is the one user of the prefix that lists have.
+  return static_cast<ExtensionWindow&>(*list.prefix_user());
+}
+
 void suivant(ListFile& list, int64_t& last, int64_t& counter) {
-  last = list.extension().next_after(list, last);
+  last = extension_of(list).next_after(list, last);
   list.append(last);
   ++counter;
 }

@@ -6,10 +6,9 @@
 #include <cstdint>
 #include <memory>
 
+#include "primelist/list_file.h"
 #include "primelist/sieve.h"
 #include "primelist/sieve_ahead.h"
-
-class ListFile;
 
 // Appends the prime following `last` (the last prime of the list), sets
 // `last` to it and adds 1 to `counter`. When that prime would not fit in a
@@ -25,7 +24,7 @@ void suivant_reference(ListFile& list, int64_t& last, int64_t& counter);
 // with sieving primes streamed from the list itself. A window never reaches
 // past the square of the last listed prime, so every sieving prime it needs
 // is already listed and the list bootstraps itself from 2 and 3.
-class ExtensionWindow {
+class ExtensionWindow : public PrefixUser {
  public:
   // The prime that follows `last`, the last prime of the list.
   int64_t next_after(ListFile& list, int64_t last);
@@ -39,7 +38,7 @@ class ExtensionWindow {
 
   // Waits for the window sieved ahead, if any, and drops it: the list's
   // first bytes may change after this (a repair).
-  void settle();
+  void settle() override;
 
  private:
   void sieve_from(ListFile& list, uint64_t lo, int64_t last);
@@ -52,3 +51,8 @@ class ExtensionWindow {
   int64_t follows_ = -1;       // the window's remaining primes follow this prime
   uint64_t hi_ = 0;            // top of the window sieved last
 };
+
+// The extension window of `list`, made the first time: it lives as long as
+// the list is open, so that the primes sieved beyond the end of the list
+// serve every later extension.
+ExtensionWindow& extension_of(ListFile& list);

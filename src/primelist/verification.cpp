@@ -5,6 +5,7 @@
 #include "primelist/list_file.h"
 #include "primelist/rank_offset.h"
 #include "primelist/startup.h"
+#include "primelist/unit.h"
 
 Verification verify_list(ListEvents& events) {
   Verification verification{prepare_list_files(events), {}};
@@ -14,7 +15,7 @@ Verification verify_list(ListEvents& events) {
     return verification;
   }
   ListFile list(ListFile::Mode::read_append, events);
-  verification.header = list.begin();
+  verification.header = begin_unit(list);
   verification.healing = heal_list(1, verification.header.count);
   list.end();
   if (verification.healing.rewritten > 0) {

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "primelist/list_file.h"
+#include "primelist/unit.h"
 #include "range/formula_count.h"
 #include "range/scan.h"
 #include "ui/console.h"
@@ -48,7 +49,7 @@ void liste(ListEvents& events) {
     console::out() << " \n \n \t  Entre ces limites, les nombres premiers sont : ";
   }
 
-  Header header = list.begin();
+  Header header = begin_unit(list);
   ScanResult result;
   if (count_only && formula_is_cheaper(bounds.lo, bounds.hi)) {
     // The list is grown and saved first: the count reaches no safe point.

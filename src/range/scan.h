@@ -6,23 +6,14 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 
 #include "primelist/header.h"
+#include "range/prime_tally.h"
 
 class ListFile;
 
-struct ScanResult {
-  int64_t count = 0;  // primes found; 64 bits, a range may hold more than 2^31
-};
-
-// Called with each prime found, in increasing order. An empty callback means
-// that only the count is wanted: the fast form then counts whole windows at
-// once instead of calling anything per prime.
-using PrimeCallback = std::function<void(int64_t prime)>;
-
 // Finds the primes of [lo, hi], bounds included (1 <= lo <= hi <= 2^63 - 1).
-// `list` is locked and `header` is what its begin() returned; the header
+// `list` is locked and `header` is what begin_unit() returned; the header
 // follows every test that appended primes. The running number never passes
 // hi, so hi = 2^63 - 1 ends the scan after testing 2^63 - 1 itself.
 ScanResult scan_range(ListFile& list, Header& header, int64_t lo, int64_t hi,

@@ -1,32 +1,14 @@
-// The pieces both forms of the range scan are made of: the tally of the
-// primes found, the start at 2 and 3, the test of one odd number by a walk
-// over the list, and how far a sieve window may reach without a walk.
+// The pieces both forms of the range scan are made of: the start at 2 and
+// 3, the test of one odd number by a walk over the list, and how far a sieve
+// window may reach without a walk.
 #pragma once
 
 #include <cstdint>
 
 #include "primelist/header.h"
-#include "range/scan.h"
+#include "range/prime_tally.h"
 
 class ListFile;
-
-// Counts the primes found and hands each one to the callback, if any.
-class PrimeTally {
- public:
-  explicit PrimeTally(const PrimeCallback& found) : found_(found) {}
-  void take(int64_t prime) {
-    ++result_.count;
-    if (found_) found_(prime);
-  }
-  // Count-only mode: primes may be added in bulk, unseen.
-  bool counts_only() const { return !found_; }
-  void add_unseen(int64_t count) { result_.count += count; }
-  ScanResult result() const { return result_; }
-
- private:
-  const PrimeCallback& found_;
-  ScanResult result_;
-};
 
 // Takes 2 and 3 when they lie in [lo, hi]; returns the first odd number from
 // 5 on that the range still holds, or 0 when it holds none.
