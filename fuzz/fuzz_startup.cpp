@@ -4,9 +4,9 @@
 // bytes at the end) and what it cannot (a changed digit, garbage), and a
 // header right, wrong, random or missing.
 // Start-up runs in-process on a work directory given through the list
-// files' directory seam; damage it cannot repair ends it with a ProgramEnd
-// value, caught here. The files are then checked against the promise of
-// startup.h, read by the fuzzer's own means rather than the program's.
+// files' directory seam; damage it cannot repair ends it with a ListError,
+// caught here and turned into its sentence as main does. The files are then checked against the
+// promise of startup.h, read by the fuzzer's own means rather than the program's.
 #include <fcntl.h>
 #include <fuzzer/FuzzedDataProvider.h>
 #include <stdlib.h>
@@ -27,6 +27,8 @@
 #include <string_view>
 #include <vector>
 
+#include "app/console_events.h"
+#include "app/list_error_text.h"
 #include "core/program_end.h"
 #include "primelist/file_system.h"
 #include "primelist/startup.h"
@@ -264,13 +266,16 @@ Run start_up() {
   std::optional<ProgramEnd> ending;
   {
     CapturedError captured;
+    ConsoleEvents events;  // the program's own: its sentences go to standard error
     try {
-      run.header = prepare_list_files();
+      run.header = prepare_list_files(events);
       run.status = 0;
     } catch (ProgramEnd& end) {
       ending = std::move(end);
+    } catch (const ListError& error) {
+      ending = ending_for(error);
     }
-    if (std::optional<ProgramEnd> deferred = take_deferred_end()) ending = std::move(deferred);
+    if (std::optional<ListError> failure = events.take_failure()) ending = ending_for(*failure);
     run.output = captured.text();
   }
   if (ending) {

@@ -19,6 +19,7 @@
 #include "primelist/unit.h"
 #include "primes_reference.h"
 #include "primesieve_command.h"
+#include "store_ending.h"
 #include "temp_dir.h"
 #include "ui/console.h"
 
@@ -170,14 +171,16 @@ DamagedEnd grow_into_damage(const std::string& start, int64_t count, int64_t las
   dir.write("liste1.txt", start);
   dir.write("NN1.txt", header_text(count, last));
   DamagedEnd end;
-  try {
+  std::optional<ProgramEnd> program_end = ending_of([&] {
     ListFile list(ListFile::Mode::read_append);
     Header header = begin_unit(list);
     grow_by(list, header);
+  });
+  if (program_end) {
+    end.status = program_end->status;
+    end.sentence = program_end->sentence;
+  } else {
     ADD_FAILURE() << "the damage went unnoticed";
-  } catch (const ProgramEnd& program_end) {
-    end.status = program_end.status;
-    end.sentence = program_end.sentence;
   }
   end.liste = *dir.read("liste1.txt");
   end.header = *dir.read("NN1.txt");

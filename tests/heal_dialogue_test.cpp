@@ -16,6 +16,7 @@
 #include "primelist/list_file.h"
 #include "primelist/rank_offset.h"
 #include "primes_reference.h"
+#include "store_ending.h"
 #include "temp_dir.h"
 
 namespace {
@@ -123,14 +124,11 @@ TEST(HealDialogue, InAListOfAnotherLayoutAWrongNumberIsNeverWrittenOver) {
   dir.write("liste1.txt", liste);
   dir.write("NN1.txt", "6 13");
   set_canonical_layout(false);
-  std::optional<ProgramEnd> ending;
-  try {
+  std::optional<ProgramEnd> ending = ending_of([] {
     ListFile list(ListFile::Mode::read_only);
     int64_t prime = 0;
     for (int64_t rank = 1; rank <= 6; ++rank) list.next_prime(rank, prime);
-  } catch (ProgramEnd& end) {
-    ending = end;
-  }
+  });
   ASSERT_TRUE(ending.has_value());
   EXPECT_EQ(ending->status, 2);
   EXPECT_NE(ending->sentence.find("contient 9 "), std::string::npos) << ending->sentence;

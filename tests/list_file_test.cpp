@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "app/list_error_text.h"
 #include "core/program_end.h"
 #include "primelist/list_file.h"
 #include "temp_dir.h"
@@ -83,8 +84,8 @@ void read_on(ListFile& list, Reading& into, size_t max = SIZE_MAX) {
       }
       into.numbers.push_back({value, list.tell()});
     }
-  } catch (const ProgramEnd& end) {
-    into.status = end.status;
+  } catch (const ListError& error) {
+    into.status = ending_for(error).status;
   }
 }
 

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "app/list_error_text.h"
 #include "core/program_end.h"
 #include "core/signals.h"
 #include "primelist/list_file.h"
@@ -30,8 +31,8 @@ Reading read_list() {
     ListFile list(ListFile::Mode::read_only);
     int64_t value = 0;
     while (list.next(value)) ++reading.numbers;
-  } catch (const ProgramEnd& end) {
-    reading.status = end.status;
+  } catch (const ListError& error) {
+    reading.status = ending_for(error).status;
   }
   return reading;
 }

@@ -23,6 +23,7 @@
 #include "primelist/suivant.h"
 #include "primelist/unit.h"
 #include "primes_reference.h"
+#include "store_ending.h"
 #include "temp_dir.h"
 
 namespace {
@@ -142,19 +143,16 @@ TEST(ListWayOut, FailedWriteCountsExactlyThePrimesWhoseBlankWasWritten) {
     ScopedTempDir dir;
     write_file(dir.path() / "liste1.txt", start);
     write_file(dir.path() / "NN1.txt", "2 3");
-    std::optional<ProgramEnd> ending;
     g_room = static_cast<int64_t>(room);
     ReplacedWrite replaced(write_with_room);
-    try {
+    const std::optional<ProgramEnd> ending = ending_of([&] {
       // The extension step itself writes the appends when it reads the list
       // up to them.
       ListFile list(ListFile::Mode::read_append);
       Header header = begin_unit(list);
       for (int64_t i = 0; i < steps; ++i) suivant(list, header.last, header.count);
       list.commit(header);
-    } catch (const ProgramEnd& end) {
-      ending = end;
-    }
+    });
     ASSERT_TRUE(ending.has_value());
     EXPECT_EQ(ending->status, kExitFiles);
     // What the file keeps: up to the last blank that was written.

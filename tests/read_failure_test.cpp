@@ -19,6 +19,7 @@
 #include "primelist/file_system.h"
 #include "primelist/list_file.h"
 #include "primes_reference.h"
+#include "store_ending.h"
 #include "temp_dir.h"
 
 namespace {
@@ -212,14 +213,11 @@ TEST(ReadFailure, TheReaderNeverTakesAFailedReadForTheEndOfTheList) {
     seed(dir);
     g_fail_from = fail_from;
     list_fs::set_pread(failing_pread);
-    std::optional<ProgramEnd> ending;
     int64_t read = 0;
-    try {
+    const std::optional<ProgramEnd> ending = ending_of([&] {
       ListFile list(ListFile::Mode::read_only);
       for (int64_t value; list.next(value);) ++read;
-    } catch (ProgramEnd& end) {
-      ending = end;
-    }
+    });
     list_fs::set_pread(nullptr);
     ASSERT_TRUE(ending.has_value()) << "the reading ended after " << read << " numbers";
     EXPECT_EQ(ending->status, 2);

@@ -1,15 +1,20 @@
-// List events kept for a test to assert on: the sentences of the store, each
-// with a line end, in the order they came, as a person would have read them.
+// List events kept for a test to assert on: the store's sentences, each with
+// a line end, in the order they came, as a person would have read them, and
+// the failure of a list on the way out.
 #pragma once
 
+#include <optional>
 #include <string>
 
+#include "app/list_error_text.h"
 #include "primelist/list_events.h"
 
 class RecordedEvents : public ListEvents {
  public:
   void repaired(const std::string& sentence) override { said += sentence + "\n"; }
-  void unsaved(const std::string& sentence) override { said += sentence + "\n"; }
+  void unsaved(const ListError& error) override { said += ending_for(error).sentence + "\n"; }
+  void failed_on_the_way_out(const ListError& error) override { failure = error; }
 
   std::string said;
+  std::optional<ListError> failure;
 };

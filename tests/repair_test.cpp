@@ -9,18 +9,14 @@
 
 #include "core/program_end.h"
 #include "primelist/startup.h"
+#include "store_ending.h"
 #include "temp_dir.h"
 
 namespace {
 
 // Runs the start-up; the end it raised, or nullopt when it returned.
 std::optional<ProgramEnd> start_up_ending() {
-  try {
-    prepare_list_files();
-  } catch (const ProgramEnd& end) {
-    return end;
-  }
-  return std::nullopt;
+  return ending_of([] { prepare_list_files(); });
 }
 
 TEST(Repair, LetterFarAfterTheFirstNulByteStopsStartUpWithBothFilesUntouched) {

@@ -26,6 +26,7 @@
 #include "primes_reference.h"
 #include "proc_probe.h"
 #include "recorded_events.h"
+#include "store_ending.h"
 #include "temp_dir.h"
 
 namespace {
@@ -64,12 +65,7 @@ Header start_up(std::string& out, std::string& err) {
 // reported meanwhile; nullopt when start-up returned.
 std::optional<ProgramEnd> start_up_ending(std::string& err) {
   RecordedEvents events;
-  std::optional<ProgramEnd> ending;
-  try {
-    prepare_list_files(events);
-  } catch (ProgramEnd& end) {
-    ending = end;
-  }
+  std::optional<ProgramEnd> ending = ending_of([&] { prepare_list_files(events); });
   err = events.said;
   return ending;
 }

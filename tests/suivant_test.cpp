@@ -13,6 +13,7 @@
 #include "primelist/walk.h"
 #include "primes_reference.h"
 #include "primesieve_command.h"
+#include "store_ending.h"
 #include "temp_dir.h"
 
 namespace {
@@ -165,12 +166,9 @@ TEST(Walk, AHeaderThatDisagreesWithTheListStopsTheWalkBeforeItAppends) {
   seed(dir, "2 3 5 7 11 13 ", "5 13");
   ListFile list(ListFile::Mode::read_append);
   Walk walk(list, Header{5, 13});
-  std::optional<ProgramEnd> ending;
-  try {
+  const std::optional<ProgramEnd> ending = ending_of([&] {
     for (int i = 0; i < 7; ++i) walk.next();
-  } catch (ProgramEnd& end) {
-    ending = end;
-  }
+  });
   ASSERT_TRUE(ending.has_value()) << "the walk went on past a list it does not end";
   EXPECT_EQ(ending->status, 2);
   EXPECT_EQ(*dir.read("liste1.txt"), "2 3 5 7 11 13 ");
@@ -186,12 +184,12 @@ TEST(Suivant, BeyondTheLargest64BitValueEndsWithStatus3) {
     ListFile list(ListFile::Mode::read_append);
     int64_t last = INT64_MAX;
     int64_t counter = 4;
-    try {
-      step(list, last, counter);
+    const std::optional<ProgramEnd> end = ending_of([&] { step(list, last, counter); });
+    if (!end) {
       ADD_FAILURE() << "the step went beyond 2^63 - 1";
-    } catch (const ProgramEnd& end) {
-      EXPECT_EQ(end.status, 3);
-      EXPECT_EQ(end.sentence,
+    } else {
+      EXPECT_EQ(end->status, 3);
+      EXPECT_EQ(end->sentence,
                 "Le nombre premier suivant depasse 2^63 - 1, la limite de ce programme : le "
                 "calcul s'arrete ici, la liste est conservee.");
     }

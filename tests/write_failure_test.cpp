@@ -22,6 +22,7 @@
 #include "primelist/suivant.h"
 #include "primelist/unit.h"
 #include "primes_reference.h"
+#include "store_ending.h"
 #include "temp_dir.h"
 
 namespace {
@@ -132,18 +133,16 @@ class WriteWithLittleRoom {
 };
 
 // Extends the list (in the list files' directory) as far as [=3000000]
-// would, under begin() and commit(); the end of the program it raises.
+// would, in a unit of work with its commit; the end of the program it
+// raises, once the list has saved itself on the way out.
 std::optional<ProgramEnd> extend_to_3000000() {
-  try {
+  return ending_of([] {
     ListFile list(ListFile::Mode::read_append);
     Header header = begin_unit(list);
     while (header.count < 3000000) suivant(list, header.last, header.count);
     list.commit(header);
     list.end();
-  } catch (const ProgramEnd& end) {
-    return end;  // the list has saved itself on the way out
-  }
-  return std::nullopt;
+  });
 }
 
 TEST(WriteFailure, DiskFullKeepsAndCountsEveryWholePrimeWrittenInProcess) {

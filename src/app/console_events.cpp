@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include "app/list_error_text.h"
 #include "ui/console.h"
 
 namespace {
@@ -43,4 +44,6 @@ void ConsoleEvents::growth_ended() { growth_.reset(); }
 
 void ConsoleEvents::repaired(const std::string& sentence) { say(sentence); }
 
-void ConsoleEvents::unsaved(const std::string& sentence) { say(sentence); }
+void ConsoleEvents::unsaved(const ListError& error) { say(ending_for(error).sentence); }
+
+void ConsoleEvents::failed_on_the_way_out(const ListError& error) { failure_ = error; }

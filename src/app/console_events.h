@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "primelist/list_events.h"
 #include "ui/progress.h"
@@ -19,10 +20,16 @@ class ConsoleEvents : public ListEvents {
   void growth_began(int64_t start, int64_t target) override;
   void growth_ended() override;
   void repaired(const std::string& sentence) override;
-  void unsaved(const std::string& sentence) override;
+  void unsaved(const ListError& error) override;
+  void failed_on_the_way_out(const ListError& error) override;
+
+  // The failure of a list on the way out, when one failed, which then has
+  // the last word: returned once.
+  std::optional<ListError> take_failure() { return std::exchange(failure_, std::nullopt); }
 
  private:
   // The input line at which the user was last told of a wait for the lock.
   uint64_t told_wait_at_line_ = UINT64_MAX;
   std::optional<progress::GrowthTarget> growth_;
+  std::optional<ListError> failure_;
 };

@@ -1,9 +1,10 @@
 // The program's entry: answer the command line's options, if any, before
 // anything else; otherwise make sure the standard descriptors are open, install
-// the signal handlers, make sure the list files exist and agree, load their
-// header into np and Npremnp, and hand over to the main menu. Every way the
-// program ends arrives here as a ProgramEnd, after the list files on the way
-// have saved themselves; main says its sentence and returns its status.
+// the signal handlers, make sure the list files exist and agree, and hand
+// over to the main menu. Every way the program ends arrives here, as a
+// ProgramEnd or as a ListError of the list store, after the list files on
+// the way have saved themselves; main says its sentence and returns its
+// status.
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "app/console_events.h"
+#include "app/list_error_text.h"
 #include "app/menu.h"
 #include "app/options.h"
 #include "app/standard_streams.h"
@@ -56,17 +58,15 @@ void prepare_process() {
 }
 
 // Loads the list and runs the menu until the program ends.
-[[noreturn]] void run(const Settings& settings) {
+[[noreturn]] void run(const Settings& settings, ConsoleEvents& events) {
   prepare_process();
-  ConsoleEvents events;
   prepare_list_files(events);
   run_main_menu(settings, events);
 }
 
 // Checks the whole list and reports: status 0 when it is sound or healed.
-[[noreturn]] void verify() {
+[[noreturn]] void verify(ConsoleEvents& events) {
   prepare_process();
-  ConsoleEvents events;
   console::out() << verification_report(verify_list(events)) << "\n";
   end_program(0);
 }
@@ -82,12 +82,15 @@ int main(int argc, char** argv) {
     write_text(STDERR_FILENO, answer->err);
     return answer->status;
   }
+  ConsoleEvents events;  // outlives every list file, which reports to it
   ProgramEnd end;
   try {
-    if (line.verify) verify();
-    run(line.settings);
+    if (line.verify) verify(events);
+    run(line.settings, events);
   } catch (ProgramEnd& caught) {
     end = std::move(caught);
+  } catch (const ListError& error) {
+    end = ending_for(error);
   } catch (const std::bad_alloc&) {
     // The list files saved themselves on the way here, as on every way out.
     end = {kExitFiles,
@@ -99,9 +102,10 @@ int main(int argc, char** argv) {
   progress::activity();
   say(end.sentence);
   // A list that failed to save itself on the way out has the last word.
-  if (std::optional<ProgramEnd> deferred = take_deferred_end()) {
-    say(deferred->sentence);
-    return deferred->status;
+  if (std::optional<ListError> failure = events.take_failure()) {
+    const ProgramEnd last = ending_for(*failure);
+    say(last.sentence);
+    return last.status;
   }
   return end.status;
 }

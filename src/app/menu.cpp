@@ -72,9 +72,9 @@ void show_menu() {
 
 // After Ctrl-C stopped a computation: the list has saved itself on the way
 // out of the operation, so the header tells how far it got.
-void tell_cancelled(ListEvents& events) {
+void tell_cancelled(ConsoleEvents& events) {
   // A list that could not save itself ends the program as it would have.
-  if (std::optional<ProgramEnd> end = take_deferred_end()) throw std::move(*end);
+  if (std::optional<ListError> failure = events.take_failure()) throw *failure;
   console::out().flush();
   progress::activity();
   ListFile list(ListFile::Mode::read_only, events);
@@ -86,7 +86,7 @@ void tell_cancelled(ListEvents& events) {
 
 }  // namespace
 
-void run_main_menu(const Settings& settings, ListEvents& events) {
+void run_main_menu(const Settings& settings, ConsoleEvents& events) {
   for (;;) {
     show_menu();
     int choix = ask_choice(Mode::main_menu, kChoicePrompt);

@@ -3,9 +3,10 @@
 // seen at a safe point), it throws a ProgramEnd that carries the exit status
 // and the sentence for standard error. Only main catches it; every list file
 // on the way out saves itself as it is destroyed (primelist/list_file.h).
+// The list store throws its own ListError instead, which main turns into a
+// ProgramEnd.
 #pragma once
 
-#include <optional>
 #include <string>
 
 // Exit statuses, documented in the README.
@@ -24,9 +25,3 @@ struct ProgramEnd {
 
 // Throws ProgramEnd{status, sentence}.
 [[noreturn]] void end_program(int status, std::string sentence = {});
-
-// An end that arose where it could not be thrown (a list saving itself in a
-// destructor while the program already ends): main takes the last one over
-// the end it caught. Returns it and forgets it.
-void defer_end(ProgramEnd end);
-std::optional<ProgramEnd> take_deferred_end();

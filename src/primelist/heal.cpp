@@ -17,11 +17,11 @@
 
 #include "core/decimal_counter.h"
 #include "core/number_text.h"
-#include "core/program_end.h"
 #include "core/signals.h"
 #include "primelist/file_error.h"
 #include "primelist/file_system.h"
 #include "primelist/header.h"
+#include "primelist/list_error.h"
 #include "primelist/rank_offset.h"
 #include "primelist/reference_primes.h"
 
@@ -31,11 +31,7 @@ namespace {
 constexpr int64_t kBlock = 1 << 16;
 
 [[noreturn]] void write_failed(int error) {
-  end_program(kExitFiles, std::string("Impossible de reecrire les nombres faux du fichier "
-                                      "liste1.txt (") +
-                              file_error_reason(error) +
-                              ") : la liste reste telle quelle ; liberez de la place ou rendez "
-                              "liste1.txt accessible en ecriture, puis relancez le programme.");
+  throw ListError{.fault = ListFault::heal_unwritable, .error = error};
 }
 
 // The canonical text of the reference primes from rank `rank` on, as much

@@ -1,10 +1,6 @@
-// The sentence of the program's limit.
+// The program's limit, reported as a fault of the list.
 #include "primelist/limit.h"
 
-#include "core/program_end.h"
+#include "primelist/list_error.h"
 
-void beyond_limit() {
-  end_program(kExitLimit,
-              "Le nombre premier suivant depasse 2^63 - 1, la limite de ce programme : le calcul "
-              "s'arrete ici, la liste est conservee.");
-}
+void beyond_limit() { throw ListError{.fault = ListFault::beyond_limit}; }

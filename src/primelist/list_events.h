@@ -7,6 +7,7 @@
 #include <string>
 
 #include "primelist/header.h"
+#include "primelist/list_error.h"
 
 class ListEvents {
  public:
@@ -28,8 +29,11 @@ class ListEvents {
   // program's words, without a line end.
   virtual void repaired(const std::string& /*sentence*/) {}
   // A list closed while its program ends could not count its appends in
-  // NN1.txt: `sentence` says so, without a line end.
-  virtual void unsaved(const std::string& /*sentence*/) {}
+  // NN1.txt; the program goes on ending as it was.
+  virtual void unsaved(const ListError& /*error*/) {}
+  // A list closed while its program ends failed to save what it appended
+  // (a write that failed): that is how the program must end.
+  virtual void failed_on_the_way_out(const ListError& /*error*/) {}
 };
 
 // Events that nobody is shown: for the store's own passes and for tests.

@@ -14,12 +14,12 @@
 
 #include "core/clock.h"
 #include "core/number_text.h"
-#include "core/program_end.h"
 #include "core/signals.h"
 #include "primelist/agreement.h"
 #include "primelist/file_error.h"
 #include "primelist/file_system.h"
 #include "primelist/heal.h"
+#include "primelist/list_error.h"
 #include "primelist/rank_offset.h"
 
 namespace {
@@ -52,7 +52,10 @@ int parse_eight_digits(const char* text, uint64_t& number) {
 ListFile::ListFile(Mode mode, ListEvents& events) : events_(events) {
   int flags = mode == Mode::read_append ? (O_RDWR | O_APPEND) : O_RDONLY;
   fd_ = list_fs::open(kListPath, flags | O_CLOEXEC);
-  if (fd_ < 0) end_program(kExitFiles, list_unopenable(errno, mode == Mode::read_append));
+  if (fd_ < 0) {
+    throw ListError{
+        .fault = ListFault::cannot_open, .error = errno, .appending = mode == Mode::read_append};
+  }
   prefix_.data = std::make_unique_for_overwrite<char[]>(kPrefixBytes);
   stream_.data = std::make_unique_for_overwrite<char[]>(kStreamBytes);
   if (mode == Mode::read_append) pending_ = std::make_unique_for_overwrite<char[]>(kPendingBytes);
@@ -71,8 +74,8 @@ ListFile::~ListFile() {
     } else {
       flush();
     }
-  } catch (ProgramEnd& end) {
-    defer_end(std::move(end));  // a write that failed on the way out
+  } catch (const ListError& error) {
+    events_.failed_on_the_way_out(error);  // a write that failed on the way out
   }
   if (locked_) ::flock(fd_, LOCK_UN);
   events_.closed(fd_);
@@ -267,22 +270,15 @@ int64_t ListFile::next_listed_prime(int64_t rank) {
 }
 
 // Damage that no healing mends: named by the offset where the reading stood.
-void ListFile::damaged() {
-  end_program(kExitFiles,
-              "Le fichier liste1.txt est endommage vers l'octet " + format_number(tell()) +
-                  " (il devrait contenir les nombres premiers consecutifs separes par des "
-                  "blancs) : supprimez liste1.txt ou NN1.txt pour recommencer la liste.");
-}
+void ListFile::damaged() { throw ListError{.fault = ListFault::damaged, .offset = tell()}; }
 
 [[noreturn]] void ListFile::wrong_number(int64_t offset, int64_t value, int64_t rank,
                                          int64_t expected) {
-  end_program(kExitFiles,
-              "Le fichier liste1.txt contient " + format_number(value) + " juste avant l'octet " +
-                  format_number(offset) + ", la ou devrait se trouver le nombre premier de rang " +
-                  format_number(rank) + ", " + format_number(expected) +
-                  " : comme ses nombres ne sont pas separes par un seul blank, il ne peut pas etre "
-                  "repare a sa place ; supprimez liste1.txt ou NN1.txt pour recommencer la liste "
-                  "a partir de 2 et 3.");
+  throw ListError{.fault = ListFault::misplaced_number,
+                  .value = value,
+                  .offset = offset,
+                  .rank = rank,
+                  .expected = expected};
 }
 
 // Rewrites the wrong numbers from rank `rank` to the end of what the header
@@ -367,7 +363,7 @@ void ListFile::flush() {
 // any: it stops before its first append, both files as they were.
 void ListFile::check_header_writable() {
   if (int error = header_write_check()) {
-    end_program(kExitFiles, header_unwritable(error));
+    throw ListError{.fault = ListFault::header_unwritable, .error = error};
   }
   header_checked_ = true;
 }
@@ -406,12 +402,7 @@ void ListFile::write_failed(int64_t written) {
   }
   appended_ = flushed_ = 0;
   header_due_ = false;
-  std::string sentence = "Impossible d'ecrire dans le fichier liste1.txt (";
-  sentence += file_error_reason(error);
-  sentence += header_error == 0
-                  ? ") : les nombres premiers deja ecrits restent comptes dans NN1.txt."
-                  : ") ; " + primes_left_uncounted(header_error);
-  end_program(kExitFiles, sentence);
+  throw ListError{.fault = ListFault::append_failed, .error = error, .header_error = header_error};
 }
 
 // --- Bookkeeping -----------------------------------------------------------
@@ -462,7 +453,9 @@ void ListFile::write_committed_header() {
     bool behind = header_behind_;
     appended_ = flushed_ = 0;  // nothing the way out could count better
     header_due_ = header_behind_ = false;
-    end_program(kExitFiles, behind ? primes_left_uncounted(error) : header_unwritable(error));
+    throw ListError{
+        .fault = behind ? ListFault::primes_left_uncounted : ListFault::header_unwritable,
+        .error = error};
   }
   header_due_ = header_behind_ = false;
   header_checked_ = false;
@@ -481,7 +474,7 @@ void ListFile::save() {
   if (appended_ == 0 && !header_due_) return;
   const Header header = appended_ > 0 ? Header{header_.count + appended_, last_appended_} : header_;
   if (int error = write_header(header)) {
-    events_.unsaved(primes_left_uncounted(error));
+    events_.unsaved(ListError{.fault = ListFault::primes_left_uncounted, .error = error});
   }
   appended_ = flushed_ = 0;
   header_due_ = false;

@@ -4,8 +4,8 @@
 
 #include <primecount.hpp>
 
-#include "core/program_end.h"
 #include "primelist/limit.h"
+#include "primelist/list_error.h"
 
 namespace {
 
@@ -28,8 +28,4 @@ ReferencePrimes::ReferencePrimes(int64_t rank, int64_t after) : rank_(rank - 1) 
   primes_.jump_to(static_cast<uint64_t>(after) + 1);
 }
 
-void ReferencePrimes::beyond_limit() {
-  end_program(kExitFiles,
-              "Le fichier liste1.txt atteint des nombres au-dela de 10^13, que le programme ne "
-              "peut pas verifier dans sa limite de memoire : la liste reste telle quelle.");
-}
+void ReferencePrimes::beyond_limit() { throw ListError{.fault = ListFault::beyond_reference}; }

@@ -16,12 +16,12 @@
 #include <string_view>
 
 #include "core/number_text.h"
-#include "core/program_end.h"
 #include "core/signals.h"
 #include "primelist/agreement.h"
 #include "primelist/file_error.h"
 #include "primelist/file_system.h"
 #include "primelist/heal.h"
+#include "primelist/list_error.h"
 #include "primelist/list_file.h"
 #include "primelist/rank_offset.h"
 #include "primelist/reference_primes.h"
@@ -48,24 +48,15 @@ struct Scan {
   Healing healing;  // what a healing in place rewrote
 };
 
-[[noreturn]] void unrepairable(const std::string& what) {
-  end_program(kExitFiles,
-              "Le fichier liste1.txt " + what +
-                  " : il ne peut pas etre repare sans risque ; supprimez liste1.txt ou "
-                  "NN1.txt pour recommencer la liste a partir de 2 et 3, en perdant les "
-                  "nombres premiers deja calcules.");
-}
+[[noreturn]] void unrepairable(ListFault fault) { throw ListError{.fault = fault}; }
 
 // The number `value` ends just before byte `end`.
 [[noreturn]] void not_the_next_prime(int64_t value, int64_t end, int64_t last, int64_t expected) {
-  const std::string where = " juste avant l'octet " + format_number(end);
-  if (value <= last) {
-    unrepairable("n'est pas croissant : " + format_number(value) + where + " y suit " +
-                 format_number(last));
-  }
-  unrepairable("contient " + format_number(value) + where + ", apres " + format_number(last) +
-               ", alors que le nombre premier qui suit " + format_number(last) + " est " +
-               format_number(expected));
+  throw ListError{.fault = value <= last ? ListFault::out_of_order : ListFault::not_the_next_prime,
+                  .value = value,
+                  .offset = end,
+                  .expected = expected,
+                  .last = last};
 }
 
 // Whether `size` bytes are all what a crash leaves after the first NUL byte:
@@ -109,7 +100,7 @@ int64_t readable_end(int64_t from, int64_t size) {
     offset += got;
   }
   ::close(fd);
-  if (!sound) unrepairable("contient autre chose que des nombres apres des octets nuls");
+  if (!sound) unrepairable(ListFault::garbage_after_nul);
   return first_nul < 0 ? size : first_nul;
 }
 
@@ -153,7 +144,7 @@ void scan_from(ListFile& list, Scan& scan, int64_t readable) {
     int64_t end = list.tell();
     int64_t expected = reference.next();
     if (value != expected) {
-      if (scan.kept.count < 2) unrepairable("ne commence pas par les nombres premiers 2 et 3");
+      if (scan.kept.count < 2) unrepairable(ListFault::not_starting_with_2_3);
       judge_wrong_number(list, scan, value, end, expected);
       break;
     }
@@ -163,7 +154,7 @@ void scan_from(ListFile& list, Scan& scan, int64_t readable) {
   scan.file_end = list.tell();
   list.stop_at(-1);
   if (scan.wrong == 0 && scan.file_end != readable) {
-    unrepairable("ne peut pas etre lu en entier");
+    unrepairable(ListFault::unreadable_to_end);
   }
 }
 
@@ -182,7 +173,7 @@ Scan scan_list(ListFile& list, int64_t size) {
     scan.crash_tail = crash_tail;
     scan.restart = true;
   } else if (scan.kept.count < 2) {
-    unrepairable("ne commence pas par les nombres premiers 2 et 3");
+    unrepairable(ListFault::not_starting_with_2_3);
   }
   return scan;
 }
@@ -318,13 +309,17 @@ Header repair_list(ListFile& list) {
   bool list_mended = scan.cut_off >= 0 || needs_blank || scan.crash_tail > 0 || scan.restart;
   if (header_rewritten || list_mended) {
     // Nothing is changed unless the header can be made to count the result.
-    if (int error = header_write_check()) end_program(kExitFiles, header_unwritable(error));
+    if (int error = header_write_check()) {
+      throw ListError{.fault = ListFault::header_unwritable, .error = error};
+    }
   }
   if (list_mended && !mend_list(scan, needs_blank)) {
-    end_program(kExitFiles, list_unrepairable(errno));
+    throw ListError{.fault = ListFault::repair_unwritable, .error = errno};
   }
   if (header_rewritten) {
-    if (int error = write_header(scan.kept)) end_program(kExitFiles, header_unwritable(error));
+    if (int error = write_header(scan.kept)) {
+      throw ListError{.fault = ListFault::header_unwritable, .error = error};
+    }
   }
   const bool healed = scan.healing.rewritten > 0;
   if (!list_mended && !header_rewritten && !healed) return scan.kept;

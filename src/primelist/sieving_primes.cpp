@@ -2,7 +2,7 @@
 #include "primelist/sieving_primes.h"
 
 #include "core/number_text.h"
-#include "core/program_end.h"
+#include "primelist/list_error.h"
 #include "primelist/list_file.h"
 
 namespace {
@@ -22,8 +22,6 @@ class SievingPrimes final : public PrimeStream {
 void sieve_with_listed_primes(SieveWindow& window, uint64_t lo, uint64_t hi, ListFile& list) {
   SievingPrimes primes(list);
   if (!window.sieve(lo, hi, primes)) {
-    end_program(kExitFiles, "Le fichier liste1.txt s'arrete avant la racine carree de " +
-                                format_number(static_cast<int64_t>(hi)) +
-                                " : il ne peut pas servir de crible.");
+    throw ListError{.fault = ListFault::too_short_to_sieve, .value = static_cast<int64_t>(hi)};
   }
 }

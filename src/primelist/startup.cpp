@@ -15,10 +15,10 @@
 #include <string>
 #include <string_view>
 
-#include "core/program_end.h"
 #include "primelist/agreement.h"
 #include "primelist/file_error.h"
 #include "primelist/file_system.h"
+#include "primelist/list_error.h"
 #include "primelist/list_file.h"
 #include "primelist/rank_offset.h"
 #include "primelist/repair.h"
@@ -36,8 +36,7 @@ bool exists(const char* path) {
   }
   if (errno == ENOENT) return false;
   if (errno != EACCES && errno != EPERM) read_failed(path, errno);
-  end_program(kExitFiles, std::string("Le fichier ") + path +
-                              " existe mais ne peut pas etre lu : verifiez ses droits d'acces.");
+  throw ListError{.fault = ListFault::unreadable, .file = path};
 }
 
 bool is_empty(const char* path) {
@@ -45,10 +44,7 @@ bool is_empty(const char* path) {
   return !list_fs::stat(path, info) || info.st_size == 0;
 }
 
-[[noreturn]] void cannot_create() {
-  end_program(kExitFiles,
-              "Impossible de creer les fichiers liste1.txt et NN1.txt dans le repertoire courant.");
-}
+[[noreturn]] void cannot_create() { throw ListError{.fault = ListFault::cannot_create}; }
 
 // Creates both files anew, under the lock: a program started at the same
 // moment may have created them and begun to extend the list meanwhile, and
@@ -68,7 +64,9 @@ std::optional<Header> create_list_files(bool list_missing, bool header_missing,
   }
   // A header that cannot be written stops the creation before the list is
   // touched.
-  if (int error = header_write_check()) end_program(kExitFiles, header_unwritable(error));
+  if (int error = header_write_check()) {
+    throw ListError{.fault = ListFault::header_unwritable, .error = error};
+  }
   fd = list_fs::open(kListPath, O_WRONLY | O_TRUNC | O_CLOEXEC);
   bool ok = fd >= 0 && ::write(fd, kInitialList.data(), kInitialList.size()) ==
                            static_cast<ssize_t>(kInitialList.size());

@@ -1,8 +1,8 @@
 // The walk over the list by rank, and its header bookkeeping.
 #include "primelist/walk.h"
 
-#include "core/program_end.h"
 #include "core/signals.h"
+#include "primelist/list_error.h"
 #include "primelist/list_file.h"
 #include "primelist/suivant.h"
 
@@ -26,9 +26,7 @@ int64_t Walk::next() {
     cursor_ = list_.next_listed_prime(k_);
   } else {
     if (k_ == header_.count + 1 && cursor_ != header_.last) {
-      end_program(kExitFiles,
-                  "Le fichier liste1.txt ne se termine pas par le dernier nombre premier indique "
-                  "dans NN1.txt : supprimez liste1.txt ou NN1.txt pour recommencer la liste.");
+      throw ListError{.fault = ListFault::last_prime_missing};
     }
     suivant(list_, cursor_, np1_);
   }

@@ -1,0 +1,11 @@
+// The one place where what went wrong with the list files becomes what the
+// user reads: a French sentence without accents that says what happened and
+// what to do, and the exit status.
+#pragma once
+
+#include "core/program_end.h"
+#include "primelist/list_error.h"
+
+// The end of the program for `error`: status 3 for the limit of 2^63 - 1,
+// 2 for everything else.
+ProgramEnd ending_for(const ListError& error);
