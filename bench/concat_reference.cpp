@@ -7,8 +7,8 @@
 #include <cstdlib>
 
 #include "concat/n_concat.h"
-#include "core/program_end.h"
 #include "primelist/header.h"
+#include "primelist/list_error.h"
 #include "primelist/startup.h"
 #include "primelist/walk_end.h"
 #include "ui/console.h"
@@ -16,10 +16,10 @@
 int main(int argc, char** argv) {
   if (argc != 2) return 2;
   try {
-    prepare_list_files();
-    Nconcat(std::atoi(argv[1]) == 3, kDefaultCeiling, quiet_events(),
-            PieceTesting::walk_every_piece);
-  } catch (const ProgramEnd&) {
+    ListStore store;
+    prepare_list_files(store);
+    Nconcat(std::atoi(argv[1]) == 3, kDefaultCeiling, store, PieceTesting::walk_every_piece);
+  } catch (const ListError&) {
     return 3;
   }
   console::out().flush();

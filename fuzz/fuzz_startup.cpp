@@ -268,7 +268,8 @@ Run start_up() {
     CapturedError captured;
     ConsoleEvents events;  // the program's own: its sentences go to standard error
     try {
-      run.header = prepare_list_files(events);
+      ListStore store(events);
+      run.header = prepare_list_files(store);
       run.status = 0;
     } catch (ProgramEnd& end) {
       ending = std::move(end);

@@ -56,9 +56,9 @@ Outcome run(const Seed& seed, int choice, const std::string& input, PieceTesting
   Outcome outcome;
   console::redirect(input, &outcome.out);
   if (choice == 1) {
-    concatN(ceiling, quiet_events(), testing);
+    concatN(ceiling, ListStore(), testing);
   } else {
-    Nconcat(choice == 3, ceiling, quiet_events(), testing);
+    Nconcat(choice == 3, ceiling, ListStore(), testing);
   }
   console::redirect("", nullptr);
   outcome.liste = dir.read(kListPath);

@@ -123,7 +123,7 @@ TEST(HealDialogue, InAListOfAnotherLayoutAWrongNumberIsNeverWrittenOver) {
   ScopedTempDir dir;
   dir.write("liste1.txt", liste);
   dir.write("NN1.txt", "6 13");
-  set_canonical_layout(false);
+  // Read as start-up found it: not in the canonical layout.
   std::optional<ProgramEnd> ending = ending_of([] {
     ListFile list(ListFile::Mode::read_only);
     int64_t prime = 0;

@@ -48,7 +48,7 @@ void await(int fd) {
   std::string out;
   console::redirect("line\nline\nline\n", &out);
   ConsoleEvents events;  // the program's own, which say when it waits
-  ListFile list(ListFile::Mode::read_only, events);
+  ListFile list(ListFile::Mode::read_only, ListStore(events));
   for (int take = 0; take < takes; ++take) {
     char byte;
     if (::read(go, &byte, 1) != 1) ::_exit(3);

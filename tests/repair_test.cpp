@@ -16,7 +16,10 @@ namespace {
 
 // Runs the start-up; the end it raised, or nullopt when it returned.
 std::optional<ProgramEnd> start_up_ending() {
-  return ending_of([] { prepare_list_files(); });
+  return ending_of([] {
+    ListStore store;
+    prepare_list_files(store);
+  });
 }
 
 TEST(Repair, LetterFarAfterTheFirstNulByteStopsStartUpWithBothFilesUntouched) {

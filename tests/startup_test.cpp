@@ -51,11 +51,14 @@ void seed(const ScopedTempDir& dir, const Files& files) {
 Files files_now(const ScopedTempDir& dir) { return {dir.read("liste1.txt"), dir.read("NN1.txt")}; }
 
 // Runs the start-up in-process; what it wrote on standard output lands in
-// `out`, and what it reported for the user to read in `err`.
-Header start_up(std::string& out, std::string& err) {
+// `out`, what it reported for the user to read in `err`, and whether it
+// found the list's layout canonical in `canonical`.
+Header start_up(std::string& out, std::string& err, bool* canonical = nullptr) {
   RecordedEvents events;
+  ListStore store(events);
   testing::internal::CaptureStdout();
-  Header header = prepare_list_files(events);
+  Header header = prepare_list_files(store);
+  if (canonical != nullptr) *canonical = store.canonical();
   out = testing::internal::GetCapturedStdout();
   err = events.said;
   return header;
@@ -65,7 +68,10 @@ Header start_up(std::string& out, std::string& err) {
 // reported meanwhile; nullopt when start-up returned.
 std::optional<ProgramEnd> start_up_ending(std::string& err) {
   RecordedEvents events;
-  std::optional<ProgramEnd> ending = ending_of([&] { prepare_list_files(events); });
+  std::optional<ProgramEnd> ending = ending_of([&] {
+    ListStore store(events);
+    prepare_list_files(store);
+  });
   err = events.said;
   return ending;
 }
@@ -299,8 +305,9 @@ TEST(StartUp, FindsRanksByOffsetOnlyInACanonicalList) {
     ScopedTempDir dir;
     seed(dir, c.files);
     std::string out, err;
-    start_up(out, err);
-    EXPECT_EQ(canonical_layout(), c.canonical);
+    bool canonical = !c.canonical;
+    start_up(out, err, &canonical);
+    EXPECT_EQ(canonical, c.canonical);
     EXPECT_EQ(err, "");
     if (c.files.liste) {
       EXPECT_EQ(dir.read("liste1.txt"), c.files.liste);
@@ -372,7 +379,8 @@ TEST(StartUp, WaitsForAnotherProgramExtendingTheList) {
   std::atomic<pid_t> starter{0};
   std::thread start([&] {
     starter = static_cast<pid_t>(::syscall(SYS_gettid));
-    header = prepare_list_files(events);
+    ListStore store(events);
+    header = prepare_list_files(store);
   });
   // The start-up waits for the lock before the other program goes on.
   while (starter == 0 || !proc_probe::blocked_in_flock(proc_probe::own_thread(starter))) {

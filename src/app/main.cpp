@@ -60,14 +60,16 @@ void prepare_process() {
 // Loads the list and runs the menu until the program ends.
 [[noreturn]] void run(const Settings& settings, ConsoleEvents& events) {
   prepare_process();
-  prepare_list_files(events);
-  run_main_menu(settings, events);
+  ListStore store(events);
+  prepare_list_files(store);
+  run_main_menu(settings, store, events);
 }
 
 // Checks the whole list and reports: status 0 when it is sound or healed.
 [[noreturn]] void verify(ConsoleEvents& events) {
   prepare_process();
-  console::out() << verification_report(verify_list(events)) << "\n";
+  ListStore store(events);
+  console::out() << verification_report(verify_list(store)) << "\n";
   end_program(0);
 }
 

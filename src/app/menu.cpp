@@ -32,19 +32,19 @@
 namespace {
 
 // The operation of each choice from [1]; [0] ends the program.
-void run_operation(int choice, const Settings& settings, ListEvents& events) {
+void run_operation(int choice, const Settings& settings, const ListStore& store) {
   switch (choice) {
     case 1:
-      decomp(settings.ceiling, events);  // factorisation
+      decomp(settings.ceiling, store);  // factorisation
       break;
     case 2:
-      premier(events);  // listing primes with ranks
+      premier(store);  // listing primes with ranks
       break;
     case 3:
-      liste(events);  // primes between two bounds
+      liste(store);  // primes between two bounds
       break;
     case 4:
-      concat(settings.ceiling, events);  // concatenation menu
+      concat(settings.ceiling, store);  // concatenation menu
       break;
     default: explanation();  // [5]
   }
@@ -72,12 +72,12 @@ void show_menu() {
 
 // After Ctrl-C stopped a computation: the list has saved itself on the way
 // out of the operation, so the header tells how far it got.
-void tell_cancelled(ConsoleEvents& events) {
+void tell_cancelled(const ListStore& store, ConsoleEvents& events) {
   // A list that could not save itself ends the program as it would have.
   if (std::optional<ListError> failure = events.take_failure()) throw *failure;
   console::out().flush();
   progress::activity();
-  ListFile list(ListFile::Mode::read_only, events);
+  ListFile list(ListFile::Mode::read_only, store);
   const Header header = peek_header(list);
   // A line of its own: the output may have stopped in the middle of one.
   console::tell("\n  Calcul interrompu : la liste compte " + std::to_string(header.count) +
@@ -86,16 +86,16 @@ void tell_cancelled(ConsoleEvents& events) {
 
 }  // namespace
 
-void run_main_menu(const Settings& settings, ConsoleEvents& events) {
+void run_main_menu(const Settings& settings, const ListStore& store, ConsoleEvents& events) {
   for (;;) {
     show_menu();
     int choix = ask_choice(Mode::main_menu, kChoicePrompt);
     if (choix == 0) end_program(kExitQuit);
     try {
       signals::Cancellable cancellable(console::person_at_terminal());
-      run_operation(choix, settings, events);
+      run_operation(choix, settings, store);
     } catch (const signals::Cancelled&) {
-      tell_cancelled(events);
+      tell_cancelled(store, events);
     }
   }
 }

@@ -4,7 +4,9 @@
 
 #include "app/console_events.h"
 #include "app/options.h"
+#include "primelist/list_store.h"
 
-// Runs the main menu with the command line's settings, the list reporting
-// to `events`; [0] ends the program with status 1.
-[[noreturn]] void run_main_menu(const Settings& settings, ConsoleEvents& events);
+// Runs the main menu with the command line's settings on the list `store`,
+// whose events are `events`; [0] ends the program with status 1.
+[[noreturn]] void run_main_menu(const Settings& settings, const ListStore& store,
+                                ConsoleEvents& events);

@@ -22,15 +22,15 @@ constexpr const char* kChoicePrompt = "\n \n \n \t Quel est votre choix ? : ";
 
 }  // namespace
 
-void concat(int64_t ceiling, ListEvents& events) {
+void concat(int64_t ceiling, const ListStore& store) {
   for (;;) {
     for (const char* line : kMenu) console::out() << line;
     const int choix0 = ask_choice(Mode::concat_menu, kChoicePrompt);
     if (choix0 == 0) return;
     if (choix0 == 1) {
-      concatN(ceiling, events);
+      concatN(ceiling, store);
     } else {
-      Nconcat(choix0 == 3, ceiling, events);
+      Nconcat(choix0 == 3, ceiling, store);
     }
   }
 }

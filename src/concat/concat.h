@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-#include "primelist/list_events.h"
+#include "primelist/list_store.h"
 
 // Shows the menu until the user chooses [0]. The tests of the
 // pieces grow the list no further than `ceiling` (primelist/walk_end.h); the
-// list reports to `events`.
-void concat(int64_t ceiling, ListEvents& events = quiet_events());
+// list reports to the store's events.
+void concat(int64_t ceiling, const ListStore& store = ListStore());

@@ -31,8 +31,8 @@ bool print_split(const SplitTable& split) {
 
 }  // namespace
 
-void concatN(int64_t ceiling, ListEvents& events, PieceTesting testing) {
-  PrimeTests walks(ceiling, events);
+void concatN(int64_t ceiling, const ListStore& store, PieceTesting testing) {
+  PrimeTests walks(ceiling, store);
   // One number's pieces are too few to pay for a sieve.
   std::unique_ptr<PieceTests> tests = make_piece_tests(testing, walks, 0);
   for (int recalc = 1; recalc == 1;) {

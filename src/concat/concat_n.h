@@ -5,9 +5,9 @@
 #include <cstdint>
 
 #include "concat/piece_tests.h"
-#include "primelist/list_events.h"
+#include "primelist/list_store.h"
 
 // Asks for numbers and shows their splits until the user declines.
-// The piece tests are those of Nconcat, and so are `ceiling` and `events`.
-void concatN(int64_t ceiling, ListEvents& events = quiet_events(),
+// The piece tests are those of Nconcat, and so are `ceiling` and `store`.
+void concatN(int64_t ceiling, const ListStore& store = ListStore(),
              PieceTesting testing = PieceTesting::walk_to_extend);

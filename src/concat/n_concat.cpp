@@ -77,8 +77,8 @@ int64_t examine_range(const Number& debu, const Number& fin, bool count_only, bo
 
 }  // namespace
 
-void Nconcat(bool primes_only, int64_t ceiling, ListEvents& events, PieceTesting testing) {
-  PrimeTests walks(ceiling, events);
+void Nconcat(bool primes_only, int64_t ceiling, const ListStore& store, PieceTesting testing) {
+  PrimeTests walks(ceiling, store);
   Search search = ask_search();
   const bool machine = NTL::NumBits(search.fin) <= 64;
   // No piece of the range exceeds its upper bound.

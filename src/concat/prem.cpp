@@ -69,8 +69,8 @@ int prem(ListFile& list, Header& known, const NTL::ZZ& S) {
   return walk_verdict(list, known, S, INT64_MAX) == Verdict::prime ? 1 : 0;
 }
 
-PrimeTests::PrimeTests(int64_t ceiling, ListEvents& events)
-    : list_(ListFile::Mode::read_append, events), known_(peek_header(list_)), ceiling_(ceiling),
+PrimeTests::PrimeTests(int64_t ceiling, const ListStore& store)
+    : list_(ListFile::Mode::read_append, store), known_(peek_header(list_)), ceiling_(ceiling),
       last_divisor_(last_prime_under(ceiling)) {}
 
 bool PrimeTests::is_prime(const NTL::ZZ& value) { return prem(list_, known_, value) == 1; }

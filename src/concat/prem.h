@@ -34,8 +34,8 @@ Verdict walk_verdict(ListFile& list, Header& known, const NTL::ZZ& s, int64_t la
 // listed, taken from np and Npremnp at the start.
 class PrimeTests {
  public:
-  // The list reports to `events`.
-  explicit PrimeTests(int64_t ceiling, ListEvents& events = quiet_events());
+  // The list reports to the store's events.
+  explicit PrimeTests(int64_t ceiling, const ListStore& store = ListStore());
   // Tests `value` with prem: the reference, whose walk knows no ceiling.
   bool is_prime(const NTL::ZZ& value);
   // The same verdict, proven by the library (core/factor_library.h), and the

@@ -76,8 +76,8 @@ int factorise_one(ListFile& list, int64_t ceiling) {
 
 }  // namespace
 
-void decomp(int64_t ceiling, ListEvents& events) {
-  ListFile list(ListFile::Mode::read_append, events);
+void decomp(int64_t ceiling, const ListStore& store) {
+  ListFile list(ListFile::Mode::read_append, store);
   console::out() << "\n" << std::string(107, '_') << kTitle;
   for (int recalc = 1; recalc == 1;) recalc = factorise_one(list, ceiling);
 }

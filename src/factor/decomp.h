@@ -4,10 +4,10 @@
 
 #include <cstdint>
 
-#include "primelist/list_events.h"
+#include "primelist/list_store.h"
 
 // Asks for N, prints its decomposition (or that it is prime), grows the list
 // as trial division's walk over N would, up to `ceiling`
 // (primelist/walk_end.h), and asks whether to go on, until the user answers
-// 0. The list reports to `events`.
-void decomp(int64_t ceiling, ListEvents& events = quiet_events());
+// 0. The list reports to the store's events.
+void decomp(int64_t ceiling, const ListStore& store = ListStore());

@@ -26,8 +26,8 @@ constexpr Query kQueries[] = {
 
 }  // namespace
 
-void affiche(Header recorded, ListEvents& events) {
-  ListFile list(ListFile::Mode::read_only, events);
+void affiche(Header recorded, const ListStore& store) {
+  ListFile list(ListFile::Mode::read_only, store);
   for (;;) {
     print_browse_menu(recorded.count, recorded.last);
     int choix2 = ask_choice(Mode::browse_menu, kBrowseChoicePrompt);

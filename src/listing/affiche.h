@@ -3,8 +3,8 @@
 #pragma once
 
 #include "primelist/header.h"
-#include "primelist/list_events.h"
+#include "primelist/list_store.h"
 
 // Runs the sub-menu over the primes that `recorded` counts, as premier last
 // saw the header, until the user chooses [0].
-void affiche(Header recorded, ListEvents& events = quiet_events());
+void affiche(Header recorded, const ListStore& store = ListStore());

@@ -99,8 +99,8 @@ void carry_out(ListFile& list, const ListingCommand& command, Header header) {
 
 }  // namespace
 
-void premier(ListEvents& events) {
-  ListFile list(ListFile::Mode::read_append, events);
+void premier(const ListStore& store) {
+  ListFile list(ListFile::Mode::read_append, store);
   const Header first = peek_header(list);
   print_banner(first.count, first.last);
   for (;;) {
@@ -108,7 +108,7 @@ void premier(ListEvents& events) {
     ListingCommand command = ask_command(list, seen);
     if (command.browse) {
       list.flush();  // affiche reads the file through a stream of its own
-      affiche(seen, events);
+      affiche(seen, store);
       continue;
     }
     carry_out(list, command, seen);

@@ -2,8 +2,8 @@
 // list on demand, and opens the browsing sub-menu affiche with [*].
 #pragma once
 
-#include "primelist/list_events.h"
+#include "primelist/list_store.h"
 
 // Runs the listing dialogue until the user ends it with [0] or "=0". The
-// list reports to `events`.
-void premier(ListEvents& events = quiet_events());
+// list reports to the store's events.
+void premier(const ListStore& store = ListStore());

@@ -35,7 +35,7 @@ int64_t RankedReader::prime_at(int64_t rank) {
 }
 
 int64_t RankedReader::rank_at_most(int64_t bound) {
-  if (!canonical_layout()) {
+  if (!list_.canonical()) {
     rewind();
     while (rank_ < count_) {
       advance();
@@ -66,7 +66,7 @@ int64_t RankedReader::rank_at_most(int64_t bound) {
 }
 
 void RankedReader::go_to_rank(int64_t rank) {
-  if (canonical_layout()) {
+  if (list_.canonical()) {
     if (rank != rank_ + 1 || !reference_) seek_rank(rank);
   } else if (rank_ == 0 || rank_ > rank) {
     rewind();

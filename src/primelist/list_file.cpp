@@ -49,7 +49,8 @@ int parse_eight_digits(const char* text, uint64_t& number) {
 
 }  // namespace
 
-ListFile::ListFile(Mode mode, ListEvents& events) : events_(events) {
+ListFile::ListFile(Mode mode, const ListStore& store)
+    : events_(store.events()), canonical_(store.canonical()) {
   int flags = mode == Mode::read_append ? (O_RDWR | O_APPEND) : O_RDONLY;
   fd_ = list_fs::open(kListPath, flags | O_CLOEXEC);
   if (fd_ < 0) {
@@ -176,7 +177,7 @@ bool ListFile::next(int64_t& value) {
     // The number that follows `start` is damaged, or begins in the blank of
     // the one before: the healing starts with that one, and the reading
     // starts again where it stood.
-    if (!canonical_layout()) damaged();
+    if (!canonical_) damaged();
     heal_from(rank_at_offset(start));
     seek(start);
   }
@@ -241,7 +242,7 @@ bool ListFile::next_prime(int64_t rank, int64_t& prime) {
 }
 
 int64_t ListFile::mend(int64_t start, int64_t rank, int64_t value, int64_t expected) {
-  if (!canonical_layout()) wrong_number(tell(), value, rank, expected);
+  if (!canonical_) wrong_number(tell(), value, rank, expected);
   // A blank lost before the number joins it to the one before: the healing
   // starts there.
   heal_from(rank - 1);

@@ -14,6 +14,7 @@
 
 #include "primelist/header.h"
 #include "primelist/list_events.h"
+#include "primelist/list_store.h"
 #include "primelist/reference_primes.h"
 #include "primelist/sieve.h"
 
@@ -30,10 +31,11 @@ class PrefixUser {
 class ListFile : public PrimeStream {
  public:
   enum class Mode { read_only, read_append };
-  // Opens liste1.txt, read point at offset 0; when it cannot be opened the
-  // program says so and ends with status 2. What the list does of its own
-  // (waiting for the lock, growing, healing) is reported to `events`.
-  explicit ListFile(Mode mode, ListEvents& events = quiet_events());
+  // Opens liste1.txt, read point at offset 0; a ListError when it cannot be
+  // opened. What the list does of its own (waiting for the lock, growing,
+  // healing) is reported to the store's events, and it reads the list in
+  // the layout the store found.
+  explicit ListFile(Mode mode, const ListStore& store = ListStore());
   // Saves what the unit of work appended (a program that ends while it
   // works): the appends reach the file, the header is rewritten to count
   // exactly those that reached it, and only then is the lock released.
@@ -152,6 +154,8 @@ class ListFile : public PrimeStream {
 
   // Where this list reports its events.
   ListEvents& events() const { return events_; }
+  // Whether the list is read in its canonical layout (list_store.h).
+  bool canonical() const { return canonical_; }
 
  private:
   struct Buffer {
@@ -180,6 +184,7 @@ class ListFile : public PrimeStream {
   void write_failed(int64_t written);
 
   ListEvents& events_;
+  const bool canonical_;
   int fd_ = -1;
   bool locked_ = false;
   bool active_ = false;  // between start_unit() and end(): the header is this unit's

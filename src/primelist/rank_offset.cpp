@@ -28,8 +28,6 @@ constexpr int64_t kPrimesBelowPowerOfTen[] = {
 };
 constexpr int kMaxDigits = 19;
 
-bool canonical = false;
-
 }  // namespace
 
 int rank_digits(int64_t rank) {
@@ -60,7 +58,3 @@ int64_t rank_at_offset(int64_t offset) {
   }
   return kPrimesBelowPowerOfTen[digits - 1] + 1 + (offset - start) / (digits + 1);
 }
-
-bool canonical_layout() { return canonical; }
-
-void set_canonical_layout(bool value) { canonical = value; }

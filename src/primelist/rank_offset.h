@@ -21,9 +21,3 @@ int64_t rank_offset(int64_t rank);
 int64_t rank_at_offset(int64_t offset);
 // Size in bytes of the canonical list of the first `count` primes.
 inline int64_t canonical_size(int64_t count) { return rank_offset(count + 1); }
-
-// Whether this run may find ranks by offset: start-up found the list in its
-// canonical layout. A list with other white space between its primes is read
-// from its start instead, for the whole run. Off until start-up says so.
-bool canonical_layout();
-void set_canonical_layout(bool canonical);

@@ -50,13 +50,13 @@ bool is_empty(const char* path) {
 // moment may have created them and begun to extend the list meanwhile, and
 // its primes must not be wiped. Returns nullopt when that happened.
 std::optional<Header> create_list_files(bool list_missing, bool header_missing,
-                                        ListEvents& events) {
+                                        const ListStore& store) {
   static constexpr std::string_view kInitialList = "2 3 ";
   const Header initial{2, 3};
   int fd = list_fs::open(kListPath, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
   if (fd < 0) cannot_create();
   ::close(fd);
-  ListFile list(ListFile::Mode::read_append, events);
+  ListFile list(ListFile::Mode::read_append, store);
   list.lock();
   if ((header_missing && exists(kHeaderPath)) || (list_missing && !is_empty(kListPath))) {
     list.end();
@@ -96,11 +96,11 @@ std::optional<Header> counting_header() {
 
 // Creates the files when either is missing, and returns their header once
 // they agree and it counts the list.
-Header agreeing_list_files(ListEvents& events) {
+Header agreeing_list_files(const ListStore& store) {
   bool list_missing = !exists(kListPath);
   bool header_missing = !exists(kHeaderPath);
   if (list_missing || header_missing) {
-    if (std::optional<Header> created = create_list_files(list_missing, header_missing, events)) {
+    if (std::optional<Header> created = create_list_files(list_missing, header_missing, store)) {
       return *created;
     }
   }
@@ -110,7 +110,7 @@ Header agreeing_list_files(ListEvents& events) {
   // that still disagrees is repaired; the repair also reads through a list
   // with other white space between its primes, which it leaves as it is, and
   // a list whose header has a wrong count, which it counts anew.
-  ListFile list(ListFile::Mode::read_append, events);
+  ListFile list(ListFile::Mode::read_append, store);
   list.lock();
   std::optional<Header> header = counting_header();
   Header result = header ? *header : repair_list(list);
@@ -120,13 +120,13 @@ Header agreeing_list_files(ListEvents& events) {
 
 }  // namespace
 
-Header prepare_list_files(ListEvents& events) {
+Header prepare_list_files(ListStore& store) {
   // Until the list is found canonical, its readers heal nothing.
-  set_canonical_layout(false);
-  Header header = agreeing_list_files(events);
+  const ListStore starting(store.events());
+  Header header = agreeing_list_files(starting);
   // Ranks are found by offset for the whole run only in a list of canonical
   // layout; any other is read from its start.
-  set_canonical_layout(counts_canonical_list(header));
+  store.set_canonical(counts_canonical_list(header));
   remove_temporaries_when_free();
   return header;
 }

@@ -7,19 +7,19 @@
 #include "primelist/startup.h"
 #include "primelist/unit.h"
 
-Verification verify_list(ListEvents& events) {
-  Verification verification{prepare_list_files(events), {}};
-  if (!canonical_layout()) {
+Verification verify_list(ListStore& store) {
+  Verification verification{prepare_list_files(store), {}};
+  if (!store.canonical()) {
     // Start-up read such a list through and checked every number.
     verification.healing.checked = verification.header.count;
     return verification;
   }
-  ListFile list(ListFile::Mode::read_append, events);
+  ListFile list(ListFile::Mode::read_append, store);
   verification.header = begin_unit(list);
   verification.healing = heal_list(1, verification.header.count);
   list.end();
   if (verification.healing.rewritten > 0) {
-    events.repaired(healing_sentence(verification.healing) + ".");
+    store.events().repaired(healing_sentence(verification.healing) + ".");
   }
   return verification;
 }

@@ -5,7 +5,7 @@
 
 #include "primelist/header.h"
 #include "primelist/heal.h"
-#include "primelist/list_events.h"
+#include "primelist/list_store.h"
 
 struct Verification {
   Header header;    // the list as it now stands
@@ -15,9 +15,9 @@ struct Verification {
 // Starts up the list files (startup.h), which reads through a list of any
 // other layout and checks it whole, then, under the lock, compares every
 // number of a list of canonical layout with the independent sieve and heals
-// what is wrong, reporting to `events`. Damage that cannot be healed ends
-// the program (status 2).
-Verification verify_list(ListEvents& events);
+// what is wrong, reporting to the store's events. Damage that cannot be
+// healed throws a ListError.
+Verification verify_list(ListStore& store);
 
 // The report line of a verification (French, without its line end).
 std::string verification_report(const Verification& verification);

@@ -39,8 +39,8 @@ Bounds ask_bounds() {
 
 }  // namespace
 
-void liste(ListEvents& events) {
-  std::optional<ListFile> file(std::in_place, ListFile::Mode::read_append, events);
+void liste(const ListStore& store) {
+  std::optional<ListFile> file(std::in_place, ListFile::Mode::read_append, store);
   ListFile& list = *file;
   console::out() << " \n ";
   const Bounds bounds = ask_bounds();

@@ -2,8 +2,8 @@
 // or listed without their ranks.
 #pragma once
 
-#include "primelist/list_events.h"
+#include "primelist/list_store.h"
 
 // Asks for the bounds (again while they are out of order) and whether to
 // show the primes or only their number, scans the range and prints the count.
-void liste(ListEvents& events = quiet_events());
+void liste(const ListStore& store = ListStore());
