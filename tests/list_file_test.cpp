@@ -20,14 +20,15 @@
 #include "app/list_error_text.h"
 #include "core/program_end.h"
 #include "primelist/list_file.h"
+#include "primelist/list_reader.h"
 #include "temp_dir.h"
 
 namespace {
 
 // The reader's buffers: the first MiB of the file stays cached, and what lies
 // beyond is read 256 KiB at a time from wherever reading goes on.
-constexpr int64_t kPrefix = ListFile::kPrefixBytes;
-constexpr int64_t kStream = ListFile::kStreamBytes;
+constexpr int64_t kPrefix = ListReader::kPrefixBytes;
+constexpr int64_t kStream = ListReader::kStreamBytes;
 
 struct Number {
   int64_t value;

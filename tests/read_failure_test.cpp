@@ -18,6 +18,7 @@
 #include "live_run.h"
 #include "primelist/file_system.h"
 #include "primelist/list_file.h"
+#include "primelist/list_reader.h"
 #include "primes_reference.h"
 #include "store_ending.h"
 #include "temp_dir.h"
@@ -28,7 +29,7 @@ using live::milliseconds;
 
 constexpr milliseconds kPatience{120000};
 // The list reader keeps the first MiB of the file; reads beyond it stream.
-constexpr int64_t kPrefixBytes = ListFile::kPrefixBytes;
+constexpr int64_t kPrefixBytes = ListReader::kPrefixBytes;
 
 // The primes up to 2,000,000: 148,933 of them, about 1.2 MiB of text.
 const std::string& seeded_list() {

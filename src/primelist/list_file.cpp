@@ -24,44 +24,22 @@
 
 namespace {
 
-// Reads the digits that start the eight bytes at `text` (at most eight) and
-// appends them to `number`; returns how many there were. Eight bytes are
-// taken in one word: the first non-digit is found with bit masks, and the
-// digits are combined pairwise, then by fours, then by eights.
-int parse_eight_digits(const char* text, uint64_t& number) {
-  static_assert(std::endian::native == std::endian::little);
-  uint64_t word;
-  std::memcpy(&word, text, 8);
-  const uint64_t non_digits = ((word + 0x4646464646464646u) | (word - 0x3030303030303030u)) &
-                              0x8080808080808080u;
-  const int length = non_digits == 0 ? 8 : std::countr_zero(non_digits) / 8;
-  if (length == 0) return 0;
-  uint64_t digits = (word - 0x3030303030303030u) << (8 * (8 - length));
-  digits = (digits * 10) + (digits >> 8);
-  digits = (((digits & 0x000000FF000000FFu) * (100 + (1000000ull << 32))) +
-            (((digits >> 16) & 0x000000FF000000FFu) * (1 + (10000ull << 32)))) >>
-           32;
-  static constexpr uint64_t kPowers[] = {1,      10,      100,      1000,     10000,
-                                         100000, 1000000, 10000000, 100000000};
-  number = number * kPowers[length] + digits;
-  return length;
+// liste1.txt opened for `mode`, or the ListError that says why it cannot be.
+int open_list(ListFile::Mode mode) {
+  const bool appending = mode == ListFile::Mode::read_append;
+  int fd = list_fs::open(kListPath, (appending ? (O_RDWR | O_APPEND) : O_RDONLY) | O_CLOEXEC);
+  if (fd < 0)
+    throw ListError{.fault = ListFault::cannot_open, .error = errno, .appending = appending};
+  return fd;
 }
 
 }  // namespace
 
 ListFile::ListFile(Mode mode, const ListStore& store)
-    : events_(store.events()), canonical_(store.canonical()) {
-  int flags = mode == Mode::read_append ? (O_RDWR | O_APPEND) : O_RDONLY;
-  fd_ = list_fs::open(kListPath, flags | O_CLOEXEC);
-  if (fd_ < 0) {
-    throw ListError{
-        .fault = ListFault::cannot_open, .error = errno, .appending = mode == Mode::read_append};
-  }
-  prefix_.data = std::make_unique_for_overwrite<char[]>(kPrefixBytes);
-  stream_.data = std::make_unique_for_overwrite<char[]>(kStreamBytes);
+    : events_(store.events()), canonical_(store.canonical()), fd_(open_list(mode)),
+      reader_(fd_, [this] { return catch_up(); }) {
   if (mode == Mode::read_append) pending_ = std::make_unique_for_overwrite<char[]>(kPendingBytes);
   forget_checks();
-  seek(0);
 }
 
 ListFile::~ListFile() {
@@ -85,18 +63,15 @@ ListFile::~ListFile() {
 
 // --- Reading ---------------------------------------------------------------
 
-void ListFile::show(const Buffer& buffer, int64_t offset) {
-  begin_ = buffer.data.get();
-  cur_ = begin_ + (offset - buffer.start);
-  lim_ = begin_ + buffer.len;
-  base_ = buffer.start;
-}
-
 void ListFile::forget_read_bytes() {
   if (prefix_user_) prefix_user_->settle();  // it may be reading them
-  prefix_.len = 0;
-  stream_.len = 0;
-  seek(0);
+  reader_.forget();
+}
+
+bool ListFile::catch_up() {
+  if (pending_len_ == 0) return false;
+  flush();
+  return true;
 }
 
 void ListFile::forget_checks() {
@@ -105,74 +80,18 @@ void ListFile::forget_checks() {
   last_checked_ = 0;
 }
 
-void ListFile::seek(int64_t offset) {
-  if (offset <= prefix_.len && prefix_.len > 0) {
-    show(prefix_, offset);
-  } else if (offset >= stream_.start && offset <= stream_.start + stream_.len && stream_.len > 0) {
-    show(stream_, offset);
-  } else {
-    begin_ = cur_ = lim_ = stream_.data.get();
-    base_ = offset;
-  }
-}
-
-bool ListFile::read_more_prefix() {
-  int64_t size = kPrefixBytes - prefix_.len;
-  if (limit_ >= 0) size = std::min(size, limit_ - prefix_.len);
-  if (size <= 0) return false;
-  ssize_t got = read_list(prefix_.data.get() + prefix_.len, size, prefix_.len);
-  prefix_.len += got;
-  return got > 0;
-}
-
-// A failed read is never taken for the end of the file.
-ssize_t ListFile::read_list(char* data, int64_t size, int64_t offset) {
-  ssize_t got = list_fs::read_at(fd_, data, static_cast<size_t>(size), offset);
-  if (got < 0) read_failed(kListPath, errno);
-  return got;
-}
-
 void ListFile::stop_at(int64_t end) {
-  limit_ = end;
-  forget_read_bytes();
-}
-
-// Shows the bytes that follow the read point; false at the end of the file.
-bool ListFile::fill() {
-  signals::poll();
-  int64_t pos = base_ + (lim_ - begin_);
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    if (pos >= prefix_.len && prefix_.len < kPrefixBytes) read_more_prefix();
-    if (pos < prefix_.len) {
-      show(prefix_, pos);
-      return true;
-    }
-    if (prefix_.len == kPrefixBytes) {
-      int64_t size = kStreamBytes;
-      if (limit_ >= 0) size = std::min(size, limit_ - pos);
-      ssize_t got = size > 0 ? read_list(stream_.data.get(), size, pos) : 0;
-      if (got > 0) {
-        stream_.start = pos;
-        stream_.len = got;
-        show(stream_, pos);
-        return true;
-      }
-    }
-    // The reader caught up with the appends still waiting in memory.
-    if (pending_len_ == 0) return false;
-    flush();
-  }
-  return false;
+  if (prefix_user_) prefix_user_->settle();  // it may be reading the bytes forgotten
+  reader_.stop_at(end);
 }
 
 bool ListFile::next(int64_t& value) {
-  if (next_in_buffer(value)) return true;
   for (;;) {
     const int64_t start = tell();
-    switch (parse(value)) {
-      case Parsed::number: return true;
-      case Parsed::end: return false;
-      case Parsed::damage: break;
+    switch (reader_.next(value)) {
+      case ListReader::Read::number: return true;
+      case ListReader::Read::end: return false;
+      case ListReader::Read::damage: break;
     }
     // The number that follows `start` is damaged, or begins in the blank of
     // the one before: the healing starts with that one, and the reading
@@ -181,47 +100,6 @@ bool ListFile::next(int64_t& value) {
     heal_from(rank_at_offset(start));
     seek(start);
   }
-}
-
-// The careful reading of next(), across buffers and up to 19 digits.
-ListFile::Parsed ListFile::parse(int64_t& value) {
-  for (;;) {
-    while (cur_ < lim_ && is_space(*cur_)) ++cur_;
-    if (cur_ < lim_) break;
-    if (!fill()) return Parsed::end;
-  }
-  value = 0;
-  for (;;) {
-    while (cur_ < lim_ && is_digit(*cur_)) {
-      if (!push_digit(value, *cur_ - '0')) return Parsed::damage;
-      ++cur_;
-    }
-    if (cur_ < lim_ || !fill()) break;
-  }
-  // A number is made of digits and ends at white space or at the end.
-  if (cur_ < lim_ && !is_space(*cur_)) return Parsed::damage;
-  return value == 0 ? Parsed::damage : Parsed::number;
-}
-
-// The common case, eight bytes at a time and without a bounds check per
-// byte: a number of at most 16 digits, followed by white space, well inside
-// the buffer. Anything else is left to next(), which reads across buffers and
-// reports damage.
-bool ListFile::next_in_buffer(int64_t& value) {
-  const char* p = cur_;
-  while (p < lim_ && is_space(*p)) ++p;
-  if (lim_ - p < 24) return false;
-  uint64_t number = 0;
-  int digits = 0;
-  for (int chunk = 0; chunk < 2; ++chunk) {
-    int length = parse_eight_digits(p + digits, number);
-    digits += length;
-    if (length < 8) break;
-  }
-  if (digits == 0 || digits > 16 || !is_space(p[digits]) || number == 0) return false;
-  cur_ = p + digits;
-  value = static_cast<int64_t>(number);
-  return true;
 }
 
 int64_t ListFile::next_listed() {
@@ -256,7 +134,7 @@ void ListFile::check_through(int64_t value) {
   seek(checked_end_);
   while (last_checked_ <= value) {
     int64_t prime = 0;
-    const bool read = next_in_buffer(prime) || parse(prime) == Parsed::number;
+    const bool read = reader_.next(prime) == ListReader::Read::number;
     if (!read || prime != reference_->peek()) return;
     reference_->next();
     checked_end_ = tell();

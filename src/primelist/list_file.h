@@ -1,7 +1,7 @@
-// The one seam in front of liste1.txt: a fast buffered reader, buffered
-// appends, the exclusive lock and the header bookkeeping of one operation.
-// The start of the file stays in a fixed buffer across rewinds (the file only
-// grows, so its prefix never changes); no buffer grows with the list.
+// The one seam in front of liste1.txt: its reader (list_reader.h) with the
+// check of every prime it hands out and the healing of damage it meets,
+// buffered appends, the exclusive lock and the header bookkeeping of one
+// unit of work. No buffer grows with the list.
 #pragma once
 
 #include <sys/types.h>
@@ -14,6 +14,7 @@
 
 #include "primelist/header.h"
 #include "primelist/list_events.h"
+#include "primelist/list_reader.h"
 #include "primelist/list_store.h"
 #include "primelist/reference_primes.h"
 #include "primelist/sieve.h"
@@ -45,7 +46,7 @@ class ListFile : public PrimeStream {
 
   // --- Reading -----------------------------------------------------------
   // Moves the read point to a byte offset (0: first prime, 4: third prime).
-  void seek(int64_t offset);
+  void seek(int64_t offset) { reader_.seek(offset); }
   // Reads the next number. False at the end of the file. Anything but
   // numbers below 2^63 separated by white space is damage: in a list of
   // canonical layout it is healed (heal.h) and the number read again;
@@ -82,7 +83,7 @@ class ListFile : public PrimeStream {
   void stop_at(int64_t end);
   // Byte offset of the read point: just past the last digit of the number
   // read last, or the end of what could be read once next() returned false.
-  int64_t tell() const { return base_ + (cur_ - begin_); }
+  int64_t tell() const { return reader_.tell(); }
 
   // --- Appending ---------------------------------------------------------
   // Appends the prime and one blank at the end of the file (buffered). The
@@ -98,13 +99,7 @@ class ListFile : public PrimeStream {
   // end of their text and `last` the last of them.
   static constexpr int64_t kAppendRoom = 24;
 
-  // The reader's buffers. The prefix keeps the list's first MiB, which holds
-  // the primes up to 1,903,483 (a list in the canonical layout): enough
-  // sieving primes for every number below 3.6 10^12 without a system call.
-  // Beyond it the list is read kStreamBytes at a time from wherever reading
-  // goes on; appends wait in kPendingBytes.
-  static constexpr int64_t kPrefixBytes = 1 << 20;
-  static constexpr int64_t kStreamBytes = 1 << 18;
+  // Appends wait in kPendingBytes (the reader's buffers: list_reader.h).
   static constexpr int64_t kPendingBytes = 1 << 16;
   char* append_room();
   const char* append_full() const;
@@ -148,9 +143,7 @@ class ListFile : public PrimeStream {
   void attach(std::unique_ptr<PrefixUser> user) { prefix_user_ = std::move(user); }
   // The first bytes of the file as far as next_prime() checked them; they
   // stay as they are until a healing makes the reader forget them.
-  std::string_view checked_start() const {
-    return {prefix_.data.get(), static_cast<size_t>(std::min(prefix_.len, checked_end_))};
-  }
+  std::string_view checked_start() const { return reader_.prefix(checked_end_); }
 
   // Where this list reports its events.
   ListEvents& events() const { return events_; }
@@ -158,22 +151,13 @@ class ListFile : public PrimeStream {
   bool canonical() const { return canonical_; }
 
  private:
-  struct Buffer {
-    std::unique_ptr<char[]> data;
-    int64_t start = 0;  // file offset of data[0]
-    int64_t len = 0;
-  };
-  enum class Parsed { number, end, damage };
-  bool fill();
-  Parsed parse(int64_t& value);
-  bool next_in_buffer(int64_t& value);
   // Drops the bytes kept from earlier reads.
   void forget_read_bytes();
   // Forgets which primes were checked (a repair may have cut them off).
   void forget_checks();
-  void show(const Buffer& buffer, int64_t offset);
-  bool read_more_prefix();
-  ssize_t read_list(char* data, int64_t size, int64_t offset);
+  // Makes the appends waiting in memory reach the file, for the reader that
+  // caught up with them; false when there were none.
+  bool catch_up();
   [[noreturn]] void damaged();
   void heal_from(int64_t rank);
   [[noreturn]] void wrong_number(int64_t offset, int64_t value, int64_t rank, int64_t expected);
@@ -188,18 +172,7 @@ class ListFile : public PrimeStream {
   int fd_ = -1;
   bool locked_ = false;
   bool active_ = false;  // between start_unit() and end(): the header is this unit's
-  // The first bytes of the file, kept across rewinds, and a streaming
-  // buffer for what lies beyond.
-  Buffer prefix_;
-  Buffer stream_;
-  // The read point: cur_ in [begin_, lim_) of the buffer shown, whose first
-  // byte is at file offset base_.
-  const char* begin_ = nullptr;
-  const char* cur_ = nullptr;
-  const char* lim_ = nullptr;
-  int64_t base_ = 0;
-  // Where the reader takes the file to end; -1: at its real end.
-  int64_t limit_ = -1;
+  ListReader reader_;
   // Appends not yet written.
   std::unique_ptr<char[]> pending_;
   int64_t pending_len_ = 0;

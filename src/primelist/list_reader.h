@@ -1,0 +1,86 @@
+// The fast buffered reader of liste1.txt: numbers parsed by hand out of
+// fixed buffers. The start of the file stays in a fixed buffer across
+// rewinds (the file only grows, so its prefix never changes); no buffer
+// grows with the list. It reads and reports what it finds, damage included,
+// and never changes the file: what to do about damage is for the list file
+// above it to decide.
+#pragma once
+
+#include <sys/types.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string_view>
+
+class ListReader {
+ public:
+  // The buffers. The prefix keeps the list's first MiB, which holds the
+  // primes up to 1,903,483 (a list in the canonical layout): enough sieving
+  // primes for every number below 3.6 10^12 without a system call. Beyond
+  // it the list is read kStreamBytes at a time from wherever reading goes
+  // on.
+  static constexpr int64_t kPrefixBytes = 1 << 20;
+  static constexpr int64_t kStreamBytes = 1 << 18;
+
+  enum class Read { number, end, damage };
+
+  // Reads the file `fd`, from offset 0. When it reaches the end of the
+  // file, it calls `catch_up`, which makes appends still waiting in memory
+  // reach the file and says whether there were any: the reader sees them as
+  // soon as it reaches them.
+  ListReader(int fd, std::function<bool()> catch_up);
+  ListReader(const ListReader&) = delete;
+  ListReader& operator=(const ListReader&) = delete;
+
+  // Moves the read point to a byte offset (0: first prime, 4: third prime).
+  void seek(int64_t offset);
+  // Reads the next number: `number` with `value` set, `end` at the end of
+  // the file, or `damage` when what follows the read point is not a number
+  // below 2^63 followed by white space (tell() then stands where it stopped).
+  // A failed read throws a ListError (file_error.h); it is never taken for
+  // the end of the file.
+  Read next(int64_t& value);
+  // Byte offset of the read point: just past the last digit of the number
+  // read last, or the end of what could be read once next() returned `end`.
+  int64_t tell() const { return base_ + (cur_ - begin_); }
+  // Takes `end` for the end of the file (-1: its real end), and forgets
+  // what was read.
+  void stop_at(int64_t end);
+  // Forgets every byte read (the file changed under them) and goes back to
+  // offset 0.
+  void forget();
+  // The first `size` bytes of the file, as far as they were read.
+  std::string_view prefix(int64_t size) const {
+    return {prefix_.data.get(), static_cast<size_t>(std::min(prefix_.len, size))};
+  }
+
+ private:
+  struct Buffer {
+    std::unique_ptr<char[]> data;
+    int64_t start = 0;  // file offset of data[0]
+    int64_t len = 0;
+  };
+  bool fill();
+  Read parse(int64_t& value);
+  bool next_in_buffer(int64_t& value);
+  void show(const Buffer& buffer, int64_t offset);
+  bool read_more_prefix();
+  ssize_t read_list(char* data, int64_t size, int64_t offset);
+
+  int fd_;
+  std::function<bool()> catch_up_;
+  // The first bytes of the file, kept across rewinds, and a streaming
+  // buffer for what lies beyond.
+  Buffer prefix_;
+  Buffer stream_;
+  // The read point: cur_ in [begin_, lim_) of the buffer shown, whose first
+  // byte is at file offset base_.
+  const char* begin_ = nullptr;
+  const char* cur_ = nullptr;
+  const char* lim_ = nullptr;
+  int64_t base_ = 0;
+  // Where the reader takes the file to end; -1: at its real end.
+  int64_t limit_ = -1;
+};
