@@ -14,7 +14,7 @@ namespace {
 // Primes taken from the window at a time.
 constexpr size_t kBlock = 2048;
 // What put() writes for a prime holds its blank too.
-static_assert(DecimalCounter::kSlack <= ListFile::kAppendRoom);
+static_assert(DecimalCounter::kSlack <= ListAppender::kAppendRoom);
 
 bool reached(const GrowthGoal& goal, int64_t last, int64_t count) {
   return count >= goal.rank || last > goal.bound;

@@ -37,8 +37,7 @@ int open_list(ListFile::Mode mode) {
 
 ListFile::ListFile(Mode mode, const ListStore& store)
     : events_(store.events()), canonical_(store.canonical()), fd_(open_list(mode)),
-      reader_(fd_, [this] { return catch_up(); }) {
-  if (mode == Mode::read_append) pending_ = std::make_unique_for_overwrite<char[]>(kPendingBytes);
+      reader_(fd_, [this] { return catch_up(); }), appender_(fd_) {
   forget_checks();
 }
 
@@ -69,7 +68,7 @@ void ListFile::forget_read_bytes() {
 }
 
 bool ListFile::catch_up() {
-  if (pending_len_ == 0) return false;
+  if (!appender_.pending()) return false;
   flush();
   return true;
 }
@@ -188,17 +187,15 @@ void ListFile::append(int64_t prime) {
 
 char* ListFile::append_room() {
   if (!header_checked_) check_header_writable();
-  if (pending_len_ > kPendingBytes - kAppendRoom) flush();
-  return pending_.get() + pending_len_;
+  if (appender_.needs_flush()) flush();
+  return appender_.room();
 }
 
-const char* ListFile::append_full() const { return pending_.get() + kPendingBytes - kAppendRoom; }
+const char* ListFile::append_full() const { return appender_.full(); }
 
 void ListFile::appended(const char* end, int64_t count, int64_t last) {
-  pending_len_ = end - pending_.get();
-  appended_ += count;
-  last_appended_ = last;
-  events_.grew(header_.count + appended_, last);
+  appender_.appended(end, count, last);
+  events_.grew(header_.count + appender_.appended(), last);
   appended_since_clock_ += count;
   if (appended_since_clock_ >= kAppendsBetweenClockLooks) {
     appended_since_clock_ = 0;
@@ -211,31 +208,21 @@ void ListFile::appended(const char* end, int64_t count, int64_t last) {
 // them, so that a kill leaves the next start's repair only the last moment's
 // primes to check, and a program reading NN1.txt sees the list grow.
 void ListFile::count_appends_if_due() {
-  if (!active_ || appended_ == 0 ||
+  if (!active_ || appender_.appended() == 0 ||
       monotonic_seconds() - header_written_at_ < kAppendsCountedSeconds) {
     return;
   }
   flush();
   // The operation keeps its own count of what it appended, and makes the
   // header its own when it commits.
-  header_ = {header_.count + appended_, last_appended_};
-  appended_ = flushed_ = 0;
+  header_ = {header_.count + appender_.appended(), appender_.last_appended()};
+  appender_.forget_counts();
   header_due_ = header_behind_ = true;
   write_committed_header();
 }
 
 void ListFile::flush() {
-  int64_t written = 0;
-  while (written < pending_len_) {
-    ssize_t got = list_fs::write(fd_, pending_.get() + written,
-                                 static_cast<size_t>(pending_len_ - written));
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) write_failed(written);
-    written += got;
-  }
-  pending_len_ = 0;
-  flushed_ = appended_;
-  last_flushed_ = last_appended_;
+  if (!appender_.flush()) write_failed();
 }
 
 // A unit of work that could not count its primes in NN1.txt must not append
@@ -247,39 +234,17 @@ void ListFile::check_header_writable() {
   header_checked_ = true;
 }
 
-// Counts the primes whose bytes all reached the file, cuts off a partly
-// written one, and ends the program with a header that counts just those.
-void ListFile::write_failed(int64_t written) {
-  int error = errno;
-  const char* text = pending_.get();
-  int64_t complete = 0;
-  int64_t end_of_complete = 0;
-  for (int64_t i = 0; i < written; ++i) {
-    if (text[i] == ' ') {
-      ++complete;
-      end_of_complete = i + 1;
-    }
-  }
-  if (complete > 0) {
-    size_t pos = 0;
-    std::string_view done(text, static_cast<size_t>(end_of_complete));
-    int64_t value = 0;
-    while (parse_number(done, pos, value)) last_flushed_ = value;
-  }
-  flushed_ += complete;
-  if (written > end_of_complete) {
-    off_t size = ::lseek(fd_, 0, SEEK_END);
-    if (size >= 0 && ::ftruncate(fd_, size - (written - end_of_complete)) != 0) {
-      // The start-up repair removes the cut-off number.
-    }
-  }
-  pending_len_ = 0;
+// After a failed write: the header counts just the primes that reached the
+// file, and the failure is thrown.
+void ListFile::write_failed() {
+  const int error = errno;
+  const int64_t flushed = appender_.flushed();
   int header_error = 0;
-  if (active_ && (flushed_ > 0 || header_due_)) {
-    header_error = write_header(flushed_ > 0 ? Header{header_.count + flushed_, last_flushed_}
-                                             : header_);
+  if (active_ && (flushed > 0 || header_due_)) {
+    header_error = write_header(
+        flushed > 0 ? Header{header_.count + flushed, appender_.last_flushed()} : header_);
   }
-  appended_ = flushed_ = 0;
+  appender_.forget_counts();
   header_due_ = false;
   throw ListError{.fault = ListFault::append_failed, .error = error, .header_error = header_error};
 }
@@ -298,7 +263,7 @@ void ListFile::lock() {
 
 void ListFile::start_unit(Header header) {
   active_ = true;
-  appended_ = flushed_ = 0;
+  appender_.forget_counts();
   header_checked_ = false;
   header_due_ = header_behind_ = false;
   header_written_at_ = monotonic_seconds();
@@ -313,9 +278,9 @@ void ListFile::forget_reading() {
 
 void ListFile::commit(Header header) {
   flush();
-  header_behind_ = header_behind_ || appended_ > 0;
+  header_behind_ = header_behind_ || appender_.appended() > 0;
   header_ = header;
-  appended_ = flushed_ = 0;
+  appender_.forget_counts();
   header_due_ = true;
   refresh_header_if_due();
 }
@@ -330,7 +295,7 @@ void ListFile::refresh_header_if_due() {
 void ListFile::write_committed_header() {
   if (int error = write_header(header_)) {
     bool behind = header_behind_;
-    appended_ = flushed_ = 0;  // nothing the way out could count better
+    appender_.forget_counts();  // nothing the way out could count better
     header_due_ = header_behind_ = false;
     throw ListError{
         .fault = behind ? ListFault::primes_left_uncounted : ListFault::header_unwritable,
@@ -350,11 +315,13 @@ void ListFile::end() {
 
 void ListFile::save() {
   flush();
-  if (appended_ == 0 && !header_due_) return;
-  const Header header = appended_ > 0 ? Header{header_.count + appended_, last_appended_} : header_;
+  const int64_t appended = appender_.appended();
+  if (appended == 0 && !header_due_) return;
+  const Header header = appended > 0 ? Header{header_.count + appended, appender_.last_appended()}
+                                     : header_;
   if (int error = write_header(header)) {
     events_.unsaved(ListError{.fault = ListFault::primes_left_uncounted, .error = error});
   }
-  appended_ = flushed_ = 0;
+  appender_.forget_counts();
   header_due_ = false;
 }

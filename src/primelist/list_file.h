@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "primelist/header.h"
+#include "primelist/list_appender.h"
 #include "primelist/list_events.h"
 #include "primelist/list_reader.h"
 #include "primelist/list_store.h"
@@ -94,18 +95,14 @@ class ListFile : public PrimeStream {
   // The same for many primes at a time, their text ("prime " each) written
   // in place: append_room() gives the end of the appends, flushed first
   // when they are as full as append() would flush them; primes may be
-  // written there, kAppendRoom bytes at most each, as long as the text ends
-  // at or before append_full(); appended() then counts them, `end` being the
-  // end of their text and `last` the last of them.
-  static constexpr int64_t kAppendRoom = 24;
-
-  // Appends wait in kPendingBytes (the reader's buffers: list_reader.h).
-  static constexpr int64_t kPendingBytes = 1 << 16;
+  // written there, ListAppender::kAppendRoom bytes at most each, as long as
+  // the text ends at or before append_full(); appended() then counts them,
+  // `end` being the end of their text and `last` the last of them.
   char* append_room();
   const char* append_full() const;
   void appended(const char* end, int64_t count, int64_t last);
-  // Makes every append reach the file. A failed write ends the program
-  // (status 2) with a header that counts only the primes that reached it.
+  // Makes every append reach the file. A failed write throws a ListError,
+  // with a header that counts only the primes that reached the file.
   void flush();
 
   // --- One operation's bookkeeping ------------------------------------------
@@ -165,7 +162,7 @@ class ListFile : public PrimeStream {
   void count_appends_if_due();
   void save();
   void write_committed_header();
-  void write_failed(int64_t written);
+  [[noreturn]] void write_failed();
 
   ListEvents& events_;
   const bool canonical_;
@@ -173,16 +170,10 @@ class ListFile : public PrimeStream {
   bool locked_ = false;
   bool active_ = false;  // between start_unit() and end(): the header is this unit's
   ListReader reader_;
-  // Appends not yet written.
-  std::unique_ptr<char[]> pending_;
-  int64_t pending_len_ = 0;
-  // The header last read or written under the lock, the primes appended
-  // since, and how many of those (and which last) surely reached the file.
+  // The appends, with the count of the primes appended since header_.
+  ListAppender appender_;
+  // The header last read or written under the lock.
   Header header_;
-  int64_t appended_ = 0;
-  int64_t last_appended_ = 0;
-  int64_t flushed_ = 0;
-  int64_t last_flushed_ = 0;
   // Whether header_ waits to be written, whether NN1.txt then lags behind
   // primes of the list, and when NN1.txt was last written (monotonic clock).
   bool header_due_ = false;
