@@ -48,7 +48,8 @@ Verdict walk_verdict(ListFile& list, Header& known, const NTL::ZZ& s, int64_t la
   }
 
   // Every known prime was tried: the rest needs the list as it now stands.
-  Header fresh = begin_unit(list);
+  Unit unit(list);
+  const Header fresh = unit.header();
   std::optional<Walk> refreshed;
   if (fresh != known) {
     // Another program listed more primes: walk the fresh list, skipping the
@@ -59,7 +60,6 @@ Verdict walk_verdict(ListFile& list, Header& known, const NTL::ZZ& s, int64_t la
   Walk& rest = refreshed ? *refreshed : walk;
   const Verdict verdict = trials(rest, trial, fresh.count, last_divisor);
   known = rest.end();
-  list.end();
   return verdict;
 }
 
@@ -93,8 +93,7 @@ bool PrimeTests::decide(const NTL::ZZ& value) {
 void PrimeTests::grow_for(int64_t from) {
   // The first prime at or above `from` is then listed already.
   if (from <= known_.last) return;
-  Header header = begin_unit(list_);
-  grow_to_walk_end(list_, header, from, ceiling_);
-  list_.end();
-  known_ = header;
+  Unit unit(list_);
+  grow_to_walk_end(list_, unit.header(), from, ceiling_);
+  known_ = unit.header();
 }

@@ -65,10 +65,12 @@ int factorise_one(ListFile& list, int64_t ceiling) {
   const std::vector<BigPrimePower> factors = factors_of(n);
   const NTL::ZZ bound = trial_division_bound(factors);
 
-  Header header = begin_unit(list);
-  const WalkEnd end = grow_to_walk_end(list, header, saturated(bound), ceiling);
-  print_result(n, factors);
-  list.end();
+  WalkEnd end;
+  {
+    Unit unit(list);
+    end = grow_to_walk_end(list, unit.header(), saturated(bound), ceiling);
+    print_result(n, factors);
+  }
   if (!end.reached) tell_ceiling(end, bound);
 
   return ask_choice(Mode::yes_no, kAgainPrompt);

@@ -45,11 +45,9 @@ std::optional<std::string> refusal(int64_t k, bool equals, Header list) {
          std::to_string(INT64_MAX - list.count) + ".";
 }
 
-// Asks for commands until one is accepted. Returns it with the lock held and
-// `seen` the header under it, or, for [*], without the lock and `seen` the
-// header read without it.
-ListingCommand ask_command(ListFile& list, Header& seen) {
-  seen = peek_header(list);
+// Asks for commands until one is accepted for the list that `seen`, the
+// header read without the lock, describes.
+ListingCommand ask_command(const Header& seen) {
   for (;;) {
     bool browse_offered = seen.count > 2;
     if (browse_offered) print_last_computed(seen.count, seen.last);
@@ -57,13 +55,7 @@ ListingCommand ask_command(ListFile& list, Header& seen) {
         command_prompt(browse_offered), browse_offered ? Browse::offered : Browse::refused);
     if (command.browse) return command;
     std::optional<std::string> why = refusal(command.value, command.equals, seen);
-    if (!why) {
-      // Another program may have extended the list since `seen` was read.
-      seen = begin_unit(list);
-      why = refusal(command.value, command.equals, seen);
-      if (!why) return command;
-      list.end();
-    }
+    if (!why) return command;
     tell_refused(*why);
   }
 }
@@ -74,10 +66,9 @@ bool within(const Header& header, int64_t k) {
   return (k > 0 && header.count <= k) || (k < 0 && header.last <= -k);
 }
 
-// Carries out a command other than [*] with the lock held on a list that
-// `header` describes, extending the list as far as it needs, and releases
-// the lock.
-void carry_out(ListFile& list, const ListingCommand& command, Header header) {
+// Carries out a command other than [*] in a unit of work on a list that
+// `header` describes, extending the list as far as it needs.
+void carry_out(ListFile& list, const ListingCommand& command, Header& header) {
   int64_t k = command.value;
   bool listing = !command.equals;
   if (listing) {
@@ -90,7 +81,6 @@ void carry_out(ListFile& list, const ListingCommand& command, Header header) {
   // The last prime before the latest step.
   const int64_t before = grow(list, header, goal, listing ? &entries : nullptr);
   list.commit(header);
-  list.end();
   if (!listing) {
     if (within(header, k)) print_ranked_answer(header.count, header.last);
     if (k < 0 && -k < header.last) print_ranked_answer(header.count - 1, before);
@@ -104,14 +94,20 @@ void premier(const ListStore& store) {
   const Header first = peek_header(list);
   print_banner(first.count, first.last);
   for (;;) {
-    Header seen;
-    ListingCommand command = ask_command(list, seen);
+    const Header seen = peek_header(list);
+    ListingCommand command = ask_command(seen);
     if (command.browse) {
       list.flush();  // affiche reads the file through a stream of its own
       affiche(seen, store);
       continue;
     }
-    carry_out(list, command, seen);
+    // Another program may have extended the list since `seen` was read.
+    Unit unit(list);
+    if (std::optional<std::string> why = refusal(command.value, command.equals, unit.header())) {
+      tell_refused(*why);
+      continue;
+    }
+    carry_out(list, command, unit.header());
     if (command.value == 0) return;
   }
 }

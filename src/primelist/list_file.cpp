@@ -44,18 +44,8 @@ ListFile::ListFile(Mode mode, const ListStore& store)
 ListFile::~ListFile() {
   // The second thread that reads the first bytes stops before they go.
   prefix_user_.reset();
-  // Every way out passes here, the program's end included: the appends reach
-  // the file, then the header counts them, then the lock is released.
-  try {
-    if (active_) {
-      save();
-    } else {
-      flush();
-    }
-  } catch (const ListError& error) {
-    events_.failed_on_the_way_out(error);  // a write that failed on the way out
-  }
-  if (locked_) ::flock(fd_, LOCK_UN);
+  // Every way out passes here, the program's end included.
+  end_on_the_way_out();
   events_.closed(fd_);
   ::close(fd_);
 }
@@ -308,6 +298,23 @@ void ListFile::write_committed_header() {
 
 void ListFile::end() {
   if (header_due_) write_committed_header();
+  release();
+}
+
+void ListFile::end_on_the_way_out() noexcept {
+  try {
+    if (active_) {
+      save();
+    } else {
+      flush();
+    }
+  } catch (const ListError& error) {
+    events_.failed_on_the_way_out(error);  // a write that failed on the way out
+  }
+  release();
+}
+
+void ListFile::release() {
   if (locked_) ::flock(fd_, LOCK_UN);
   locked_ = false;
   active_ = false;

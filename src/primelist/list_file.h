@@ -127,6 +127,10 @@ class ListFile : public PrimeStream {
   void refresh_header_if_due();
   // Writes the header that a commit left waiting, then releases the lock.
   void end();
+  // Ends the unit on a way out (an exception, the list's closing): the
+  // appends reach the file, then the header counts them, then the lock is
+  // released. A write that fails is reported to the events, never thrown.
+  void end_on_the_way_out() noexcept;
 
   static constexpr double kHeaderRefreshSeconds = 0.25;
   // Appends are counted in NN1.txt at least this often: a kill then leaves
@@ -161,6 +165,7 @@ class ListFile : public PrimeStream {
   void check_header_writable();
   void count_appends_if_due();
   void save();
+  void release();
   void write_committed_header();
   [[noreturn]] void write_failed();
 

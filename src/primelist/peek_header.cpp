@@ -7,7 +7,6 @@
 
 Header peek_header(ListFile& list) {
   if (std::optional<Header> header = read_header()) return *header;
-  Header header = begin_unit(list);
-  list.end();
-  return header;
+  Unit unit(list);
+  return unit.header();
 }

@@ -58,8 +58,8 @@ std::optional<Header> create_list_files(bool list_missing, bool header_missing,
   ::close(fd);
   ListFile list(ListFile::Mode::read_append, store);
   list.lock();
+  // The lock goes with `list` on every way out of this function.
   if ((header_missing && exists(kHeaderPath)) || (list_missing && !is_empty(kListPath))) {
-    list.end();
     return std::nullopt;
   }
   // A header that cannot be written stops the creation before the list is
@@ -72,7 +72,6 @@ std::optional<Header> create_list_files(bool list_missing, bool header_missing,
                            static_cast<ssize_t>(kInitialList.size());
   if (fd >= 0) ok = ::close(fd) == 0 && ok;
   if (!ok || write_header(initial) != 0) cannot_create();
-  list.end();
   return initial;
 }
 
@@ -111,11 +110,9 @@ Header agreeing_list_files(const ListStore& store) {
   // with other white space between its primes, which it leaves as it is, and
   // a list whose header has a wrong count, which it counts anew.
   ListFile list(ListFile::Mode::read_append, store);
-  list.lock();
+  list.lock();  // released as `list` closes
   std::optional<Header> header = counting_header();
-  Header result = header ? *header : repair_list(list);
-  list.end();
-  return result;
+  return header ? *header : repair_list(list);
 }
 
 }  // namespace

@@ -14,10 +14,12 @@ Verification verify_list(ListStore& store) {
     verification.healing.checked = verification.header.count;
     return verification;
   }
-  ListFile list(ListFile::Mode::read_append, store);
-  verification.header = begin_unit(list);
-  verification.healing = heal_list(1, verification.header.count);
-  list.end();
+  {
+    ListFile list(ListFile::Mode::read_append, store);
+    Unit unit(list);
+    verification.header = unit.header();
+    verification.healing = heal_list(1, verification.header.count);
+  }
   if (verification.healing.rewritten > 0) {
     store.events().repaired(healing_sentence(verification.healing) + ".");
   }

@@ -49,20 +49,21 @@ void liste(const ListStore& store) {
     console::out() << " \n \n \t  Entre ces limites, les nombres premiers sont : ";
   }
 
-  Header header = begin_unit(list);
   ScanResult result;
   if (count_only && formula_is_cheaper(bounds.lo, bounds.hi)) {
-    // The list is grown and saved first: the count reaches no safe point.
-    grow_as_walks_would(list, header, bounds.lo, bounds.hi);
-    list.end();
+    {
+      // The list is grown and saved first: the count reaches no safe point.
+      Unit unit(list);
+      grow_as_walks_would(list, unit.header(), bounds.lo, bounds.hi);
+    }
     file.reset();  // its buffers go before the library takes memory of its own
     result.count = count_by_formula(bounds.lo, bounds.hi);
   } else {
     // Count-only mode passes no callback, so that the scan counts whole windows.
     PrimeCallback show;
     if (!count_only) show = [](int64_t prime) { console::out() << " " << prime << " , "; };
-    result = scan_range(list, header, bounds.lo, bounds.hi, show);
-    list.end();
+    Unit unit(list);
+    result = scan_range(list, unit.header(), bounds.lo, bounds.hi, show);
   }
 
   console::out() << " \n \n \t  Il y a  " << result.count
