@@ -7,11 +7,13 @@
 #include <string>
 
 #include "app/list_error_text.h"
+#include "app/report_text.h"
 #include "primelist/list_events.h"
 
 class RecordedEvents : public ListEvents {
  public:
-  void repaired(const std::string& sentence) override { said += sentence + "\n"; }
+  void repaired(const Repair& repair) override { said += repair_sentence(repair) + "\n"; }
+  void healed(const Healing& healing) override { said += healing_sentence(healing) + ".\n"; }
   void unsaved(const ListError& error) override { said += ending_for(error).sentence + "\n"; }
   void failed_on_the_way_out(const ListError& error) override { failure = error; }
 

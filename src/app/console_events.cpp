@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "app/list_error_text.h"
+#include "app/report_text.h"
 #include "ui/console.h"
 
 namespace {
@@ -42,7 +43,9 @@ void ConsoleEvents::growth_began(int64_t start, int64_t target) { growth_.emplac
 
 void ConsoleEvents::growth_ended() { growth_.reset(); }
 
-void ConsoleEvents::repaired(const std::string& sentence) { say(sentence); }
+void ConsoleEvents::repaired(const Repair& repair) { say(repair_sentence(repair)); }
+
+void ConsoleEvents::healed(const Healing& healing) { say(healing_sentence(healing) + "."); }
 
 void ConsoleEvents::unsaved(const ListError& error) { say(ending_for(error).sentence); }
 

@@ -19,7 +19,8 @@ class ConsoleEvents : public ListEvents {
   void closed(int fd) override;
   void growth_began(int64_t start, int64_t target) override;
   void growth_ended() override;
-  void repaired(const std::string& sentence) override;
+  void repaired(const Repair& repair) override;
+  void healed(const Healing& healing) override;
   void unsaved(const ListError& error) override;
   void failed_on_the_way_out(const ListError& error) override;
 

@@ -15,6 +15,7 @@
 #include "app/list_error_text.h"
 #include "app/menu.h"
 #include "app/options.h"
+#include "app/report_text.h"
 #include "app/standard_streams.h"
 #include "core/program_end.h"
 #include "core/signals.h"

@@ -22,7 +22,7 @@ namespace {
 constexpr size_t kTailBytes = 4096;
 
 // Reads up to `size` bytes at `offset`; the text read, short only at the end
-// of the file. A failed read ends the program (file_error.h).
+// of the file. A failed read throws a ListError (file_error.h).
 std::string_view read_at(int fd, char* buf, size_t size, off_t offset) {
   ssize_t got = list_fs::read_at(fd, buf, size, offset);
   if (got < 0) read_failed(kListPath, errno);

@@ -31,5 +31,5 @@ class GrowthListener {
 // each block to `listener` (when there is one) once it is among the
 // appends. Returns the prime that preceded the last one appended (the last
 // one itself when nothing was appended). Interruptions are polled between
-// blocks; the limit 2^63 - 1 ends the program as suivant does.
+// blocks; the limit 2^63 - 1 throws a ListError as suivant does.
 int64_t grow(ListFile& list, Header& header, GrowthGoal goal, GrowthListener* listener);

@@ -23,8 +23,8 @@ inline constexpr std::string_view kTemporaryPrefix = "NN1.txt.tmp";
 std::optional<Header> parse_header(std::string_view text);
 
 // Reads NN1.txt; nullopt when it is missing, empty or not a header. A read
-// that fails (a disk error, too many open files) ends the program with
-// status 2 (file_error.h): it says nothing about the files.
+// that fails (a disk error, too many open files) throws a ListError
+// (file_error.h): it says nothing about the files.
 std::optional<Header> read_header();
 
 // Rewrites NN1.txt. Normally atomically: a new temporary file with a unique

@@ -166,17 +166,3 @@ Healing heal_list(int64_t from, int64_t to) {
   if (::close(fd) != 0) write_failed(errno);
   return healing;
 }
-
-std::string healing_sentence(const Healing& healing) {
-  if (healing.rewritten == 1) {
-    return "Le fichier liste1.txt contenait un nombre faux ou illisible au rang " +
-           format_number(healing.first_rank) + " (octet " +
-           format_number(rank_offset(healing.first_rank)) + ") : le nombre premier de ce rang, " +
-           format_number(healing.first_prime) + ", a ete recalcule et reecrit a sa place";
-  }
-  return "Le fichier liste1.txt contenait " + format_number(healing.rewritten) +
-         " nombres faux ou illisibles, du rang " + format_number(healing.first_rank) + " (octet " +
-         format_number(rank_offset(healing.first_rank)) + ") au rang " +
-         format_number(healing.last_rank) +
-         " : ils ont ete recalcules et reecrits a leur place, le reste de la liste est intact";
-}

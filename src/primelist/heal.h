@@ -6,7 +6,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 struct Healing {
   int64_t checked = 0;      // numbers compared
@@ -26,11 +25,7 @@ struct Healing {
 // bytes differ. It first checks that the prime of rank `from` - 1 stands at
 // its own offset with white space on both sides, so that what it writes
 // never joins the number before it. Interruptions are polled between blocks: a healing cut short
-// leaves every number either as it was or sound. A failed read or write ends
-// the program (status 2). The caller holds the list's lock, or knows that no
+// leaves every number either as it was or sound. A failed read or write
+// throws a ListError. The caller holds the list's lock, or knows that no
 // other program can cut the list meanwhile.
 Healing heal_list(int64_t from, int64_t to);
-
-// The sentence, without its final period, that says what a healing rewrote
-// (it rewrote something).
-std::string healing_sentence(const Healing& healing);

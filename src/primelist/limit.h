@@ -2,6 +2,6 @@
 // 2^63 - 1. Both the extension step and the repair's check stop there.
 #pragma once
 
-// Ends the program with status 3: the prime after the last listed one would
-// not fit in a signed 64-bit value.
+// Throws the ListError of the program's limit: the prime after the last
+// listed one would not fit in a signed 64-bit value.
 [[noreturn]] void beyond_limit();

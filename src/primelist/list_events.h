@@ -4,10 +4,24 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
+#include <optional>
 
 #include "primelist/header.h"
+#include "primelist/heal.h"
 #include "primelist/list_error.h"
+
+// What a repair of the list files did, when it changed anything.
+struct Repair {
+  Header kept;                       // the primes the list keeps: NN1.txt now
+  std::optional<Header> old_header;  // NN1.txt before, when it could be read
+  bool count_only = false;           // only NN1.txt's count was wrong
+  Healing healing;                   // numbers rewritten in place, if any
+  bool restart = false;              // the list's first bytes "2 3 " written anew
+  int64_t crash_tail = 0;            // bytes of what a power cut left, cut off
+  int64_t cut_off = -1;              // a number left incomplete at the end, cut off
+  bool blank_added = false;          // a blank added after the last prime
+  bool header_rewritten = false;     // NN1.txt rewritten to count `kept`
+};
 
 class ListEvents {
  public:
@@ -25,9 +39,10 @@ class ListEvents {
   // ends.
   virtual void growth_began(int64_t /*start*/, int64_t /*target*/) {}
   virtual void growth_ended() {}
-  // A repair or a healing changed the files: `sentence` says what, in the
-  // program's words, without a line end.
-  virtual void repaired(const std::string& /*sentence*/) {}
+  // A repair changed the files.
+  virtual void repaired(const Repair& /*repair*/) {}
+  // Wrong numbers met in the list were rewritten in place (heal.h).
+  virtual void healed(const Healing& /*healing*/) {}
   // A list closed while its program ends could not count its appends in
   // NN1.txt; the program goes on ending as it was.
   virtual void unsaved(const ListError& /*error*/) {}

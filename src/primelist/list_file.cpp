@@ -161,7 +161,7 @@ void ListFile::heal_from(int64_t rank) {
   Healing healing = heal_list(std::max<int64_t>(rank, 1), header->count);
   if (took_lock) ::flock(fd_, LOCK_UN);
   if (healing.rewritten == 0) damaged();  // the damage lies outside what can be healed
-  events_.repaired(healing_sentence(healing) + ".");
+  events_.healed(healing);
   forget_read_bytes();
 }
 

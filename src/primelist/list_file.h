@@ -51,7 +51,7 @@ class ListFile : public PrimeStream {
   // Reads the next number. False at the end of the file. Anything but
   // numbers below 2^63 separated by white space is damage: in a list of
   // canonical layout it is healed (heal.h) and the number read again;
-  // otherwise the program ends (status 2). A failed read ends it too
+  // otherwise a ListError is thrown. A failed read throws one too
   // (file_error.h). Appended primes are seen as soon as the reader reaches
   // them.
   bool next(int64_t& value) override;
@@ -62,7 +62,7 @@ class ListFile : public PrimeStream {
   // the list in order from offset 0 (rank 1) and asks for every rank in
   // turn. A number beyond those already checked in this unit is compared
   // with an independent sieve (reference_primes.h): a wrong one is healed in
-  // a list of canonical layout, and ends the program otherwise, naming its
+  // a list of canonical layout, and throws a ListError otherwise, naming its
   // offset. Only primes read this way may be used to sieve. False at the end
   // of the file.
   bool next_prime(int64_t rank, int64_t& prime);
@@ -76,8 +76,8 @@ class ListFile : public PrimeStream {
   // The number read from `start`, at rank `rank`, is `value` where the
   // independent sieve puts `expected`. In a list of canonical layout the
   // damage is healed (heal.h) and the number read again from `start`;
-  // otherwise, or when that reading is still wrong, the program ends
-  // (status 2) naming the number and its offset. Returns `expected`.
+  // otherwise, or when that reading is still wrong, a ListError names the
+  // number and its offset. Returns `expected`.
   int64_t mend(int64_t start, int64_t rank, int64_t value, int64_t expected);
   // Makes the reader take `end` for the end of the file (the repair stops
   // before what a crash left at its end); -1 lifts the limit.
@@ -89,8 +89,8 @@ class ListFile : public PrimeStream {
   // --- Appending ---------------------------------------------------------
   // Appends the prime and one blank at the end of the file (buffered). The
   // first append of a unit of work first makes sure that the header can be
-  // written, and ends the program (status 2) with both files as they were
-  // when it cannot.
+  // written, and throws a ListError with both files as they were when it
+  // cannot.
   void append(int64_t prime);
   // The same for many primes at a time, their text ("prime " each) written
   // in place: append_room() gives the end of the appends, flushed first

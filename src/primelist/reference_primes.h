@@ -24,8 +24,8 @@ class ReferencePrimes {
   ReferencePrimes(const ReferencePrimes&) = delete;
   ReferencePrimes& operator=(const ReferencePrimes&) = delete;
 
-  // The prime of the next rank. Past kReferenceLimit the program ends
-  // (status 2): the list cannot be checked there within the memory bound.
+  // The prime of the next rank. Past kReferenceLimit a ListError is thrown:
+  // the list cannot be checked there within the memory bound.
   int64_t next() {
     const int64_t prime = peek();
     ahead_ = 0;

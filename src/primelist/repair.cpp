@@ -254,32 +254,6 @@ std::optional<Scan> heal_canonical(int64_t size, int64_t from) {
   return scan;
 }
 
-// The sentence that says what the repair changed.
-std::string repair_sentence(const Scan& scan, bool needs_blank, bool header_rewritten) {
-  std::string sentence;
-  if (scan.healing.rewritten > 0) {
-    sentence = healing_sentence(scan.healing);
-  } else {
-    sentence = "Reparation apres un calcul interrompu : liste1.txt garde " +
-               format_number(scan.kept.count) + " nombres premiers, jusqu'a " +
-               format_number(scan.kept.last);
-  }
-  if (scan.restart) sentence += ", ses premiers octets \"2 3 \" ont ete recrits";
-  if (scan.crash_tail > 0) {
-    sentence += ", sa fin illisible (" + format_number(scan.crash_tail) +
-                " octets, comme en laisse une coupure de courant) a ete retiree";
-  }
-  if (scan.cut_off >= 0) {
-    sentence += ", le nombre incomplet " + format_number(scan.cut_off) + " a ete retire de sa fin";
-  }
-  if (needs_blank) sentence += ", un blanc a ete ajoute apres " + format_number(scan.kept.last);
-  if (header_rewritten) {
-    sentence += ", et NN1.txt a ete reecrit (" + format_number(scan.kept.count) + " " +
-                format_number(scan.kept.last) + ")";
-  }
-  return sentence + ".";
-}
-
 // The pass that finds what to keep: the tail after the header's last prime
 // when it stands at its offset, else a healing in place for a list of
 // canonical layout and length, else the whole list. A wrong number that a
@@ -324,15 +298,16 @@ Header repair_list(ListFile& list) {
   const bool healed = scan.healing.rewritten > 0;
   if (!list_mended && !header_rewritten && !healed) return scan.kept;
   // A header of at least the two first primes whose count alone is wrong.
-  if (!list_mended && !healed && old_header && old_header->count >= 2 &&
-      old_header->last == scan.kept.last) {
-    list.events().repaired("NN1.txt comptait " + format_number(old_header->count) +
-                           " nombres premiers au lieu des " + format_number(scan.kept.count) +
-                           " de liste1.txt, jusqu'a " + format_number(scan.kept.last) +
-                           " : NN1.txt a ete reecrit (" + format_number(scan.kept.count) + " " +
-                           format_number(scan.kept.last) + ").");
-    return scan.kept;
-  }
-  list.events().repaired(repair_sentence(scan, needs_blank, header_rewritten));
+  const bool count_only = !list_mended && !healed && old_header && old_header->count >= 2 &&
+                          old_header->last == scan.kept.last;
+  list.events().repaired(Repair{.kept = scan.kept,
+                                .old_header = old_header,
+                                .count_only = count_only,
+                                .healing = scan.healing,
+                                .restart = scan.restart,
+                                .crash_tail = scan.crash_tail,
+                                .cut_off = scan.cut_off,
+                                .blank_added = needs_blank,
+                                .header_rewritten = header_rewritten});
   return scan.kept;
 }

@@ -11,10 +11,9 @@ class ListFile;
 // Reads the list once and keeps its numbers from the start as long as
 // each is the prime that follows the one before; cuts off a final number
 // that is not (or gives a final prime its missing blank), rewrites the header
-// from what is kept, says on standard error in one sentence what was done, and
-// returns the header. Damage that an interruption cannot explain is reported
-// on standard error and ends the program with status 2, both files left
-// untouched. The caller holds the lock of `list`.
+// from what is kept, reports what was done to the list's events, and returns
+// the header. Damage that an interruption cannot explain throws a ListError,
+// both files left untouched. The caller holds the lock of `list`.
 //
 // After a kill the header's last prime normally stands at the offset of its
 // count: only the numbers after it are then read (the primes up to it are

@@ -11,5 +11,5 @@ class ListFile;
 
 // Sieves [lo, hi] (as SieveWindow::sieve) with the listed primes; moves the
 // list's read point. A list that ends before the square root of hi cannot
-// sieve it: the program ends (status 2).
+// sieve it: a ListError is thrown.
 void sieve_with_listed_primes(SieveWindow& window, uint64_t lo, uint64_t hi, ListFile& list);

@@ -12,7 +12,7 @@
 
 // Appends the prime following `last` (the last prime of the list), sets
 // `last` to it and adds 1 to `counter`. When that prime would not fit in a
-// signed 64-bit value, the program says so and ends with status 3.
+// signed 64-bit value, the ListError of the program's limit is thrown.
 void suivant(ListFile& list, int64_t& last, int64_t& counter);
 
 // The same step by plain trial division with the listed primes, the list

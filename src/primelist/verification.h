@@ -18,6 +18,3 @@ struct Verification {
 // what is wrong, reporting to the store's events. Damage that cannot be
 // healed throws a ListError.
 Verification verify_list(ListStore& store);
-
-// The report line of a verification (French, without its line end).
-std::string verification_report(const Verification& verification);
