@@ -2,7 +2,9 @@
 // formatting one. Shared by the header, the list reader and the repair.
 #pragma once
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -52,4 +54,27 @@ inline int write_decimal(uint64_t value, char* out) {
 inline std::string format_number(int64_t value) {
   char buf[20];
   return std::string(buf, static_cast<size_t>(write_decimal(static_cast<uint64_t>(value), buf)));
+}
+
+// Reads the digits that start the eight bytes at `text` (at most eight) and
+// appends them to `number`; returns how many there were. Eight bytes are
+// taken in one word: the first non-digit is found with bit masks, and the
+// digits are combined pairwise, then by fours, then by eights.
+inline int parse_eight_digits(const char* text, uint64_t& number) {
+  static_assert(std::endian::native == std::endian::little);
+  uint64_t word;
+  std::memcpy(&word, text, 8);
+  const uint64_t non_digits = ((word + 0x4646464646464646u) | (word - 0x3030303030303030u)) &
+                              0x8080808080808080u;
+  const int length = non_digits == 0 ? 8 : std::countr_zero(non_digits) / 8;
+  if (length == 0) return 0;
+  uint64_t digits = (word - 0x3030303030303030u) << (8 * (8 - length));
+  digits = (digits * 10) + (digits >> 8);
+  digits = (((digits & 0x000000FF000000FFu) * (100 + (1000000ull << 32))) +
+            (((digits >> 16) & 0x000000FF000000FFu) * (1 + (10000ull << 32)))) >>
+           32;
+  static constexpr uint64_t kPowers[] = {1,      10,      100,      1000,     10000,
+                                         100000, 1000000, 10000000, 100000000};
+  number = number * kPowers[length] + digits;
+  return length;
 }

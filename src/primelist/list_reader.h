@@ -14,6 +14,8 @@
 #include <memory>
 #include <string_view>
 
+#include "core/number_text.h"
+
 class ListReader {
  public:
   // The buffers. The prefix keeps the list's first MiB, which holds the
@@ -41,7 +43,10 @@ class ListReader {
   // below 2^63 followed by white space (tell() then stands where it stopped).
   // A failed read throws a ListError (file_error.h); it is never taken for
   // the end of the file.
-  Read next(int64_t& value);
+  Read next(int64_t& value) {
+    if (next_in_buffer(value)) return Read::number;
+    return parse(value);
+  }
   // Byte offset of the read point: just past the last digit of the number
   // read last, or the end of what could be read once next() returned `end`.
   int64_t tell() const { return base_ + (cur_ - begin_); }
@@ -84,3 +89,24 @@ class ListReader {
   // Where the reader takes the file to end; -1: at its real end.
   int64_t limit_ = -1;
 };
+
+// The common case, eight bytes at a time and without a bounds check per
+// byte: a number of at most 16 digits, followed by white space, well inside
+// the buffer. Anything else is left to parse(), which reads across buffers
+// and reports damage.
+inline bool ListReader::next_in_buffer(int64_t& value) {
+  const char* p = cur_;
+  while (p < lim_ && is_space(*p)) ++p;
+  if (lim_ - p < 24) return false;
+  uint64_t number = 0;
+  int digits = 0;
+  for (int chunk = 0; chunk < 2; ++chunk) {
+    int length = parse_eight_digits(p + digits, number);
+    digits += length;
+    if (length < 8) break;
+  }
+  if (digits == 0 || digits > 16 || !is_space(p[digits]) || number == 0) return false;
+  cur_ = p + digits;
+  value = static_cast<int64_t>(number);
+  return true;
+}
