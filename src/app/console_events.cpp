@@ -1,24 +1,9 @@
 // How the list's events reach the terminal.
 #include "app/console_events.h"
 
-#include <unistd.h>
-
 #include "app/list_error_text.h"
 #include "app/report_text.h"
 #include "ui/console.h"
-
-namespace {
-
-// Writes `sentence` and a line feed on standard error, unbuffered: it may be
-// the last thing the program says.
-void say(std::string sentence) {
-  sentence += '\n';
-  if (::write(STDERR_FILENO, sentence.data(), sentence.size()) < 0) {
-    // Nothing more can be said when standard error is closed.
-  }
-}
-
-}  // namespace
 
 void ConsoleEvents::waiting_for_lock() {
   // One request of the user may take the lock several times (a start-up that
@@ -26,7 +11,8 @@ void ConsoleEvents::waiting_for_lock() {
   // the user is told once, until the next line of input.
   if (told_wait_at_line_ == console::lines_read()) return;
   told_wait_at_line_ = console::lines_read();
-  say("Un autre programme calcule dans cette liste de nombres premiers : attente de la fin de "
+  console::say(
+      "Un autre programme calcule dans cette liste de nombres premiers : attente de la fin de "
       "son calcul.");
 }
 
@@ -43,10 +29,12 @@ void ConsoleEvents::growth_began(int64_t start, int64_t target) { growth_.emplac
 
 void ConsoleEvents::growth_ended() { growth_.reset(); }
 
-void ConsoleEvents::repaired(const Repair& repair) { say(repair_sentence(repair)); }
+void ConsoleEvents::repaired(const Repair& repair) { console::say(repair_sentence(repair)); }
 
-void ConsoleEvents::healed(const Healing& healing) { say(healing_sentence(healing) + "."); }
+void ConsoleEvents::healed(const Healing& healing) {
+  console::say(healing_sentence(healing) + ".");
+}
 
-void ConsoleEvents::unsaved(const ListError& error) { say(ending_for(error).sentence); }
+void ConsoleEvents::unsaved(const ListError& error) { console::say(ending_for(error).sentence); }
 
 void ConsoleEvents::failed_on_the_way_out(const ListError& error) { failure_ = error; }

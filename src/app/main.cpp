@@ -41,9 +41,9 @@ bool write_text(int fd, const std::string& text) {
   return true;
 }
 
-// Writes `sentence` and a line feed on standard error.
+// Writes `sentence` and a line feed on standard error; nothing when empty.
 void say(const std::string& sentence) {
-  if (!sentence.empty()) write_text(STDERR_FILENO, sentence + '\n');
+  if (!sentence.empty()) console::say(sentence);
 }
 
 // What every run does before it touches the list files.

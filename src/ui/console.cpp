@@ -174,11 +174,17 @@ bool person_at_terminal() {
 }
 
 void tell(std::string_view text) {
-  if (!person_at_terminal()) return;
+  if (person_at_terminal()) say(text);
+}
+
+void say(std::string_view text) {
   std::string line(text);
   line += '\n';
-  if (::write(STDERR_FILENO, line.data(), line.size()) < 0) {
-    // A word that cannot be said is simply not said.
+  for (std::string_view rest = line; !rest.empty();) {
+    const ssize_t n = ::write(STDERR_FILENO, rest.data(), rest.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;  // a word that cannot be said is simply not said
+    rest.remove_prefix(static_cast<size_t>(n));
   }
 }
 

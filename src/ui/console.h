@@ -58,6 +58,11 @@ bool person_at_terminal();
 // written unless person_at_terminal().
 void tell(std::string_view text);
 
+// Writes `text` and a line feed on standard error, unbuffered, whoever
+// reads it: the program's reports and the sentence it ends with. Nothing
+// more can be said when standard error is closed.
+void say(std::string_view text);
+
 // How many lines read_line and ask have returned so far.
 uint64_t lines_read();
 
