@@ -31,7 +31,7 @@ Verdict walk_verdict(ListFile& list, Header& known, const NTL::ZZ& s, int64_t la
 
 // The primality tests of one operation: liste1.txt opened for reading and
 // appending for the operation's whole length, and the primes known to be
-// listed, taken from np and Npremnp at the start.
+// listed, taken from the header as it stands at the start (peek_header).
 class PrimeTests {
  public:
   // The list reports to the store's events.

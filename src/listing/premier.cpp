@@ -27,7 +27,7 @@ namespace {
 // Why the command `k` (with `equals` for a leading "=") must be asked again
 // for a list described by `list`, or nullopt when it is accepted: a rank
 // below the count, a bound below the last prime, or a target that does not
-// fit in 64 bits (np + K beyond 2^63 - 1, or the bound 2^63 of -2^63).
+// fit in 64 bits (the count + K beyond 2^63 - 1, or the bound 2^63 of -2^63).
 std::optional<std::string> refusal(int64_t k, bool equals, Header list) {
   if (k == INT64_MIN) return "Avec -K ou =-K, K ne doit pas depasser 9223372036854775807.";
   if (k < 0) {
