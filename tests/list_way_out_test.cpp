@@ -19,10 +19,13 @@
 
 #include "core/program_end.h"
 #include "primelist/file_system.h"
+#include "primelist/list_error.h"
 #include "primelist/list_file.h"
+#include "primelist/list_store.h"
 #include "primelist/suivant.h"
 #include "primelist/unit.h"
 #include "primes_reference.h"
+#include "recorded_events.h"
 #include "store_ending.h"
 #include "temp_dir.h"
 
@@ -161,6 +164,60 @@ TEST(ListWayOut, FailedWriteCountsExactlyThePrimesWhoseBlankWasWritten) {
     EXPECT_EQ(read_file(dir.path() / "liste1.txt"), kept);
     EXPECT_EQ(read_file(dir.path() / "NN1.txt"), header_of(kept));
   }
+}
+
+// A write that fails while the list saves itself on a way out (an exception
+// leaving the unit of work) is reported to the events, for main to end the
+// program with it; it is never lost.
+TEST(ListWayOut, AWriteThatFailsOnTheWayOutIsReportedToTheEvents) {
+  ScopedTempDir dir;
+  write_file(dir.path() / "liste1.txt", "2 3 ");
+  write_file(dir.path() / "NN1.txt", "2 3");
+  RecordedEvents events;
+  struct Stop {};
+  {
+    g_room = 0;  // the disk is full
+    ReplacedWrite replaced(write_with_room);
+    EXPECT_THROW(
+        {
+          ListFile list(ListFile::Mode::read_append, ListStore(events));
+          Unit unit(list);
+          suivant(list, unit.header().last, unit.header().count);  // waits in memory
+          throw Stop{};
+        },
+        Stop);
+  }
+  ASSERT_TRUE(events.failure.has_value()) << "the failed write went unreported";
+  EXPECT_EQ(events.failure->fault, ListFault::append_failed);
+  EXPECT_EQ(events.failure->error, ENOSPC);
+  EXPECT_EQ(*dir.read("liste1.txt"), "2 3 ");
+  EXPECT_EQ(*dir.read("NN1.txt"), "2 3");
+}
+
+// A unit that ends normally but cannot rewrite NN1.txt at its end stops the
+// program and says why: the failure is thrown, not merely reported as on a
+// way out.
+TEST(ListWayOut, AHeaderThatCannotBeWrittenWhenTheUnitEndsIsThrown) {
+  ScopedTempDir dir;
+  write_file(dir.path() / "liste1.txt", "2 3 ");
+  write_file(dir.path() / "NN1.txt", "2 3");
+  RecordedEvents events;
+  const std::optional<ProgramEnd> ending = ending_of([&] {
+    ListFile list(ListFile::Mode::read_append, ListStore(events));
+    Unit unit(list);
+    suivant(list, unit.header().last, unit.header().count);
+    list.commit(unit.header());
+    // NN1.txt becomes a directory before the unit's end rewrites it.
+    std::filesystem::remove(dir.file("NN1.txt"));
+    std::filesystem::create_directory(dir.file("NN1.txt"));
+  });
+  ASSERT_TRUE(ending.has_value()) << "the unit ended as if NN1.txt had been written";
+  EXPECT_EQ(ending->status, kExitFiles);
+  EXPECT_NE(ending->sentence.find("NN1.txt n'a pas pu etre mis a jour"), std::string::npos)
+      << ending->sentence;
+  EXPECT_EQ(events.said, "");
+  EXPECT_FALSE(events.failure.has_value());
+  EXPECT_EQ(*dir.read("liste1.txt"), "2 3 5 ");
 }
 
 }  // namespace

@@ -195,7 +195,8 @@ TEST(StartUp, RepairsWhatAnInterruptionLeaves) {
 TEST(StartUp, RepairsWhatAPowerCutLeaves) {
   using namespace std::string_literals;
   const std::string to11 = list_text_up_to(11);
-  const std::string long_list = list_text_up_to(1299709);  // 100,000 primes
+  const std::string long_list = list_text_up_to(1299709);    // 100,000 primes
+  const std::string longer_list = list_text_up_to(2750159);  // 200,000 primes, 1.4 MB
   const std::string cut = "sa fin illisible (";
   const RepairCase cases[] = {
       {"NUL bytes after the last blank",
@@ -237,6 +238,13 @@ TEST(StartUp, RepairsWhatAPowerCutLeaves) {
        {long_list + std::string(4096, '\0'), "99 523"},
        {long_list, "100000 1299709"},
        {100000, 1299709},
+       cut + "4096 octets"},
+      // Past the reader's first MiB and its first stream buffer: the reading
+      // stops where the NUL bytes start there too.
+      {"a list beyond the reader's first buffers",
+       {longer_list + std::string(4096, '\0'), "99 523"},
+       {longer_list, "200000 2750159"},
+       {200000, 2750159},
        cut + "4096 octets"},
   };
   for (const RepairCase& c : cases) expect_repair(c);

@@ -1,0 +1,47 @@
+// The one place where the list store's faults become what the user reads:
+// every failed call is named in French words of its own, and the status is
+// 3 for the program's limit only.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <string>
+
+#include "app/list_error_text.h"
+
+namespace {
+
+TEST(ListErrorText, EachFailedCallIsNamedInItsOwnWords) {
+  struct Case {
+    int error;
+    std::string clause;
+  };
+  const Case cases[] = {
+      {ENOSPC, "le disque est plein"},
+      {EDQUOT, "le quota de disque est atteint"},
+      {EFBIG, "la taille permise pour un fichier est atteinte"},
+      {EACCES, "acces refuse"},
+      {EPERM, "acces refuse"},
+      {EROFS, "le systeme de fichiers est en lecture seule"},
+      {EISDIR, "c'est un repertoire"},
+      {ELOOP, "c'est un lien symbolique"},
+      {EIO, "erreur d'entree-sortie du disque"},
+      {EMFILE, "trop de fichiers ouverts"},
+      {ENFILE, "trop de fichiers ouverts"},
+      {ENOMEM, "memoire insuffisante"},
+      {EXDEV, "erreur du systeme de fichiers"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.clause);
+    const ProgramEnd end = ending_for({.fault = ListFault::read_failed, .error = c.error});
+    EXPECT_EQ(end.status, kExitFiles);
+    EXPECT_NE(end.sentence.find("(" + c.clause + ")"), std::string::npos) << end.sentence;
+  }
+}
+
+TEST(ListErrorText, OnlyTheLimitEndsWithStatus3) {
+  EXPECT_EQ(ending_for({.fault = ListFault::beyond_limit}).status, kExitLimit);
+  EXPECT_EQ(ending_for({.fault = ListFault::beyond_reference}).status, kExitFiles);
+  EXPECT_EQ(ending_for({.fault = ListFault::damaged, .offset = 12}).status, kExitFiles);
+}
+
+}  // namespace
