@@ -53,14 +53,19 @@ Files files_now(const ScopedTempDir& dir) { return {dir.read("liste1.txt"), dir.
 // Runs the start-up in-process; what it wrote on standard output lands in
 // `out`, what it reported for the user to read in `err`, and whether it
 // found the list's layout canonical in `canonical`.
+// A start-up that ends the program instead is a failure, said with the end's
+// sentence (standard output restored first, so that the failure shows).
 Header start_up(std::string& out, std::string& err, bool* canonical = nullptr) {
   RecordedEvents events;
   ListStore store(events);
+  Header header;
   testing::internal::CaptureStdout();
-  Header header = prepare_list_files(store);
-  if (canonical != nullptr) *canonical = store.canonical();
+  const std::optional<ProgramEnd> ending = ending_of([&] { header = prepare_list_files(store); });
   out = testing::internal::GetCapturedStdout();
+  if (canonical != nullptr) *canonical = store.canonical();
   err = events.said;
+  if (ending)
+    ADD_FAILURE() << "start-up ended with status " << ending->status << ": " << ending->sentence;
   return header;
 }
 
