@@ -91,10 +91,9 @@ void carry_out(ListFile& list, const ListingCommand& command, Header& header) {
 
 void premier(const ListStore& store) {
   ListFile list(ListFile::Mode::read_append, store);
-  const Header first = peek_header(list);
-  print_banner(first.count, first.last);
-  for (;;) {
-    const Header seen = peek_header(list);
+  Header seen = peek_header(list);
+  print_banner(seen.count, seen.last);
+  for (;; seen = peek_header(list)) {
     ListingCommand command = ask_command(seen);
     if (command.browse) {
       list.flush();  // affiche reads the file through a stream of its own

@@ -7,10 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <bit>
 #include <cerrno>
-#include <cstring>
-#include <string>
 
 #include "core/clock.h"
 #include "core/number_text.h"

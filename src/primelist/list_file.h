@@ -4,13 +4,11 @@
 // unit of work. No buffer grows with the list.
 #pragma once
 
-#include <sys/types.h>
-
-#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "primelist/header.h"
 #include "primelist/list_appender.h"
