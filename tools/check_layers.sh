@@ -19,7 +19,8 @@ declare -A allowed=(
   [range]="primelist ui core"
   [listing]="primelist ui core"
   [concat]="primelist ui core"
-  [app]="factor range listing concat primelist ui core"
+  [command]="factor range listing concat primelist ui core"
+  [app]="command factor range listing concat primelist ui core"
 )
 
 edges=$(mktemp)

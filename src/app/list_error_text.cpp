@@ -8,9 +8,7 @@
 
 #include "core/number_text.h"
 
-namespace {
-
-const char* reason(int error) {
+const char* errno_clause(int error) {
   switch (error) {
     case EFBIG: return "la taille permise pour un fichier est atteinte";
     case ENOSPC: return "le disque est plein";
@@ -27,6 +25,8 @@ const char* reason(int error) {
     default: return "erreur du systeme de fichiers";
   }
 }
+
+namespace {
 
 // What the user can do when `what` cannot be written.
 std::string write_advice(int error, const std::string& what) {
@@ -67,7 +67,7 @@ std::string cannot_open(const ListError& e) {
                          : "rendez liste1.txt accessible en lecture, puis relancez le programme";
   }
   return std::string("Impossible d'ouvrir le fichier liste1.txt ") +
-         (e.appending ? "en lecture et en ecriture (" : "en lecture (") + reason(e.error) +
+         (e.appending ? "en lecture et en ecriture (" : "en lecture (") + errno_clause(e.error) +
          ") : rien n'a ete modifie ; " + advice + ".";
 }
 
@@ -78,23 +78,23 @@ std::string read_failed(const ListError& e) {
   }
   // What was appended before the failure is saved and counted on the way
   // out: the list loses nothing.
-  return std::string("Erreur de lecture du fichier ") + e.file + " (" + reason(e.error) +
+  return std::string("Erreur de lecture du fichier ") + e.file + " (" + errno_clause(e.error) +
          ") : le calcul s'arrete, la liste garde tous ses nombres premiers ; " + advice + ".";
 }
 
 std::string header_unwritable(int error) {
-  return std::string("Impossible d'ecrire le fichier NN1.txt (") + reason(error) +
+  return std::string("Impossible d'ecrire le fichier NN1.txt (") + errno_clause(error) +
          ") : rien n'a ete ajoute a liste1.txt ; " + header_advice(error) + ".";
 }
 
 std::string primes_left_uncounted(int error) {
-  return std::string("NN1.txt n'a pas pu etre mis a jour (") + reason(error) +
+  return std::string("NN1.txt n'a pas pu etre mis a jour (") + errno_clause(error) +
          ") : les nombres premiers ajoutes a liste1.txt y restent et seront comptes au "
          "prochain demarrage.";
 }
 
 std::string append_failed(const ListError& e) {
-  return std::string("Impossible d'ecrire dans le fichier liste1.txt (") + reason(e.error) +
+  return std::string("Impossible d'ecrire dans le fichier liste1.txt (") + errno_clause(e.error) +
          (e.header_error == 0 ? ") : les nombres premiers deja ecrits restent comptes dans NN1.txt."
                               : ") ; " + primes_left_uncounted(e.header_error));
 }
@@ -132,11 +132,11 @@ std::string sentence(const ListError& e) {
     case ListFault::primes_left_uncounted: return primes_left_uncounted(e.error);
     case ListFault::append_failed: return append_failed(e);
     case ListFault::repair_unwritable:
-      return std::string("Impossible de reparer le fichier liste1.txt (") + reason(e.error) +
+      return std::string("Impossible de reparer le fichier liste1.txt (") + errno_clause(e.error) +
              ") : " + write_advice(e.error, "liste1.txt") + ", et la reparation reprendra.";
     case ListFault::heal_unwritable:
       return std::string("Impossible de reecrire les nombres faux du fichier liste1.txt (") +
-             reason(e.error) +
+             errno_clause(e.error) +
              ") : la liste reste telle quelle ; liberez de la place ou rendez liste1.txt "
              "accessible en ecriture, puis relancez le programme.";
     case ListFault::damaged:

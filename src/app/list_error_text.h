@@ -9,3 +9,7 @@
 // The end of the program for `error`: status 3 for the limit of 2^63 - 1,
 // 2 for everything else.
 ProgramEnd ending_for(const ListError& error);
+
+// A short French clause for a system error (errno), such as "le disque est
+// plein".
+const char* errno_clause(int error);

@@ -1,10 +1,9 @@
 // The program's entry: answer the command line's options, if any, before
-// anything else; otherwise make sure the standard descriptors are open, install
-// the signal handlers, make sure the list files exist and agree, and hand
-// over to the main menu. Every way the program ends arrives here, as a
-// ProgramEnd or as a ListError of the list store, after the list files on
-// the way have saved themselves; main says its sentence and returns its
-// status.
+// anything else; otherwise make sure the standard descriptors are open, go
+// to the directory of -C, install the signal handlers, make sure the list
+// files exist and agree, and hand over to the command or the main menu. Every way the program ends
+// arrives here, as a ProgramEnd or as a ListError of the list store, after the list files on the
+// way have saved themselves; main says its sentence and returns its status.
 #include <unistd.h>
 
 #include <cerrno>
@@ -41,13 +40,20 @@ bool write_text(int fd, const std::string& text) {
   return true;
 }
 
+// Why the directory of -C cannot be entered.
+std::string directory_clause(int error) {
+  if (error == ENOENT) return "il n'existe pas";
+  if (error == ENOTDIR) return "ce n'est pas un repertoire";
+  return errno_clause(error);
+}
+
 // Writes `sentence` and a line feed on standard error; nothing when empty.
 void say(const std::string& sentence) {
   if (!sentence.empty()) console::say(sentence);
 }
 
 // What every run does before it touches the list files.
-void prepare_process() {
+void prepare_process(const CommandLine& line) {
   // Before any file is opened: a list file must never get the number of a
   // standard stream.
   if (!open_closed_standard_streams()) {
@@ -55,23 +61,56 @@ void prepare_process() {
                 "Un des descripteurs standard est ferme et /dev/null ne peut pas etre ouvert a "
                 "sa place : le programme s'arrete sans toucher aux fichiers de la liste.");
   }
+  if (line.directory && ::chdir(line.directory->c_str()) != 0) {
+    end_program(kExitFiles, "Le repertoire \"" + *line.directory +
+                                "\" de -C n'est pas accessible (" + directory_clause(errno) +
+                                ") : le programme s'arrete sans rien calculer.");
+  }
   signals::install(progress::enabled() ? &progress::tick : nullptr);
 }
 
+// Ends a run that answered with `status`, once its answer is out: a reader
+// that has gone ends it as SIGPIPE would, quietly, and an answer that could
+// not be written is a failure.
+[[noreturn]] void end_answered(int status) {
+  console::out().flush();
+  signals::poll();
+  if (const int error = console::output_error()) {
+    end_program(kExitFiles,
+                std::string("La reponse n'a pas pu etre ecrite sur la sortie standard (") +
+                    errno_clause(error) +
+                    ") ; les nombres premiers calcules restent dans la liste.");
+  }
+  end_program(status);
+}
+
 // Loads the list and runs the menu until the program ends.
-[[noreturn]] void run(const Settings& settings, ConsoleEvents& events) {
-  prepare_process();
+[[noreturn]] void run(const CommandLine& line, ConsoleEvents& events) {
+  prepare_process(line);
   ListStore store(events);
   prepare_list_files(store);
-  run_main_menu(settings, store, events);
+  run_main_menu(line.settings, store, events);
+}
+
+// Loads the list and answers the command.
+[[noreturn]] void answer(const CommandLine& line, ConsoleEvents& events) {
+  if (standard_output_closed()) {
+    end_program(kExitFiles,
+                "La sortie standard est fermee : la reponse ne pourrait pas etre ecrite, le "
+                "programme s'arrete sans rien calculer.");
+  }
+  prepare_process(line);
+  ListStore store(events);
+  prepare_list_files(store);
+  end_answered((*line.command)(store));
 }
 
 // Checks the whole list and reports: status 0 when it is sound or healed.
-[[noreturn]] void verify(ConsoleEvents& events) {
-  prepare_process();
+[[noreturn]] void verify(const CommandLine& line, ConsoleEvents& events) {
+  prepare_process(line);
   ListStore store(events);
   console::out() << verification_report(verify_list(store)) << "\n";
-  end_program(0);
+  end_answered(0);
 }
 
 }  // namespace
@@ -88,8 +127,9 @@ int main(int argc, char** argv) {
   ConsoleEvents events;  // outlives every list file, which reports to it
   ProgramEnd end;
   try {
-    if (line.verify) verify(events);
-    run(line.settings, events);
+    if (line.verify) verify(line, events);
+    if (line.command) answer(line, events);
+    run(line, events);
   } catch (ProgramEnd& caught) {
     end = std::move(caught);
   } catch (const ListError& error) {

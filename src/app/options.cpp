@@ -3,6 +3,7 @@
 #include "app/options.h"
 
 #include <string_view>
+#include <variant>
 
 #include "app/version.h"
 #include "core/program_end.h"
@@ -10,7 +11,7 @@
 namespace {
 
 constexpr std::string_view kUsage =
-    "Usage : premiers [--plafond N] [--help | --version | --verifier]\n"
+    "Usage : premiers [OPTIONS] [COMMANDE ARGUMENTS...]\n"
     "\n"
     "Calcul de nombres premiers par menus numerotes : decomposition en facteurs\n"
     "premiers, liste des nombres premiers avec leurs rangs, nombres premiers entre\n"
@@ -20,6 +21,36 @@ constexpr std::string_view kUsage =
     "courant : liste1.txt (les nombres premiers consecutifs depuis 2) et NN1.txt\n"
     "(leur nombre et le dernier). Le programme les cree s'ils manquent.\n"
     "\n"
+    "Sans commande, le programme ouvre ses menus. Une commande repond seule sur\n"
+    "la sortie standard, un resultat par ligne, puis le programme s'arrete :\n"
+    "  facteurs N...         les facteurs premiers de chaque N, comme factor ;\n"
+    "                        sans N, un nombre par ligne de l'entree standard\n"
+    "                        (premiers facteurs 360   ->  360: 2 2 2 3 3 5)\n"
+    "  premier K             le nombre premier de rang K (premiers premier 1e6)\n"
+    "  rang P                le rang du nombre premier P (premiers rang 7919)\n"
+    "  precedent X           le plus grand nombre premier <= X\n"
+    "                        (premiers precedent 10^6)\n"
+    "  suivant X             le plus petit nombre premier >= X\n"
+    "                        (premiers suivant 2^20)\n"
+    "  compter A B           le nombre de nombres premiers de A a B\n"
+    "                        (premiers compter 1 1e12)\n"
+    "  lister A B [--rangs]  les nombres premiers de A a B, avec leur rang devant\n"
+    "                        si --rangs (premiers lister 100 200)\n"
+    "  ecarts A B G [M]      les suites d'au moins M (2 par defaut) nombres premiers\n"
+    "                        consecutifs d'ecart G entre A et B, une par ligne\n"
+    "                        (premiers ecarts 1 1000 6 3)\n"
+    "  estpremier N          oui (code 0) ou non (code 1) (premiers estpremier 2^89-1)\n"
+    "  decoupages N          chaque decoupage des chiffres de N en nombres premiers\n"
+    "                        (premiers decoupages 2357)\n"
+    "  concatenations A B [--premiers]\n"
+    "                        les nombres de A a B dont les chiffres se decoupent en\n"
+    "                        nombres premiers ; avec --premiers, les nombres premiers\n"
+    "                        qui se decoupent en au moins deux\n"
+    "                        (premiers concatenations 1 100)\n"
+    "  verifier              comme --verifier (premiers verifier)\n"
+    "Les nombres s'ecrivent en chiffres ou en expressions avec + - * ^ et la\n"
+    "notation 1e12, comme 2^89-1 ou 10^15+7.\n"
+    "\n"
     "Options :\n"
     "  --help       affiche cette aide et s'arrete\n"
     "  --version    affiche le nom et la version du programme et s'arrete\n"
@@ -28,13 +59,17 @@ constexpr std::string_view kUsage =
     "  --plafond N  la decomposition [1] et les concatenations [4] n'etendent\n"
     "               pas la liste au-dela de N (de 2 a 9223372036854775807 ; par\n"
     "               defaut 4294967296, ou la fin de la liste si elle va plus loin)\n"
+    "  -C REP       prend les fichiers de la liste dans le repertoire REP\n"
     "\n"
     "Codes de sortie :\n"
-    "  0      --help, --version, ou --verifier quand la liste est saine ou reparee\n"
-    "  1      fin normale : choix [0] ou fin de l'entree\n"
-    "  2      fichier de la liste abime, illisible ou impossible a ecrire\n"
+    "  0      une commande a repondu ; --help, --version, ou --verifier quand la\n"
+    "         liste est saine ou reparee\n"
+    "  1      fin normale : choix [0] ou fin de l'entree ; non de estpremier, rang\n"
+    "         d'un nombre qui n'est pas premier\n"
+    "  2      fichier de la liste abime, illisible ou impossible a ecrire ;\n"
+    "         repertoire de -C inaccessible ; reponse impossible a ecrire\n"
     "  3      un nombre premier au-dela de 2^63 - 1 serait necessaire\n"
-    "  64     option inconnue, valeur invalide ou argument en trop\n"
+    "  64     option ou commande inconnue, valeur invalide ou argument en trop\n"
     "  128+n  arret par le signal n (130 : Ctrl-C, 143 : SIGTERM)\n"
     "\n"
     "Documentation complete : man premiers\n";
@@ -47,6 +82,12 @@ bool is_action(std::string_view argument) {
 
 OptionAnswer refused(std::string sentence) {
   return OptionAnswer{kExitUsage, "", "premiers : " + sentence + "\n" + std::string(kUsage)};
+}
+
+// The refusal of a command or of its arguments: the sentence alone, which
+// says what was wrong, and where the help is.
+OptionAnswer refused_briefly(const std::string& sentence) {
+  return OptionAnswer{kExitUsage, "", "premiers : " + sentence + "\nAide : premiers --help\n"};
 }
 
 // The refusal of `argument`: an unknown option, or anything else.
@@ -70,10 +111,46 @@ std::optional<int64_t> ceiling_value(std::string_view text) {
   return value;
 }
 
+// A command line answered at once with `answer`.
+CommandLine answered(OptionAnswer answer) {
+  CommandLine line;
+  line.answer = std::move(answer);
+  return line;
+}
+
 // The answer that --help or --version asks for.
 OptionAnswer answer_to(std::string_view action) {
   if (action == "--help") return OptionAnswer{0, std::string(kUsage), ""};
   return OptionAnswer{0, "premiers " PREMIERS_VERSION "\n", ""};
+}
+
+// The command `word`, with the arguments that follow it, for `line`.
+CommandLine with_command(CommandLine line, std::string_view word, int argc, const char* const* argv,
+                         int next) {
+  if (word == "verifier") {
+    if (next < argc)
+      return answered(refused_briefly("la commande verifier ne prend pas d'argument."));
+    line.verify = true;
+    return line;
+  }
+  if (!is_command(word)) return answered(unexpected(word));
+  CommandRequest request{word, {}, false, false, line.settings.ceiling};
+  for (int i = next; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (argument == "--rangs") {
+      request.ranks = true;
+    } else if (argument == "--premiers") {
+      request.primes_only = true;
+    } else {
+      request.arguments.push_back(argument);
+    }
+  }
+  std::variant<CommandRun, std::string> prepared = prepare_command(request);
+  if (std::string* sentence = std::get_if<std::string>(&prepared)) {
+    return answered(refused_briefly(*sentence));
+  }
+  line.command = std::move(std::get<CommandRun>(prepared));
+  return line;
 }
 
 }  // namespace
@@ -82,35 +159,41 @@ CommandLine read_command_line(int argc, const char* const* argv) {
   CommandLine line;
   std::string_view action;
   bool ceiling_seen = false;
-  for (int i = 1; i < argc; ++i) {
+  int i = 1;
+  for (; i < argc; ++i) {
     const std::string_view argument = argv[i];
     if (argument == kCeilingOption || argument.starts_with("--plafond=")) {
       if (ceiling_seen)
-        return {refused("option en trop \"" + std::string(argument) + "\"."), false, {}};
+        return answered(refused("option en trop \"" + std::string(argument) + "\"."));
       ceiling_seen = true;
       std::string_view text;
       if (argument == kCeilingOption) {
-        if (i + 1 == argc) return {refused("valeur manquante apres --plafond."), false, {}};
+        if (i + 1 == argc) return answered(refused("valeur manquante apres --plafond."));
         text = argv[++i];
       } else {
         text = argument.substr(kCeilingOption.size() + 1);
       }
       std::optional<int64_t> value = ceiling_value(text);
       if (!value) {
-        return {refused("plafond invalide \"" + std::string(text) +
-                        "\" : un entier de 2 a 9223372036854775807 est attendu."),
-                false,
-                {}};
+        return answered(refused("plafond invalide \"" + std::string(text) +
+                                "\" : un entier de 2 a 9223372036854775807 est attendu."));
       }
       line.settings.ceiling = *value;
+    } else if (argument == "-C") {
+      if (line.directory) return answered(refused("option en trop \"-C\"."));
+      if (i + 1 == argc) return answered(refused("repertoire manquant apres -C."));
+      line.directory = argv[++i];
     } else if (is_action(argument) && action.empty()) {
       action = argument;
     } else if (is_action(argument)) {
-      return {refused("option en trop \"" + std::string(argument) + "\"."), false, {}};
+      return answered(refused("option en trop \"" + std::string(argument) + "\"."));
+    } else if (!argument.starts_with("-") && action.empty()) {
+      break;  // the command
     } else {
-      return {unexpected(argument), false, {}};
+      return answered(unexpected(argument));
     }
   }
+  if (i < argc) return with_command(std::move(line), argv[i], argc, argv, i + 1);
   if (action == "--verifier") line.verify = true;
   if (!action.empty() && !line.verify) line.answer = answer_to(action);
   return line;

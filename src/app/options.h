@@ -1,14 +1,18 @@
-// The command line. The program takes --help, --version or --verifier, and
-// --plafond N before or after them: the first two are answered, and so is
-// any wrong argument, before anything opens or creates a list file. Without
-// any of them the program runs its menus; with --verifier it checks the
-// whole list.
+// The command line: `premiers [OPTIONS] [COMMAND ARGUMENTS...]`. The options
+// are --help, --version or --verifier, --plafond N and -C DIR: the first two
+// are answered, and so is any wrong argument or command, before anything
+// opens or creates a list file. Without a command or an action the program
+// runs its menus; with --verifier (or the command verifier) it checks the
+// whole list; with a command it answers it. After the command's word come
+// its arguments, and the options --rangs and --premiers of the commands
+// that take them.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
 
+#include "command/command.h"
 #include "primelist/walk_end.h"
 
 // What the command line makes the program do instead of running its menus.
@@ -27,8 +31,12 @@ struct Settings {
 struct CommandLine {
   // The answer, when the command line is answered instead of run.
   std::optional<OptionAnswer> answer;
-  bool verify = false;  // --verifier
+  bool verify = false;  // --verifier, or the command verifier
   Settings settings;
+  // -C DIR: the directory of the list files, instead of the current one.
+  std::optional<std::string> directory;
+  // The command to answer instead of running the menus (command/command.h).
+  std::optional<CommandRun> command;
 };
 
 // Reads the arguments argv[1] to argv[argc - 1].

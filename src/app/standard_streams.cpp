@@ -18,3 +18,5 @@ bool open_closed_standard_streams() {
   }
   return true;
 }
+
+bool standard_output_closed() { return ::fcntl(STDOUT_FILENO, F_GETFD) == -1 && errno == EBADF; }

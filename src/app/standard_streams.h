@@ -7,3 +7,7 @@
 // Opens /dev/null on every standard descriptor that is closed. Returns false
 // when one stays closed (no /dev/null): no list file may be opened then.
 bool open_closed_standard_streams();
+
+// Whether standard output is closed (before open_closed_standard_streams):
+// an answer written there would be lost.
+bool standard_output_closed();

@@ -31,16 +31,20 @@ bool print_split(const SplitTable& split) {
 
 }  // namespace
 
+int64_t each_split(const NTL::ZZ& n, PieceTests& tests, const SplitTable::SplitVisitor& visit) {
+  SplitTable table(SplitTable::digit_count(n));
+  table.build(n, tests);
+  return table.enumerate(visit);
+}
+
 void concatN(int64_t ceiling, const ListStore& store, PieceTesting testing) {
   PrimeTests walks(ceiling, store);
   // One number's pieces are too few to pay for a sieve.
   std::unique_ptr<PieceTests> tests = make_piece_tests(testing, walks, 0);
   for (int recalc = 1; recalc == 1;) {
     NTL::ZZ P2 = ask_big_number(kNumberPrompt, Zero::refused);
-    SplitTable table(SplitTable::digit_count(P2));
-    table.build(P2, *tests);
     console::out() << "\n  Pour  " << P2 << " : ";
-    int64_t w1 = table.enumerate(print_split);
+    int64_t w1 = each_split(P2, *tests, print_split);
     console::out() << kCountText << w1 << kSelfText;
     recalc = ask_choice(Mode::yes_no, kAgainPrompt);
   }

@@ -16,14 +16,14 @@
 
 namespace {
 
-struct Search {
+struct Asked {
   NTL::ZZ debu;     // lower bound
   NTL::ZZ fin;      // upper bound
   bool count_only;  // the total alone, without the list
 };
 
-Search ask_search() {
-  Search search{NTL::ZZ(1), NTL::ZZ(0), false};
+Asked ask_search() {
+  Asked search{NTL::ZZ(1), NTL::ZZ(0), false};
   while (search.debu > search.fin) {
     search.debu = ask_big_number("\n \t Limite inferieure ? : ", Zero::refused);
     console::out() << " \n  ";
@@ -49,10 +49,10 @@ void print_total(int64_t w2, bool primes_only) {
 // qualifying numbers. `span` is the number of numbers in the range, for the
 // progress line.
 template <class Number>
-int64_t examine_range(const Number& debu, const Number& fin, bool count_only, bool primes_only,
-                      PieceTests& tests, SplitTable& table, double span) {
+int64_t examine_range(const Number& debu, const Number& fin, const ConcatSearch& search,
+                      PieceTests& tests, SplitTable& table, double span, const ConcatFound& found) {
   // A prime is a split of itself: choice 3 wants a second split.
-  const int64_t threshold = primes_only ? 2 : 1;
+  const int64_t threshold = search.primes_only ? 2 : 1;
   int64_t w2 = 0;
   progress::RangeScan shown;
   uint64_t done = 0;
@@ -62,12 +62,12 @@ int64_t examine_range(const Number& debu, const Number& fin, bool count_only, bo
     if (done % 1024 == 0) shown.reached(static_cast<double>(done) / span);
     ++done;
     signals::poll();
-    if (!primes_only || tests.is_prime(n)) {
+    if (!search.primes_only || tests.is_prime(n)) {
       table.build(n, tests);
-      const int64_t w1 = table.count(count_only ? threshold : INT64_MAX);
+      const int64_t w1 = table.count(search.full_counts ? INT64_MAX : threshold);
       if (w1 >= threshold) {
         ++w2;
-        if (!count_only) console::out() << table.number() << "[" << w1 << "]  ";
+        if (found) found(table.number(), w1);
       }
     }
     if (n == fin) break;  // fin may be the largest machine word
@@ -77,29 +77,41 @@ int64_t examine_range(const Number& debu, const Number& fin, bool count_only, bo
 
 }  // namespace
 
-void Nconcat(bool primes_only, int64_t ceiling, const ListStore& store, PieceTesting testing) {
-  PrimeTests walks(ceiling, store);
-  Search search = ask_search();
+int64_t search_concatenations(const ConcatSearch& search, PrimeTests& walks, PieceTesting testing,
+                              const ConcatFound& found) {
   const bool machine = NTL::NumBits(search.fin) <= 64;
   // No piece of the range exceeds its upper bound.
   std::unique_ptr<PieceTests> tests = make_piece_tests(
       testing, walks, machine ? NTL::to_ulong(search.fin) : UINT64_MAX);
   SplitTable table(SplitTable::digit_count(search.fin));
+  const double span = NTL::to_double(search.fin - search.debu + 1);
+  if (machine) {
+    return examine_range<uint64_t>(NTL::to_ulong(search.debu), NTL::to_ulong(search.fin), search,
+                                   *tests, table, span, found);
+  }
+  return examine_range<NTL::ZZ>(search.debu, search.fin, search, *tests, table, span, found);
+}
+
+void Nconcat(bool primes_only, int64_t ceiling, const ListStore& store, PieceTesting testing) {
+  PrimeTests walks(ceiling, store);
+  const Asked asked = ask_search();
   console::Writer& out = console::out();
   // KEPT AS WRITTEN, here and below: the program's own texts, misspellings
   // ("convienent", "concanetations") and blanks included.
-  if (!search.count_only) {
-    out << " \n \n \t Entre " << search.debu << " et " << search.fin
+  if (!asked.count_only) {
+    out << " \n \n \t Entre " << asked.debu << " et " << asked.fin
         << "   les  nombres qui convienent sont : ";
   }
-  const double span = NTL::to_double(search.fin - search.debu + 1);
-  int64_t w2 = machine
-                   ? examine_range<uint64_t>(NTL::to_ulong(search.debu), NTL::to_ulong(search.fin),
-                                             search.count_only, primes_only, *tests, table, span)
-                   : examine_range<NTL::ZZ>(search.debu, search.fin, search.count_only, primes_only,
-                                            *tests, table, span);
+  ConcatFound shown;
+  if (!asked.count_only) {
+    shown = [&out](std::string_view number, int64_t splits) {
+      out << number << "[" << splits << "]  ";
+    };
+  }
+  const ConcatSearch search{asked.debu, asked.fin, primes_only, !asked.count_only};
+  const int64_t w2 = search_concatenations(search, walks, testing, shown);
   print_total(w2, primes_only);
-  if (!search.count_only) {
+  if (!asked.count_only) {
     out << " \n \t Entre crochet apres chaque nombre : l'effectif des concanetations "
            "differentes possibles. "
         << " \n \t Un nombre premier etant comptabilise comme une concanetation de lui meme. "

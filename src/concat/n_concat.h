@@ -3,7 +3,11 @@
 // at least two primes ([3]), listed with their counts of splits or counted.
 #pragma once
 
+#include <NTL/ZZ.h>
+
 #include <cstdint>
+#include <functional>
+#include <string_view>
 
 #include "concat/piece_tests.h"
 #include "primelist/list_store.h"
@@ -16,3 +20,20 @@
 // list reports to the store's events.
 void Nconcat(bool primes_only, int64_t ceiling, const ListStore& store = ListStore(),
              PieceTesting testing = PieceTesting::walk_to_extend);
+
+// One search over [debu, fin] (1 <= debu <= fin): of the numbers whose
+// digits split into primes, or of the primes with a second split
+// (`primes_only`). Each qualifying number is handed to `found` (when set)
+// with its number of splits: all of them with `full_counts`, otherwise
+// counted only as far as it takes to qualify.
+struct ConcatSearch {
+  NTL::ZZ debu;
+  NTL::ZZ fin;
+  bool primes_only;
+  bool full_counts;
+};
+using ConcatFound = std::function<void(std::string_view number, int64_t splits)>;
+// Returns the number of qualifying numbers. The pieces are tested through
+// `walks` in the way `testing` says.
+int64_t search_concatenations(const ConcatSearch& search, PrimeTests& walks, PieceTesting testing,
+                              const ConcatFound& found);

@@ -1,21 +1,13 @@
-// The dialogue of the factorisation: the prompts, the printed result and the
-// list bookkeeping of one factorisation (lock, growth, header). The factors
-// come from the library (core/factor_library.h), and the list grows as trial
-// division (trial_division.h) would have grown it, up to the ceiling.
+// The dialogue of the factorisation: the prompts and the printed result of
+// each factorisation (factorise.h).
 #include "factor/decomp.h"
 
 #include <string>
 
-#include "core/big_decimal.h"
-#include "core/factor_library.h"
-#include "core/saturated.h"
-#include "factor/walk_bound.h"
+#include "factor/factorise.h"
 #include "primelist/list_file.h"
-#include "primelist/unit.h"
-#include "primelist/walk_end.h"
 #include "ui/console.h"
 #include "ui/controle.h"
-#include "ui/progress.h"
 
 namespace {
 
@@ -41,38 +33,14 @@ void print_result(const NTL::ZZ& n, const std::vector<BigPrimePower>& factors) {
   }
 }
 
-// Said at a terminal when the ceiling held the list back, on a line of its
-// own after the result.
-void tell_ceiling(const WalkEnd& end, const NTL::ZZ& bound) {
-  console::out().flush();
-  console::tell("\nLa liste s'arrete au plafond de " + std::to_string(end.ceiling) +
-                " : la division par essais l'aurait prolongee jusqu'au premier nombre premier "
-                "superieur ou egal a " +
-                big_to_decimal(bound) + ".");
-}
-
-std::vector<BigPrimePower> factors_of(const NTL::ZZ& n) {
-  console::out().flush();
-  progress::FactorSearch shown(static_cast<long>(big_to_decimal(n).size()));
-  return factor_completely(n);
-}
-
 // One number: factorised without holding the list, which then grows under
 // the lock as the walk would have grown it. Returns the answer to the
 // question that follows (1: another number).
 int factorise_one(ListFile& list, int64_t ceiling) {
   const NTL::ZZ n = ask_big_number(kNumberPrompt, Zero::refused);
-  const std::vector<BigPrimePower> factors = factors_of(n);
-  const NTL::ZZ bound = trial_division_bound(factors);
-
-  WalkEnd end;
-  {
-    Unit unit(list);
-    end = grow_to_walk_end(list, unit.header(), saturated(bound), ceiling);
-    print_result(n, factors);
-  }
-  if (!end.reached) tell_ceiling(end, bound);
-
+  const Factorisation done = factorise(list, n, ceiling);
+  print_result(n, done.factors);
+  tell_ceiling(done);
   return ask_choice(Mode::yes_no, kAgainPrompt);
 }
 

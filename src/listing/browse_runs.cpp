@@ -1,31 +1,34 @@
-// Browse query [5]: runs of consecutive primes with a fixed difference. A run
-// of consecutive primes whose successive differences all equal d is an
-// arithmetic progression, so the current run is kept as its first prime, its
-// first rank and its length: nothing grows with the length of a run.
+// Browse query [5]: the runs of consecutive primes with a fixed difference
+// (runs.h), each printed with the ordinal of its first pair.
 #include <cstdint>
 
 #include "listing/browse_ask.h"
 #include "listing/browse_queries.h"
 #include "listing/ranked_entry.h"
 #include "listing/ranked_reader.h"
+#include "listing/runs.h"
 #include "ui/console.h"
 
 namespace {
 
-struct Run {
-  int64_t first_rank;
-  int64_t first_prime;
-  int64_t length;  // number of primes
-};
+class PrintedRuns : public RunSink {
+ public:
+  explicit PrintedRuns(int64_t difference) : difference_(difference) {}
 
-// The line of a run that has just reached the minimum length: the ordinal of
-// its first pair among the `pairs` met so far, then its primes.
-void print_run(const Run& run, int64_t difference, int64_t pairs) {
-  console::out() << " \n    " << pairs - run.length + 2 << "  :  ";
-  for (int64_t i = 0; i < run.length; ++i) {
-    print_entry(run.first_rank + i, run.first_prime + i * difference);
+  // The ordinal of the run's first pair among the `pairs` met so far, then
+  // its primes.
+  void reached(const Run& run, int64_t pairs) override {
+    console::out() << " \n    " << pairs - run.length + 2 << "  :  ";
+    for (int64_t i = 0; i < run.length; ++i) {
+      print_entry(run.first_rank + i, run.first_prime + i * difference_);
+    }
   }
-}
+
+  void extended(int64_t rank, int64_t prime) override { print_entry(rank, prime); }
+
+ private:
+  int64_t difference_;
+};
 
 }  // namespace
 
@@ -40,21 +43,6 @@ void show_runs(ListFile& list, Header recorded) {
   reader.go_to_first_at_least(values.low);
   console::out() << " \n \n "
                  << " \n \n ";
-  Run run{reader.rank(), reader.prime(), 1};
-  int64_t pairs = 0;  // pairs with the difference met since the search began
-  // The pair (p, q) of consecutive primes lies within the bounds while q does.
-  while (reader.prime() < values.high) {
-    int64_t p = reader.prime();
-    reader.advance();
-    int64_t q = reader.prime();
-    if (q > values.high) return;
-    if (q - p == difference) {
-      ++run.length;
-      ++pairs;
-      if (run.length == minimum) print_run(run, difference, pairs);
-      if (run.length > minimum) print_entry(reader.rank(), q);
-    } else {
-      run = Run{reader.rank(), q, 1};
-    }
-  }
+  PrintedRuns printed(difference);
+  find_runs(reader, values.high, difference, minimum, printed);
 }

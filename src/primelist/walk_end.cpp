@@ -33,21 +33,25 @@ int64_t last_prime_under(int64_t ceiling) {
   return static_cast<int64_t>(n);
 }
 
-WalkEnd grow_to_walk_end(ListFile& list, Header& header, int64_t from, int64_t ceiling) {
-  WalkEnd end{true, std::max(ceiling, header.last)};
-  int64_t target = 0;  // the last prime the list must hold
-  if (from <= end.ceiling) {
+WalkPlan plan_walk_end(const Header& header, int64_t from, int64_t ceiling) {
+  WalkPlan plan{WalkEnd{true, std::max(ceiling, header.last)}, 0};
+  if (from <= plan.end.ceiling) {
     auto n = static_cast<uint64_t>(std::max<int64_t>(from, 2));
-    while (n <= static_cast<uint64_t>(end.ceiling) && !is_prime_64(n)) ++n;
-    target = static_cast<int64_t>(n);
+    while (n <= static_cast<uint64_t>(plan.end.ceiling) && !is_prime_64(n)) ++n;
+    plan.target = static_cast<int64_t>(n);
   }
-  if (from > end.ceiling || target > end.ceiling) {
-    end.reached = false;
-    target = last_prime_under(end.ceiling);
+  if (from > plan.end.ceiling || plan.target > plan.end.ceiling) {
+    plan.end.reached = false;
+    plan.target = last_prime_under(plan.end.ceiling);
   }
-  if (target <= header.last) return end;
-  GrowthReport report(list.events(), header.last, target);
-  grow(list, header, GrowthGoal{INT64_MAX, target - 1}, nullptr);
+  return plan;
+}
+
+WalkEnd grow_to_walk_end(ListFile& list, Header& header, int64_t from, int64_t ceiling) {
+  const WalkPlan plan = plan_walk_end(header, from, ceiling);
+  if (plan.target <= header.last) return plan.end;
+  GrowthReport report(list.events(), header.last, plan.target);
+  grow(list, header, GrowthGoal{INT64_MAX, plan.target - 1}, nullptr);
   list.commit(header);
-  return end;
+  return plan.end;
 }

@@ -23,6 +23,15 @@ struct WalkEnd {
   int64_t ceiling = 0;
 };
 
+// Where the growth of one walk goes on the list described by `header`: the
+// end it reaches, and the last prime the list must then hold (nothing to do
+// when the list already holds it).
+struct WalkPlan {
+  WalkEnd end;
+  int64_t target;
+};
+WalkPlan plan_walk_end(const Header& header, int64_t from, int64_t ceiling);
+
 // Grows the list described by `header` (under the lock, kept up to date) as
 // a walk whose last divisor is the first prime at or above `from` grows it:
 // through that prime, or through the primes up to the ceiling when that

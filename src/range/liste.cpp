@@ -1,6 +1,6 @@
-// The dialogue of the primes between two bounds: the prompts, then one scan
-// of the range under the list's lock (range/scan.h), each prime printed as
-// the scan finds it, and the count.
+// The dialogue of the primes between two bounds: the prompts, then the
+// primes of the range (between.h), each printed as it is found, and the
+// count.
 #include "range/liste.h"
 
 #include <cstdint>
@@ -8,9 +8,7 @@
 #include <optional>
 
 #include "primelist/list_file.h"
-#include "primelist/unit.h"
-#include "range/formula_count.h"
-#include "range/scan.h"
+#include "range/between.h"
 #include "ui/console.h"
 #include "ui/controle.h"
 
@@ -41,7 +39,6 @@ Bounds ask_bounds() {
 
 void liste(const ListStore& store) {
   std::optional<ListFile> file(std::in_place, ListFile::Mode::read_append, store);
-  ListFile& list = *file;
   console::out() << " \n ";
   const Bounds bounds = ask_bounds();
   const bool count_only = ask_choice(Mode::yes_no, kDisplayPrompt) == 1;
@@ -49,22 +46,10 @@ void liste(const ListStore& store) {
     console::out() << " \n \n \t  Entre ces limites, les nombres premiers sont : ";
   }
 
-  ScanResult result;
-  if (count_only && formula_is_cheaper(bounds.lo, bounds.hi)) {
-    {
-      // The list is grown and saved first: the count reaches no safe point.
-      Unit unit(list);
-      grow_as_walks_would(list, unit.header(), bounds.lo, bounds.hi);
-    }
-    file.reset();  // its buffers go before the library takes memory of its own
-    result.count = count_by_formula(bounds.lo, bounds.hi);
-  } else {
-    // Count-only mode passes no callback, so that the scan counts whole windows.
-    PrimeCallback show;
-    if (!count_only) show = [](int64_t prime) { console::out() << " " << prime << " , "; };
-    Unit unit(list);
-    result = scan_range(list, unit.header(), bounds.lo, bounds.hi, show);
-  }
+  // Count-only mode passes no callback, so that the scan counts whole windows.
+  PrimeCallback show;
+  if (!count_only) show = [](int64_t prime) { console::out() << " " << prime << " , "; };
+  const ScanResult result = primes_between(file, bounds.lo, bounds.hi, show);
 
   console::out() << " \n \n \t  Il y a  " << result.count
                  << "  nombres premiers entre ces limites. \n \n \n ";

@@ -34,6 +34,7 @@ const char* in_data = in_buf;  // unread input is in_data[in_pos, in_len)
 size_t in_pos = 0;
 size_t in_len = 0;
 uint64_t lines_returned = 0;
+int output_errno = 0;  // why a write to standard output first failed
 
 void write_all(const char* data, size_t size) {
   if (captured != nullptr) {
@@ -46,15 +47,21 @@ void write_all(const char* data, size_t size) {
     // Nobody reads the output any more (a pipe into `head` that has ended):
     // the program ends as a SIGPIPE would end it, its list saved.
     if (n < 0 && errno == EPIPE) signals::raise(SIGPIPE);
-    if (n <= 0) return;  // standard output is gone: nobody is left to read it
+    if (n <= 0) {
+      // Standard output is gone: nobody is left to read it.
+      if (output_errno == 0) output_errno = n < 0 ? errno : ENOSPC;
+      return;
+    }
     data += n;
     size -= static_cast<size_t>(n);
   }
 }
 
-// Refills the input buffer; false at end of input.
+// Refills the input buffer; false at end of input. What waits in the output
+// buffer goes out before the program waits for input.
 bool fill() {
   if (redirected) return false;  // the whole redirected input is loaded at once
+  out().flush();
   for (;;) {
     ssize_t n = ::read(STDIN_FILENO, in_buf, kInBytes);
     if (n < 0 && errno == EINTR) continue;
@@ -168,6 +175,16 @@ bool ask(std::string_view prompt, std::string& line) {
   return true;
 }
 
+bool read_record(std::string& line) {
+  {
+    signals::Waiting waiting;
+    if (!read_buffered(line)) return false;
+  }
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  ++lines_returned;
+  return true;
+}
+
 bool person_at_terminal() {
   static const bool person = ::isatty(STDIN_FILENO) == 1 && ::isatty(STDERR_FILENO) == 1;
   return person && !redirected;
@@ -189,6 +206,8 @@ void say(std::string_view text) {
 }
 
 uint64_t lines_read() { return lines_returned; }
+
+int output_error() { return output_errno; }
 
 void redirect(std::string_view input, std::string* output) {
   out().flush();

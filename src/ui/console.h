@@ -44,6 +44,11 @@ void discard_typeahead();
 // first. Returns false at end of input.
 bool read_line(std::string& line);
 
+// Reads one line of data as read_line does, without a prompt: the output
+// is flushed only before the program waits for more input, so that answers
+// to many lines at hand go out in large writes.
+bool read_record(std::string& line);
+
 // Writes `prompt` and reads one line as read_line does. When standard input
 // and output are terminals, the line can be edited and earlier lines recalled
 // (ui/line_editor.h); the prompt's bytes are the same either way.
@@ -62,6 +67,10 @@ void tell(std::string_view text);
 // reads it: the program's reports and the sentence it ends with. Nothing
 // more can be said when standard error is closed.
 void say(std::string_view text);
+
+// Why a write to standard output failed (its errno), or 0 while none has:
+// what was written then is lost.
+int output_error();
 
 // How many lines read_line and ask have returned so far.
 uint64_t lines_read();

@@ -1,0 +1,24 @@
+// The numbers of the commands' answers, written to the console's one
+// buffered writer, built in place.
+#pragma once
+
+#include <cstdint>
+
+#include "core/number_text.h"
+#include "ui/console.h"
+
+// The digits of `value` (never negative).
+inline void answer_digits(int64_t value) {
+  console::Writer& out = console::out();
+  char* at = out.room(20);
+  out.wrote(at + write_decimal(static_cast<uint64_t>(value), at));
+}
+
+// `value` on a line of its own.
+inline void answer_line(int64_t value) {
+  console::Writer& out = console::out();
+  char* at = out.room(21);
+  at += write_decimal(static_cast<uint64_t>(value), at);
+  *at++ = '\n';
+  out.wrote(at);
+}

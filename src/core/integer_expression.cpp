@@ -1,0 +1,121 @@
+// A recursive-descent reader over the text, one function per level of
+// precedence. Sizes are checked before each product and power, so that a
+// short expression such as 9^9^9 is refused at once instead of filling the
+// memory.
+#include "core/integer_expression.h"
+
+#include "core/big_decimal.h"
+#include "core/number_text.h"
+
+namespace {
+
+class Reader {
+ public:
+  explicit Reader(std::string_view text) : text_(text) {}
+
+  std::optional<NTL::ZZ> whole() {
+    std::optional<NTL::ZZ> value = sum();
+    skip_blanks();
+    if (!value || pos_ != text_.size()) return std::nullopt;
+    return value;
+  }
+
+ private:
+  void skip_blanks() {
+    while (pos_ < text_.size() && (text_[pos_] == ' ' || text_[pos_] == '\t')) ++pos_;
+  }
+
+  // The next character after blanks, consumed when it is `c`.
+  bool take(char c) {
+    skip_blanks();
+    if (pos_ == text_.size() || text_[pos_] != c) return false;
+    ++pos_;
+    return true;
+  }
+
+  std::optional<NTL::ZZ> sum() {
+    std::optional<NTL::ZZ> value = product();
+    while (value) {
+      const bool plus = take('+');
+      if (!plus && !take('-')) break;
+      std::optional<NTL::ZZ> term = product();
+      if (!term) return std::nullopt;
+      if (plus) {
+        *value += *term;
+      } else {
+        *value -= *term;
+      }
+      if (NTL::NumBits(*value) > kMaxExpressionBits) return std::nullopt;
+    }
+    return value;
+  }
+
+  std::optional<NTL::ZZ> product() {
+    std::optional<NTL::ZZ> value = power();
+    while (value && take('*')) {
+      std::optional<NTL::ZZ> factor = power();
+      if (!factor || NTL::NumBits(*value) + NTL::NumBits(*factor) > kMaxExpressionBits + 1) {
+        return std::nullopt;
+      }
+      *value *= *factor;
+    }
+    return value;
+  }
+
+  // A term, raised from the right: 2^3^2 is 2^9.
+  std::optional<NTL::ZZ> power() {
+    std::optional<NTL::ZZ> base = number();
+    if (!base || !take('^')) return base;
+    std::optional<NTL::ZZ> exponent = power();
+    if (!exponent) return std::nullopt;
+    return raised(*base, *exponent);
+  }
+
+  // base^exponent, when it stays within the size bound.
+  static std::optional<NTL::ZZ> raised(const NTL::ZZ& base, const NTL::ZZ& exponent) {
+    if (NTL::IsZero(exponent) || NTL::IsOne(base) || NTL::IsZero(base)) {
+      return NTL::IsZero(exponent) ? NTL::ZZ(1) : base;
+    }
+    // Beyond this exponent, base^exponent has more than the bound's bits.
+    const long bits = NTL::NumBits(base) - 1;  // base >= 2 here: at least 1
+    if (exponent > kMaxExpressionBits / bits) return std::nullopt;
+    return NTL::power(base, NTL::to_long(exponent));
+  }
+
+  // Digits, and "e" and digits after them: 1e12 is 1 * 10^12.
+  std::optional<NTL::ZZ> number() {
+    skip_blanks();
+    std::optional<NTL::ZZ> mantissa = digits();
+    if (!mantissa || pos_ == text_.size() || (text_[pos_] != 'e' && text_[pos_] != 'E')) {
+      return mantissa;
+    }
+    ++pos_;
+    std::optional<NTL::ZZ> exponent = digits();
+    if (!exponent) return std::nullopt;
+    std::optional<NTL::ZZ> scale = raised(NTL::ZZ(10), *exponent);
+    if (!scale || NTL::NumBits(*mantissa) + NTL::NumBits(*scale) > kMaxExpressionBits + 1) {
+      return std::nullopt;
+    }
+    return *mantissa * *scale;
+  }
+
+  // A run of decimal digits, right where the reader stands.
+  std::optional<NTL::ZZ> digits() {
+    const size_t start = pos_;
+    while (pos_ < text_.size() && is_digit(text_[pos_])) ++pos_;
+    if (pos_ == start) return std::nullopt;
+    // Digits alone are at most about 3.3 bits each: refused before the
+    // conversion when even their count says too many.
+    if (static_cast<long>(pos_ - start) > kMaxExpressionBits / 3 + 1) return std::nullopt;
+    NTL::ZZ value = big_from_decimal(text_.substr(start, pos_ - start));
+    if (NTL::NumBits(value) > kMaxExpressionBits) return std::nullopt;
+    return value;
+  }
+
+  std::string_view text_;
+  size_t pos_ = 0;
+};
+
+}  // namespace
+
+std::optional<NTL::ZZ> evaluate_expression(std::string_view text) { return Reader(text).whole(); }

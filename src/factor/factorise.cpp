@@ -1,0 +1,49 @@
+#include "factor/factorise.h"
+
+#include <string>
+
+#include "core/big_decimal.h"
+#include "core/saturated.h"
+#include "factor/walk_bound.h"
+#include "primelist/list_file.h"
+#include "primelist/peek_header.h"
+#include "primelist/unit.h"
+#include "ui/console.h"
+#include "ui/progress.h"
+
+namespace {
+
+std::vector<BigPrimePower> factors_of(const NTL::ZZ& n) {
+  console::out().flush();
+  progress::FactorSearch shown(static_cast<long>(big_to_decimal(n).size()));
+  return factor_completely(n);
+}
+
+}  // namespace
+
+Factorisation factorise(ListFile& list, const NTL::ZZ& n, int64_t ceiling) {
+  Factorisation done;
+  done.factors = factors_of(n);
+  done.bound = trial_division_bound(done.factors);
+  const int64_t from = saturated(done.bound);
+  // The list only grows: when it already holds the walk's reach, as it
+  // mostly does for a run of small numbers, nothing needs the lock.
+  const Header seen = peek_header(list);
+  const WalkPlan plan = plan_walk_end(seen, from, ceiling);
+  if (plan.target <= seen.last) {
+    done.end = plan.end;
+    return done;
+  }
+  Unit unit(list);
+  done.end = grow_to_walk_end(list, unit.header(), from, ceiling);
+  return done;
+}
+
+void tell_ceiling(const Factorisation& done) {
+  if (done.end.reached) return;
+  console::out().flush();
+  console::tell("\nLa liste s'arrete au plafond de " + std::to_string(done.end.ceiling) +
+                " : la division par essais l'aurait prolongee jusqu'au premier nombre premier "
+                "superieur ou egal a " +
+                big_to_decimal(done.bound) + ".");
+}

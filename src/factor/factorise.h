@@ -1,0 +1,29 @@
+// One factorisation with its list bookkeeping: the factors come from the
+// library (core/factor_library.h), then the list grows under the lock as
+// trial division's walk over the number would have grown it, up to the
+// ceiling. The menu [1] and the command facteurs both go through it.
+#pragma once
+
+#include <NTL/ZZ.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "core/factor_library.h"
+#include "primelist/walk_end.h"
+
+class ListFile;
+
+struct Factorisation {
+  std::vector<BigPrimePower> factors;  // increasing; none for 1
+  NTL::ZZ bound;                       // where the walk would take its last divisor
+  WalkEnd end;                         // how far the list followed it
+};
+
+// Factorises n >= 1 without holding the list (the progress line tells the
+// search), then grows `list` in a unit of work of its own.
+Factorisation factorise(ListFile& list, const NTL::ZZ& n, int64_t ceiling);
+
+// Said at a terminal, on a line of its own, when the ceiling held the list
+// back from where the walk would have taken it.
+void tell_ceiling(const Factorisation& done);

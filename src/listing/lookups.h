@@ -1,0 +1,41 @@
+// One prime found by its rank or its value, as the listing answers it: from
+// the recorded primes (the browsing of [*]) when the question lies within the
+// list, after growing the list (the =K and =-K commands of [2]) when it lies
+// beyond; and the primes of a range with their ranks, or its runs with a
+// fixed difference, from the recorded primes once the list reaches the
+// range's end. The shell's commands premier, rang, precedent, suivant,
+// lister --rangs and ecarts.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "listing/runs.h"
+#include "primelist/list_store.h"
+
+struct RankedPrime {
+  int64_t rank;
+  int64_t prime;
+};
+
+// The prime of rank `rank` (at least 1).
+RankedPrime prime_of_rank(const ListStore& store, int64_t rank);
+// The largest prime at or below `bound` (at least 2).
+RankedPrime last_prime_at_most(const ListStore& store, int64_t bound);
+// The smallest prime at or above `bound` (at least 1).
+RankedPrime first_prime_at_least(const ListStore& store, int64_t bound);
+
+// Grows the list, when it falls short, until its last prime is at least
+// `value`: the queries over recorded primes then cover every prime up to it.
+// Returns the number of recorded primes.
+int64_t list_through(const ListStore& store, int64_t value);
+
+// Every prime of [low, high] (1 <= low <= high) with its rank, in increasing
+// order, the list grown through `high` first.
+void each_ranked_prime(const ListStore& store, int64_t low, int64_t high,
+                       const std::function<void(int64_t rank, int64_t prime)>& visit);
+
+// The runs of find_runs (runs.h) among the primes of [low, high], the list
+// grown through `high` first.
+void runs_between(const ListStore& store, int64_t low, int64_t high, int64_t difference,
+                  int64_t minimum, RunSink& sink);
