@@ -11,9 +11,9 @@
 # premiers and the reference programs of bench/ (literal_grow, memory_trial,
 # concat_reference)
 # are the ones CMake builds in build/ (make build, or make bench, which builds
-# first). A run that ends with an unexpected status (premiers ends with 1, the
-# references with 0) stops the benchmark with a message naming the workload;
-# no time is recorded for it.
+# first). A run that ends with an unexpected status (premiers' menus end with
+# 1, its shell commands and the references with 0) stops the benchmark with a
+# message naming the workload; no time is recorded for it.
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
@@ -106,17 +106,17 @@ measure() {
   PEAK_KIB=$peak
 }
 
-# pair WORKLOAD TEMPLATE INPUT COMMAND PEER_TEMPLATE PEER_INPUT PEER_COMMAND:
-# runs premiers' command (expected to end with status 1) and its reference
-# (expected to end with 0) alternately, REPS times each, so that both meet the
-# same moments of a noisy machine; sets OURS_MEDIAN, PEER_MEDIAN and PEAK_KIB
-# (premiers' peak).
-pair() {
-  local workload=$1; shift
+# pair_status STATUS WORKLOAD TEMPLATE INPUT COMMAND PEER_TEMPLATE PEER_INPUT
+# PEER_COMMAND: runs premiers' command (expected to end with STATUS) and its
+# reference (expected to end with 0) alternately, REPS times each, so that
+# both meet the same moments of a noisy machine; sets OURS_MEDIAN, PEER_MEDIAN
+# and PEAK_KIB (premiers' peak).
+pair_status() {
+  local status=$1 workload=$2; shift 2
   local ours="" peer="" peak=0 result
   for _ in $(seq "$REPS"); do
     fresh "$WORK/run" "$1"
-    result=$(once "$workload" 1 "$WORK/run" "$2" sh -c "exec $3") || exit 1
+    result=$(once "$workload" "$status" "$WORK/run" "$2" sh -c "exec $3") || exit 1
     ours="$ours ${result% *}"
     [ "${result#* }" -gt "$peak" ] && peak=${result#* }
     fresh "$WORK/run" "$4"
@@ -127,6 +127,11 @@ pair() {
   PEER_MEDIAN=$(median_of "${peer# }")
   PEAK_KIB=$peak
 }
+
+# pair WORKLOAD TEMPLATE INPUT COMMAND PEER_TEMPLATE PEER_INPUT PEER_COMMAND:
+# pair_status for premiers' menus, which end with status 1 (a shell command,
+# premiers [OPTIONS] COMMAND ARGUMENTS, ends with 0: pair_status 0).
+pair() { pair_status 1 "$@"; }
 
 # check_share WORKLOAD K SECONDS: a row with the time the check of the first K
 # listed primes takes by itself (bench/check_cost) against the workload's
@@ -351,7 +356,58 @@ for _ in $(seq "$REPS"); do
 done
 row "$name" "$(median_of "${ours# }")" "primesieve --print into a file" \
   "$(median_of "${peer# }")" "$peak"
-rm -rf "$TOP" "$KILLED"
+
+# W12 the shell commands (premiers [--plafond N] COMMAND ARGUMENTS, status 0
+# on an answer), each against the program a person would run instead.
+# premier K on the list of 50,000,000 primes of W9: a lookup at the list's
+# top, against primesieve finding the same prime from nothing.
+name="W12 premier 50000000, list of 50,000,000 primes"
+pair_status 0 "$name" "$TOP" "$EMPTY" "$BIN premier 50000000" "" "$EMPTY" "$nth_ref"
+row "$name" "$OURS_MEDIAN" "primesieve -n" "$PEER_MEDIAN" "$PEAK_KIB"
+# compter over [1, 10^12] from fresh files: the list grows to the first prime
+# above 10^6, then the count is by formula; primecount on all its threads, as
+# in W8.
+name="W12 compter 1 1e12, fresh files"
+pair_status 0 "$name" "" "$EMPTY" "$BIN compter 1 1e12" "" "$EMPTY" "primecount 1e12"
+row "$name" "$OURS_MEDIAN" "primecount" "$PEER_MEDIAN" "$PEAK_KIB"
+# lister over [1, 10^9] into a file of the run directory, with the list
+# already past 10^9 (the list of W9 grown to 50,847,535 primes, the first
+# above 10^9), against primesieve printing the same primes (0.5 GB each).
+# The scan sieves [1, 10^9] a window at a time as [3] does (range/scan.h),
+# its sieving primes streamed from the list: of the list's text only the
+# primes up to the square root of 10^9 are read.
+once "W12 list past 10^9 (growing it)" 0 "$TOP" "$EMPTY" "$BIN" premier 50847535 \
+  > /dev/null || exit 1
+name="W12 lister 1 1e9 into a file, list long enough"
+pair_status 0 "$name" "$TOP" "$EMPTY" "$BIN lister 1 1e9 > primes.txt" \
+  "" "$EMPTY" "primesieve 1000000000 --print --threads=1 > primes.txt"
+row "$name" "$OURS_MEDIAN" "primesieve --print into a file" "$PEER_MEDIAN" "$PEAK_KIB"
+rm -rf "$TOP" "$KILLED" "$WORK/run"
+# facteurs of 100,000 random 64-bit numbers on standard input, one a line,
+# against coreutils' factor, which prints the same lines. The numbers are
+# the same on every run: a Lehmer generator (48271 x mod 2^31 - 1, exact in
+# any awk's doubles) gives 16 bits a step, four steps a number in hex, which
+# printf turns into decimal. premiers runs with --plafond 2 on a list of
+# 1,000,000 primes, which then does not grow (without it a number's walk
+# would grow the list towards 2^32, 2.2 GB).
+RANDOM64=$WORK/random64.in
+# shellcheck disable=SC2046  # one hexadecimal word an argument
+printf '%u\n' $(awk 'BEGIN {
+  x = 20261216
+  for (i = 0; i < 100000; ++i) {
+    word = "0x"
+    for (j = 0; j < 4; ++j) { x = (48271 * x) % 2147483647; word = word sprintf("%04x", x % 65536) }
+    print word
+  }
+}') > "$RANDOM64"
+SMALL=$WORK/small
+fresh "$SMALL"
+once "W12 list of 1,000,000 primes (growing it)" 0 "$SMALL" "$EMPTY" "$BIN" premier 1000000 \
+  > /dev/null || exit 1
+name="W12 facteurs of 100,000 random 64-bit numbers, --plafond 2 on 1,000,000 primes"
+pair_status 0 "$name" "$SMALL" "$RANDOM64" "$BIN --plafond 2 facteurs" "" "$RANDOM64" "factor"
+row "$name" "$OURS_MEDIAN" "coreutils factor" "$PEER_MEDIAN" "$PEAK_KIB"
+rm -rf "$SMALL" "$RANDOM64"
 
 # W11 factor: main menu [1] on semiprimes of two equal-size factors, against
 # gp's factor (PARI/GP, one thread), with the list already past its ceiling

@@ -76,10 +76,14 @@ class Reader {
     if (NTL::IsZero(exponent) || NTL::IsOne(base) || NTL::IsZero(base)) {
       return NTL::IsZero(exponent) ? NTL::ZZ(1) : base;
     }
-    // Beyond this exponent, base^exponent has more than the bound's bits.
+    // base^exponent has more than (bits(base) - 1) * exponent bits, so
+    // beyond this exponent it is surely too large; below, it is at most
+    // about twice the bound before the exact check.
     const long bits = NTL::NumBits(base) - 1;  // base >= 2 here: at least 1
-    if (exponent > kMaxExpressionBits / bits) return std::nullopt;
-    return NTL::power(base, NTL::to_long(exponent));
+    if (exponent > (kMaxExpressionBits - 1) / bits) return std::nullopt;
+    NTL::ZZ value = NTL::power(base, NTL::to_long(exponent));
+    if (NTL::NumBits(value) > kMaxExpressionBits) return std::nullopt;
+    return value;
   }
 
   // Digits, and "e" and digits after them: 1e12 is 1 * 10^12.

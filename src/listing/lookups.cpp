@@ -68,8 +68,9 @@ RankedPrime first_prime_at_least(const ListStore& store, int64_t bound) {
 int64_t list_through(const ListStore& store, int64_t value) {
   const Header header = seen(store);
   if (header.last >= value) return header.count;
+  // As premier's =-value grows it: past the value.
   ListFile list(ListFile::Mode::read_append, store);
-  return grown_to(list, GrowthGoal{INT64_MAX, value - 1}).header.count;
+  return grown_to(list, GrowthGoal{INT64_MAX, value}).header.count;
 }
 
 void each_ranked_prime(const ListStore& store, int64_t low, int64_t high,

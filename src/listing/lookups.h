@@ -25,9 +25,10 @@ RankedPrime last_prime_at_most(const ListStore& store, int64_t bound);
 // The smallest prime at or above `bound` (at least 1).
 RankedPrime first_prime_at_least(const ListStore& store, int64_t bound);
 
-// Grows the list, when it falls short, until its last prime is at least
-// `value`: the queries over recorded primes then cover every prime up to it.
-// Returns the number of recorded primes.
+// Grows the list, when its last prime is below `value`, as premier's command
+// =-value does: through the first prime above the value. The queries over
+// recorded primes then cover every prime up to it. Returns the number of
+// recorded primes.
 int64_t list_through(const ListStore& store, int64_t value);
 
 // Every prime of [low, high] (1 <= low <= high) with its rank, in increasing

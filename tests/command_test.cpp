@@ -1,0 +1,324 @@
+// The commands of the shell on the real binary: each answer against a peer
+// that computes the same (primesieve, primecount, coreutils' factor, a small
+// reference for the splits), against the menus on the same list, the
+// refusals of wrong arguments, -C, the standard output gone or closed, a
+// signal, and a command beside the menus on one list.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "list_check.h"
+#include "live_run.h"
+#include "primes_reference.h"
+#include "primesieve_command.h"
+#include "temp_dir.h"
+
+namespace {
+
+using live::milliseconds;
+
+constexpr milliseconds kPatience{120000};
+
+struct Answer {
+  std::string out;
+  std::string err;
+  int status;
+};
+
+Answer command(const ScopedTempDir& dir, const std::vector<std::string>& arguments,
+               const std::string& input = "") {
+  live::Run run({.directory = dir.path(), .arguments = arguments, .input = input});
+  const live::Ending ending = run.finish(kPatience);
+  return {run.out(), run.err(), ending.status};
+}
+
+// What a shell command prints.
+std::string shell(const std::string& line) {
+  std::string text;
+  FILE* pipe = ::popen(line.c_str(), "r");
+  if (pipe == nullptr) return text;
+  char buffer[1 << 16];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) text.append(buffer, n);
+  ::pclose(pipe);
+  return text;
+}
+
+std::string num(int64_t value) { return std::to_string(value); }
+
+// The number of primes up to x, and the prime of a rank, by primesieve.
+int64_t pi(int64_t x) { return x < 2 ? 0 : primesieve_command::count(1, x); }
+std::string nth(int64_t rank) { return num(primesieve_command::nth_prime(rank)); }
+
+struct PeerCase {
+  std::vector<std::string> arguments;
+  std::string expected;  // standard output
+  int status;
+};
+
+void expect_answers(const ScopedTempDir& dir, const std::vector<PeerCase>& cases) {
+  for (const PeerCase& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.arguments));
+    const Answer answer = command(dir, c.arguments);
+    EXPECT_EQ(answer.out, c.expected);
+    EXPECT_EQ(answer.status, c.status);
+    if (c.status == 0) {
+      EXPECT_EQ(answer.err, "");
+    }
+  }
+  EXPECT_TRUE(list_check::consistent(dir));
+}
+
+// premier, rang, precedent and suivant, before and after the list reaches
+// them, against primesieve's n-th prime and count.
+TEST(CommandsAgainstPeers, PrimesByRankAndByValue) {
+  ScopedTempDir dir;
+  expect_answers(dir, {
+                          {{"premier", "1"}, "2\n", 0},
+                          {{"premier", "3"}, "5\n", 0},
+                          {{"premier", "1000"}, nth(1000) + "\n", 0},
+                          {{"premier", "1e6"}, nth(1000000) + "\n", 0},
+                          {{"premier", "78498"}, nth(78498) + "\n", 0},  // within the list now
+                          {{"rang", "2"}, "1\n", 0},
+                          {{"rang", "7919"}, "1000\n", 0},
+                          {{"rang", "15485863"}, num(pi(15485863)) + "\n", 0},  // the last listed
+                          {{"rang", "32452843"}, num(pi(32452843)) + "\n", 0},  // beyond the list
+                          {{"rang", "1"}, "", 1},
+                          {{"rang", "7917"}, "", 1},
+                          {{"rang", "40000001"}, "", 1},  // beyond the list, not prime
+                          {{"precedent", "2"}, "2\n", 0},
+                          {{"precedent", "10^6"}, nth(pi(1000000)) + "\n", 0},
+                          {{"precedent", "10^6+3"}, "1000003\n", 0},
+                          {{"precedent", "50000000"}, nth(pi(50000000)) + "\n", 0},
+                          {{"suivant", "1"}, "2\n", 0},
+                          {{"suivant", "2"}, "2\n", 0},
+                          {{"suivant", "999984"}, "1000003\n", 0},
+                          {{"suivant", "60000000"}, nth(pi(59999999) + 1) + "\n", 0},
+                          {{"suivant", "2^26"}, nth(pi((1 << 26) - 1) + 1) + "\n", 0},
+                      });
+}
+
+// rang of a number that is not prime says so on standard error.
+TEST(CommandsAgainstPeers, RangOfANumberThatIsNotPrimeSaysWhy) {
+  ScopedTempDir dir;
+  const Answer answer = command(dir, {"rang", "91"});
+  EXPECT_EQ(answer.out, "");
+  EXPECT_EQ(answer.err, "91 n'est pas un nombre premier : il n'a pas de rang.\n");
+  EXPECT_EQ(answer.status, 1);
+}
+
+std::vector<std::string> split_lines(const std::string& text) {
+  std::vector<std::string> result;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) result.push_back(line);
+  return result;
+}
+
+// compter against primesieve and primecount, by sieve and by formula;
+// lister against primesieve's primes, and with their ranks.
+TEST(CommandsAgainstPeers, CountsAndListsOfRanges) {
+  ScopedTempDir dir;
+  auto ranked = [](int64_t lo, int64_t hi) {
+    std::string text;
+    int64_t rank = pi(lo - 1);
+    for (const std::string& p :
+         split_lines(shell("primesieve " + num(lo) + " " + num(hi) + " -p"))) {
+      text += num(++rank) + " " + p + "\n";
+    }
+    return text;
+  };
+  expect_answers(
+      dir,
+      {
+          {{"compter", "1", "1"}, "0\n", 0},
+          {{"compter", "1", "2"}, "1\n", 0},
+          {{"compter", "100", "200"}, "21\n", 0},
+          {{"compter", "10^12", "10^12+10^6"},
+           num(primesieve_command::count(1000000000000, 1000001000000)) + "\n",
+           0},
+          {{"compter", "1", "1e9"}, "50847534\n", 0},
+          {{"compter", "1", "1e11"}, shell("primecount 1e11"), 0},
+          {{"compter", "123456789", "10^11+7"},
+           num(std::stoll(shell("primecount 100000000007")) -
+               std::stoll(shell("primecount 123456788"))) +
+               "\n",
+           0},
+          {{"lister", "1", "1"}, "", 0},
+          {{"lister", "24", "28"}, "", 0},
+          {{"lister", "1", "1e5"}, shell("primesieve 1e5 -p"), 0},
+          {{"lister", "10^12", "10^12+2000"}, shell("primesieve 1e12 1000000002000 -p"), 0},
+          {{"lister", "4294967000", "4294968000"}, shell("primesieve 4294967000 4294968000 -p"), 0},
+          {{"lister", "1", "30", "--rangs"}, ranked(1, 30), 0},
+          {{"lister", "--rangs", "99990", "100100"}, ranked(99990, 100100), 0},
+          {{"lister", "3000000", "3001000", "--rangs"}, ranked(3000000, 3001000), 0},
+      });
+}
+
+// The runs of consecutive primes with gap g and at least m of them, by a
+// plain sieve: one run a line.
+std::string runs_reference(int64_t lo, int64_t hi, int64_t gap, int64_t minimum) {
+  std::vector<int64_t> primes;
+  for (int64_t p : reference_primes<int64_t>(hi)) {
+    if (p >= lo) primes.push_back(p);
+  }
+  std::string text;
+  for (size_t i = 0; i < primes.size();) {
+    size_t j = i;
+    while (j + 1 < primes.size() && primes[j + 1] - primes[j] == gap) ++j;
+    if (static_cast<int64_t>(j - i + 1) >= minimum) {
+      for (size_t k = i; k <= j; ++k) {
+        if (k > i) text += ' ';
+        text += num(primes[k]);
+      }
+      text += "\n";
+    }
+    i = j + 1;
+  }
+  return text;
+}
+
+TEST(CommandsAgainstPeers, RunsWithAGap) {
+  ScopedTempDir dir;
+  expect_answers(dir, {
+                          {{"ecarts", "1", "1000", "2"}, runs_reference(1, 1000, 2, 2), 0},
+                          {{"ecarts", "2", "3", "1"}, "2 3\n", 0},
+                          {{"ecarts", "3", "3", "2"}, "", 0},
+                          {{"ecarts", "1", "1e6", "6", "3"}, runs_reference(1, 1000000, 6, 3), 0},
+                          {{"ecarts", "5", "1e5", "2"}, runs_reference(5, 100000, 2, 2), 0},
+                          {{"ecarts", "1", "2e6", "30", "3"}, runs_reference(1, 2000000, 30, 3), 0},
+                          {{"ecarts", "1", "1000", "6", "4"}, runs_reference(1, 1000, 6, 4), 0},
+                      });
+}
+
+// facteurs against coreutils' factor, one number at a time and from
+// standard input; estpremier against the same.
+TEST(CommandsAgainstPeers, FactorsAndPrimality) {
+  ScopedTempDir dir;
+  const std::vector<std::string> numbers = {"1",
+                                            "2",
+                                            "4",
+                                            "360",
+                                            "1001",
+                                            "2147483647",
+                                            "4294967297",
+                                            "2305843009213693951",
+                                            "18446744073709551615",
+                                            "18446744073709551617",
+                                            "1000000000000000009",
+                                            "999985999949",  // 999983 * 1000003
+                                            "618970019642690137449562111",
+                                            "2535301200456458802993406410751",          // 2^101 - 1
+                                            "170141183460469231731687303715884105727",  // 2^127 - 1
+                                            "1267650600228229401496703205375",
+                                            "1208925819614629174706176"};  // 2^80
+  std::vector<PeerCase> cases;
+  for (const std::string& n : numbers) {
+    const std::string factored = shell("factor " + n);
+    cases.push_back({{"--plafond", "1000000", "facteurs", n}, factored, 0});
+    const bool prime = factored == n + ": " + n + "\n";
+    cases.push_back(
+        {{"--plafond", "1000000", "estpremier", n}, prime ? "oui\n" : "non\n", prime ? 0 : 1});
+  }
+  cases.push_back({{"facteurs", "2^32+1", "10^6"},
+                   "4294967297: 641 6700417\n1000000: 2 2 2 2 2 2 5 5 5 5 5 5\n",
+                   0});
+  cases.push_back({{"estpremier", "0"}, "non\n", 1});
+  cases.push_back({{"--plafond", "1000000", "estpremier", "2^127-1"}, "oui\n", 0});
+  cases.push_back({{"--plafond", "1000000", "estpremier", "2^128+1"}, "non\n", 1});
+  expect_answers(dir, cases);
+
+  // Standard input: random 64-bit numbers, one a line.
+  std::mt19937_64 random(24);
+  std::string input;
+  for (int i = 0; i < 400; ++i) input += num(static_cast<int64_t>(random() >> 1) | 1) + "\n";
+  const std::filesystem::path file = dir.path() / "numbers.txt";
+  write_file(file, input);
+  const Answer answer = command(dir, {"--plafond", "1000000", "facteurs"}, input);
+  EXPECT_EQ(answer.out, shell("factor < " + file.string()));
+  EXPECT_EQ(answer.status, 0);
+}
+
+// A line that is not a number is refused on standard error; the others are
+// answered, and the status says a line was refused.
+TEST(CommandsAgainstPeers, FactorsFromStandardInputRefuseWhatIsNoNumber) {
+  ScopedTempDir dir;
+  const Answer answer = command(dir, {"facteurs"}, "12\n\nabc\n  \n2^10\r\n0\n1001");
+  EXPECT_EQ(answer.out, "12: 2 2 3\n1024: 2 2 2 2 2 2 2 2 2 2\n1001: 7 11 13\n");
+  EXPECT_EQ(answer.err,
+            "premiers : facteurs : argument \"abc\" refuse : un entier d'au moins 1 (en chiffres, "
+            "ou en expression avec + - * ^ et la notation 1e12) est attendu.\n"
+            "premiers : facteurs : argument \"0\" refuse : un entier d'au moins 1 (en chiffres, "
+            "ou en expression avec + - * ^ et la notation 1e12) est attendu.\n");
+  EXPECT_EQ(answer.status, 64);
+}
+
+// Every split of a number's digits into primes, pieces with their leading
+// zeros, in increasing order of the pieces' lengths.
+void splits(const std::string& digits, size_t from, std::vector<std::string>& pieces,
+            std::string& text) {
+  if (from == digits.size()) {
+    for (size_t i = 0; i < pieces.size(); ++i) {
+      if (i > 0) text += ' ';
+      text += pieces[i];
+    }
+    text += "\n";
+    return;
+  }
+  for (size_t length = 1; from + length <= digits.size(); ++length) {
+    const std::string piece = digits.substr(from, length);
+    if (!is_prime_reference(std::stoull(piece))) continue;
+    pieces.push_back(piece);
+    splits(digits, from + length, pieces, text);
+    pieces.pop_back();
+  }
+}
+
+std::string splits_reference(const std::string& digits) {
+  std::vector<std::string> pieces;
+  std::string text;
+  splits(digits, 0, pieces, text);
+  return text;
+}
+
+// Whether n splits into primes (into two at least, with `second`).
+bool splits_into_primes(uint64_t n, bool second) {
+  const std::string text = splits_reference(num(static_cast<int64_t>(n)));
+  const auto count = std::count(text.begin(), text.end(), '\n');
+  return second ? is_prime_reference(n) && count >= 2 : count >= 1;
+}
+
+std::string concatenations_reference(uint64_t lo, uint64_t hi, bool primes_only) {
+  std::string text;
+  for (uint64_t n = lo; n <= hi; ++n) {
+    if (splits_into_primes(n, primes_only)) text += num(static_cast<int64_t>(n)) + "\n";
+  }
+  return text;
+}
+
+TEST(CommandsAgainstPeers, SplitsOfDigitsIntoPrimes) {
+  ScopedTempDir dir;
+  std::vector<PeerCase> cases;
+  for (const char* n : {"1", "2", "4", "2357", "1113", "307", "10007", "373379", "2333",
+                        "1000000007", "22222222222", "3137113"}) {
+    cases.push_back({{"decoupages", n}, splits_reference(n), 0});
+  }
+  cases.push_back({{"decoupages", "2^13-1"}, splits_reference("8191"), 0});
+  cases.push_back({{"concatenations", "1", "500"}, concatenations_reference(1, 500, false), 0});
+  cases.push_back(
+      {{"concatenations", "1", "3000", "--premiers"}, concatenations_reference(1, 3000, true), 0});
+  cases.push_back({{"concatenations", "--premiers", "10^6", "10^6+3000"},
+                   concatenations_reference(1000000, 1003000, true),
+                   0});
+  cases.push_back({{"concatenations", "37", "37"}, "37\n", 0});
+  cases.push_back({{"concatenations", "8", "9"}, "", 0});
+  expect_answers(dir, cases);
+}
+
+}  // namespace

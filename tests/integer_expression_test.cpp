@@ -1,0 +1,77 @@
+// The integer expressions of the commands' arguments: what they are worth,
+// and what is refused.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/integer_expression.h"
+
+namespace {
+
+struct Valued {
+  const char* text;
+  const char* value;
+};
+
+TEST(IntegerExpression, ComputesWithTheUsualPrecedence) {
+  const Valued cases[] = {
+      {"0", "0"},
+      {"007", "7"},
+      {"360", "360"},
+      {"18446744073709551617", "18446744073709551617"},
+      {"1e12", "1000000000000"},
+      {"1E3", "1000"},
+      {"25e0", "25"},
+      {"3e2+1", "301"},
+      {"2^89-1", "618970019642690137449562111"},
+      {"10^15+7", "1000000000000007"},
+      {"2^3^2", "512"},  // from the right: 2^(3^2)
+      {"2*3^2", "18"},
+      {"2+3*4", "14"},
+      {"10-2-3", "5"},  // from the left
+      {"2^0", "1"},
+      {"0^0", "1"},
+      {"0^5", "0"},
+      {"1^99999999999999999999", "1"},
+      {" 2 ^ 10 - 24 ", "1000"},
+      {"\t7\t", "7"},
+      {"1-2", "-1"},  // a range check refuses it, not the syntax
+      {"9223372036854775807+1", "9223372036854775808"},
+  };
+  for (const Valued& c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::optional<NTL::ZZ> value = evaluate_expression(c.text);
+    ASSERT_TRUE(value.has_value());
+    EXPECT_EQ(*value, NTL::conv<NTL::ZZ>(c.value));
+  }
+}
+
+TEST(IntegerExpression, RefusesAnythingElse) {
+  const char* cases[] = {
+      "",     " ",     "-5",    "+5",   "(2)",  "2/3",    "2%3",   "x",        "0x10", "1.5",
+      "1e",   "e5",    "1e-3",  "1 e3", "1e 3", "2^",     "^2",    "2**3",     "2 3",  "2+",
+      "2--3", "1,000", "1_000", "٣",    "2^-1", "1e12e3", "12abc", "2^89-1\n",
+  };
+  for (const char* text : cases) {
+    SCOPED_TRACE(text);
+    EXPECT_FALSE(evaluate_expression(text).has_value());
+  }
+}
+
+// A short text may stand for a number too large for the memory: refused
+// before it is computed, at once.
+TEST(IntegerExpression, RefusesValuesBeyondTheSizeBoundBeforeComputingThem) {
+  const char* cases[] = {"9^9^9",     "2^4194304",           "10^1262612",
+                         "1e9999999", "2^4194303*2^4194303", "2^99999999999999999999999"};
+  for (const char* text : cases) {
+    SCOPED_TRACE(text);
+    EXPECT_FALSE(evaluate_expression(text).has_value());
+  }
+  // Just within the bound.
+  const std::optional<NTL::ZZ> largest = evaluate_expression("2^4194303");
+  ASSERT_TRUE(largest.has_value());
+  EXPECT_EQ(NTL::NumBits(*largest), kMaxExpressionBits);
+  EXPECT_TRUE(evaluate_expression(std::string(1000, '9')).has_value());
+}
+
+}  // namespace
