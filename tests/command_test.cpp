@@ -321,4 +321,271 @@ TEST(CommandsAgainstPeers, SplitsOfDigitsIntoPrimes) {
   expect_answers(dir, cases);
 }
 
+std::string repeated(const std::string& text, int times) {
+  std::string result;
+  for (int i = 0; i < times; ++i) result += text;
+  return result;
+}
+
+// The files of `dir`.
+ListText files_of(const ScopedTempDir& dir) {
+  return {dir.read("liste1.txt").value_or("-"), dir.read("NN1.txt").value_or("-")};
+}
+
+// Each command and the dialogue that asks the same, each on its own copy of
+// one list: the same answer, and the same list left behind, byte for byte.
+TEST(CommandsAgainstTheMenus, SameAnswerAndSameListOnTheSameList) {
+  const ListText start = list_up_to(7919);  // 1000 primes
+  const struct {
+    std::vector<std::string> arguments;
+    std::string answer;
+    std::string input;     // the dialogue
+    std::string in_menus;  // the same answer as the dialogue shows it
+  } cases[] = {
+      {{"facteurs", "999985999949"},
+       "999985999949: 999983 1000003\n",
+       "1\n999985999949\n0\n0\n",
+       "999985999949 =  (999983) X (1000003)"},
+      {{"facteurs", "2^40"},
+       "1099511627776:" + repeated(" 2", 40) + "\n",
+       "1\n1099511627776\n0\n0\n",
+       "1099511627776 =  (2)^40"},
+      {{"premier", "5000"},
+       "48611\n",
+       "2\n=5000\n0\n0\n",
+       "5000 eme nombre premier : "
+       "   [ 5000 : 48611 ]"},
+      {{"premier", "700"}, "5279\n", "2\n*\n1\n700\n0\n0\n0\n", "[ 700 : 5279 ]"},
+      {{"precedent", "30000"}, "29989\n", "2\n=-30000\n0\n0\n", "[ 3245 : 29989 ]"},
+      {{"rang", "29989"}, "3245\n", "2\n=-29989\n0\n0\n", "[ 3245 : 29989 ]"},
+      {{"compter", "1", "10^7"}, "664579\n", "3\n1\n10000000\n1\n0\n", "Il y a  664579  nombres"},
+      {{"lister", "20000", "20050"},
+       "20011\n20021\n20023\n20029\n20047\n",
+       "3\n20000\n20050\n0\n0\n",
+       " 20011 ,  20021 ,  20023 ,  20029 ,  20047 , "},
+      {{"lister", "9990", "10010", "--rangs"},
+       "1230 10007\n1231 10009\n",
+       "2\n=-10010\n0\n0\n",
+       ""},
+      {{"ecarts", "1", "40000", "2"}, runs_reference(1, 40000, 2, 2), "2\n=-40000\n0\n0\n", ""},
+      {{"decoupages", "1000000007"},
+       splits_reference("1000000007"),
+       "4\n1\n1000000007\n0\n0\n0\n",
+       "Effectif des concanetations differentes possibles = 1 "},
+      {{"concatenations", "1", "2000"},
+       concatenations_reference(1, 2000, false),
+       "4\n2\n1\n2000\n1\n0\n0\n",
+       ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.arguments));
+    ScopedTempDir by_command;
+    ScopedTempDir by_menus;
+    for (const ScopedTempDir* dir : {&by_command, &by_menus}) {
+      dir->write("liste1.txt", start.liste);
+      dir->write("NN1.txt", start.header);
+    }
+    const Answer answer = command(by_command, c.arguments);
+    EXPECT_EQ(answer.status, 0);
+    EXPECT_EQ(answer.out, c.answer);
+    live::Run menus({.directory = by_menus.path(), .input = c.input});
+    EXPECT_EQ(menus.finish(kPatience).status, 1);
+    EXPECT_NE(menus.out().find(c.in_menus), std::string::npos) << menus.out().substr(0, 4000);
+    EXPECT_EQ(files_of(by_command), files_of(by_menus));
+  }
+}
+
+std::vector<std::string> entries(const std::filesystem::path& directory) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+    names.push_back(entry.path().filename().string());
+  }
+  return names;
+}
+
+const std::string kHelp = "Aide : premiers --help\n";
+
+std::string number_refused(const std::string& word, const std::string& text,
+                           const std::string& expected) {
+  return "premiers : " + word + " : argument \"" + text + "\" refuse : " + expected +
+         " (en chiffres, ou en expression avec + - * ^ et la notation 1e12) est attendu.\n" + kHelp;
+}
+
+// Wrong arguments are refused before any list file is opened or created:
+// one sentence that names what is wrong, and status 64.
+TEST(CommandRefusals, WrongArgumentsEndWithStatus64BeforeAnyFile) {
+  const std::string machine = "un entier de 1 a 9223372036854775807";
+  const struct {
+    std::vector<std::string> arguments;
+    std::string err;
+  } cases[] = {
+      {{"premier"},
+       "premiers : la commande premier s'ecrit : premiers premier K (0 argument donne).\n" + kHelp},
+      {{"premier", "1", "2"},
+       "premiers : la commande premier s'ecrit : premiers premier K (2 arguments donnes).\n" +
+           kHelp},
+      {{"ecarts", "1", "2", "3", "4", "5"},
+       "premiers : la commande ecarts s'ecrit : premiers ecarts A B G [M] (5 arguments "
+       "donnes).\n" +
+           kHelp},
+      {{"premier", "0"}, number_refused("premier", "0", machine)},
+      {{"premier", "abc"}, number_refused("premier", "abc", machine)},
+      {{"premier", "2^63"}, number_refused("premier", "2^63", machine)},
+      {{"premier", "9223372036854775808"},
+       number_refused("premier", "9223372036854775808", machine)},
+      {{"premier", "-5"}, number_refused("premier", "-5", machine)},
+      {{"rang", "1.5"}, number_refused("rang", "1.5", machine)},
+      {{"precedent", "1"},
+       number_refused("precedent", "1", "un entier de 2 a 9223372036854775807")},
+      {{"suivant", "10-20"}, number_refused("suivant", "10-20", machine)},
+      {{"compter", "5", "1"},
+       "premiers : compter : les bornes \"5\" et \"1\" sont dans l'ordre decroissant : la plus "
+       "petite vient d'abord.\n" +
+           kHelp},
+      {{"compter", "x", "0"}, number_refused("compter", "x", machine)},  // the first is named
+      {{"lister", "1", "9^9^9"}, number_refused("lister", "9^9^9", machine)},
+      {{"ecarts", "1", "10", "0"}, number_refused("ecarts", "0", machine)},
+      {{"ecarts", "1", "10", "2", "1"},
+       number_refused("ecarts", "1", "un entier de 2 a 9223372036854775807")},
+      {{"lister", "1", "5", "--premiers"},
+       "premiers : l'option --premiers ne va qu'avec la commande concatenations.\n" + kHelp},
+      {{"compter", "1", "5", "--rangs"},
+       "premiers : l'option --rangs ne va qu'avec la commande lister.\n" + kHelp},
+      {{"facteurs", "12", "0"}, number_refused("facteurs", "0", "un entier d'au moins 1")},
+      {{"estpremier", "2^4194304"},
+       number_refused("estpremier", "2^4194304", "un entier d'au moins 0")},
+      {{"decoupages", "0"}, number_refused("decoupages", "0", "un entier d'au moins 1")},
+      {{"concatenations", "20", "10"},
+       "premiers : concatenations : les bornes \"20\" et \"10\" sont dans l'ordre decroissant : "
+       "la plus petite vient d'abord.\n" +
+           kHelp},
+      {{"verifier", "x"}, "premiers : la commande verifier ne prend pas d'argument.\n" + kHelp},
+      {{"-C"}, "premiers : repertoire manquant apres -C.\n"},
+      {{"-C", "a", "-C", "b", "premier", "1"}, "premiers : option en trop \"-C\".\n"},
+      {{"--help", "premier", "1"}, "premiers : argument inattendu \"premier\".\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.arguments));
+    ScopedTempDir dir;
+    const Answer answer = command(dir, c.arguments);
+    EXPECT_EQ(answer.out, "");
+    if (c.err.ends_with(kHelp)) {
+      EXPECT_EQ(answer.err, c.err);
+    } else {  // a refusal of an option: the usage follows
+      EXPECT_TRUE(answer.err.starts_with(c.err + "Usage : premiers")) << answer.err;
+    }
+    EXPECT_EQ(answer.status, 64);
+    EXPECT_EQ(entries(dir.path()), std::vector<std::string>{});
+  }
+}
+
+// -C takes the list files of another directory; a directory that cannot be
+// entered ends the program before anything is created.
+TEST(CommandDirectory, TheListOfTheDirectoryGiven) {
+  ScopedTempDir here;
+  ScopedTempDir there;
+  there.write("liste1.txt", list_up_to(100).liste);
+  there.write("NN1.txt", list_up_to(100).header);
+  const Answer answer = command(here, {"-C", there.path().string(), "premier", "100"});
+  EXPECT_EQ(answer.out, "541\n");
+  EXPECT_EQ(answer.status, 0);
+  EXPECT_EQ(entries(here.path()), std::vector<std::string>{});
+  EXPECT_EQ(files_of(there), list_up_to(541));
+
+  // The menus too.
+  live::Run menus({.directory = here.path(),
+                   .arguments = {"-C", there.path().string()},
+                   .input = "2\n=200\n0\n0\n"});
+  EXPECT_EQ(menus.finish(kPatience).status, 1);
+  EXPECT_EQ(entries(here.path()), std::vector<std::string>{});
+  EXPECT_EQ(files_of(there), list_up_to(1223));
+
+  for (const std::string& wrong : {std::string("missing"), std::string("liste1.txt")}) {
+    SCOPED_TRACE(wrong);
+    const Answer refused = command(there, {"-C", wrong, "premier", "1"});
+    EXPECT_EQ(refused.out, "");
+    EXPECT_EQ(refused.err,
+              "Le repertoire \"" + wrong + "\" de -C n'est pas accessible (" +
+                  (wrong == "missing" ? "il n'existe pas" : "ce n'est pas un repertoire") +
+                  ") : le programme s'arrete sans rien calculer.\n");
+    EXPECT_EQ(refused.status, 2);
+  }
+  EXPECT_EQ(files_of(there), list_up_to(1223));
+}
+
+// An answer that cannot be written is a failure, never a silent success;
+// a reader that has gone ends the command quietly, as SIGPIPE ends others;
+// the list is saved either way.
+TEST(CommandOutput, LostAnswersAreFailuresAndAGoneReaderEndsQuietly) {
+  {
+    ScopedTempDir dir;
+    live::Run run({.directory = dir.path(),
+                   .arguments = {"premier", "10"},
+                   .closed_streams = {STDOUT_FILENO}});
+    const live::Ending ending = run.finish(kPatience);
+    EXPECT_EQ(run.err(),
+              "La sortie standard est fermee : la reponse ne pourrait pas etre ecrite, le "
+              "programme s'arrete sans rien calculer.\n");
+    EXPECT_EQ(ending.status, 2);
+    EXPECT_EQ(entries(dir.path()), std::vector<std::string>{});
+  }
+  {
+    ScopedTempDir dir;
+    live::Run run({.directory = dir.path(),
+                   .arguments = {"premier", "100000"},
+                   .command_prefix = {"sh", "-c", "exec \"$0\" \"$@\" > /dev/full"}});
+    const live::Ending ending = run.finish(kPatience);
+    EXPECT_EQ(run.err(),
+              "La reponse n'a pas pu etre ecrite sur la sortie standard (le disque est plein) ; "
+              "les nombres premiers calcules restent dans la liste.\n");
+    EXPECT_EQ(ending.status, 2);
+    EXPECT_EQ(files_of(dir), list_up_to(1299709));
+  }
+  {
+    ScopedTempDir dir;
+    live::Run run({.directory = dir.path(), .arguments = {"lister", "1", "1e12"}});
+    ASSERT_TRUE(run.wait_until([&] { return run.out().size() > 100000; }, kPatience));
+    run.close_output();
+    const live::Ending ending = run.finish(kPatience);
+    EXPECT_EQ(ending.status, 128 + SIGPIPE);
+    EXPECT_EQ(run.err(), "");
+    EXPECT_TRUE(list_check::consistent(dir));
+    EXPECT_TRUE(list_check::quiet_restart(dir));
+  }
+}
+
+// A signal ends a command with 128 + its number, the primes appended so far
+// saved and counted.
+TEST(CommandSignals, ASignalEndsTheCommandWithTheListSaved) {
+  for (int signal_number : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(signal_number);
+    ScopedTempDir dir;
+    live::Run run(
+        {.directory = dir.path(), .arguments = {"premier", "300000000"}, .output_discarded = true});
+    ASSERT_TRUE(run.wait_until([&] { return list_check::list_size(dir) > 2000000; }, kPatience));
+    run.send(signal_number);
+    const live::Ending ending = run.finish(kPatience);
+    EXPECT_EQ(ending.status, 128 + signal_number);
+    EXPECT_TRUE(list_check::consistent(dir));
+    EXPECT_TRUE(list_check::quiet_restart(dir));
+  }
+}
+
+// A command and the menus on one list at once: each waits for the other's
+// lock, both answers are right, and the list holds consecutive primes.
+TEST(CommandBesideTheMenus, BothAnswerOnOneList) {
+  ScopedTempDir dir;
+  live::Run menus(
+      {.directory = dir.path(), .input = "2\n=2000000\n0\n0\n", .output_discarded = true});
+  ASSERT_TRUE(menus.wait_until([&] { return list_check::list_size(dir) > 1000000; }, kPatience));
+  const Answer answer = command(dir, {"premier", "2500000"});
+  EXPECT_EQ(answer.out, nth(2500000) + "\n");
+  EXPECT_EQ(answer.status, 0);
+  EXPECT_EQ(menus.finish(kPatience).status, 1);
+  int64_t count = 0;
+  EXPECT_TRUE(list_check::consistent(dir, &count));
+  EXPECT_EQ(count, 2500000);
+  EXPECT_EQ(command(dir, {"rang", nth(2000000)}).out, "2000000\n");
+}
+
 }  // namespace
