@@ -14,7 +14,9 @@
 namespace {
 
 std::vector<BigPrimePower> factors_of(const NTL::ZZ& n) {
-  console::out().flush();
+  // What was printed shows before a search that may be long; up to 64 bits
+  // it takes microseconds, and a run of numbers keeps its output buffered.
+  if (NTL::NumBits(n) > 64) console::out().flush();
   progress::FactorSearch shown(static_cast<long>(big_to_decimal(n).size()));
   return factor_completely(n);
 }
