@@ -2,8 +2,9 @@
 // terminals, SIGINT during a computation stops it at its next safe point,
 // the primes appended so far saved and counted as on every way out; one line
 // on standard error tells how far the list got, and the main menu comes
-// back. Every other signal still ends the program, and so does SIGINT from a
-// pipe (interrupt_test.cpp) or at a prompt (line_editing_test.cpp).
+// back; a count by formula runs in a child process, which is ended. Every
+// other signal still ends the program, and so does SIGINT from a pipe (interrupt_test.cpp) or at a
+// prompt (line_editing_test.cpp).
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -62,6 +63,14 @@ std::vector<Case> cases() {
        // once the list holds its sieving primes, up to 31622803 (16813545
        // bytes), the first prime above the root of the upper bound.
        [](const ScopedTempDir& dir) { return list_check::list_size(dir) >= 16813545; }},
+      {"count by formula of [3] over [1, 10^16]",
+       {{main_menu(), "3\n"},
+        {" \n " + kLowerPrompt, "1\n"},
+        {" \n  " + kUpperPrompt, "10000000000000000\n"},
+        {kRangeDisplayPrompt, "1\n"}},
+       // The list first grows to the first prime above 10^8 and is saved;
+       // then the library counts for some seconds in a child process.
+       [](const ScopedTempDir& dir) { return dir.read("NN1.txt") == "5761456 100000007"; }},
   };
 }
 

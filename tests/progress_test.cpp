@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -51,34 +52,60 @@ bool size_fits(double size, const std::string& unit, int64_t bytes) {
          shown >= static_cast<double>(bytes - 65536) - rounding;
 }
 
+// An estimate of the time left, as the line may add it after a percentage.
+const std::string kTimeLeft = R"((, reste environ (\d+ s|\d+ min|\d+ h \d\d min))?)";
+
 // Checks the progress lines drawn on the terminal: each one tells the size of
 // the list in primes and on disk and its last prime as they were (`primes` is
-// the list afterwards), and the last one is erased. The text is
-// "\r  Calcul en cours : N nombres premiers dans la liste (S Mo sur le
-// disque), le dernier est P (R nouveaux par seconde)\033[K".
+// the list afterwards), and the last one is erased. While the program waits
+// for the lock the text is "\r  Calcul en cours : N nombres premiers dans la
+// liste (S Mo sur le disque), le dernier est P (R nouveaux par seconde)\033[K";
+// once the growth to rank `rank` runs, "\r  Calcul en cours : extension de la
+// liste au rang K : X %[, reste environ T] (N nombres premiers, S Mo)\033[K",
+// the percentage never going back.
 testing::AssertionResult progress_lines_tell_the_list(const std::string& terminal,
-                                                      const std::vector<int64_t>& primes) {
+                                                      const std::vector<int64_t>& primes,
+                                                      int64_t rank) {
   if (!terminal.starts_with(kLineStart) || !terminal.ends_with("\033[K" + kErase)) {
     return testing::AssertionFailure() << "not progress lines, then erased: " << terminal;
   }
+  const std::regex waiting(
+      R"(\r  Calcul en cours : (\d+) nombres premiers dans la liste \(([\d.]+) (Ko|Mo) sur le )"
+      R"(disque\), le dernier est (\d+) \(\d+ nouveaux par seconde\))");
+  const std::regex growing(
+      R"(\r  Calcul en cours : extension de la liste au rang (\d+) : (\d+) %)" + kTimeLeft +
+      R"( \((\d+) nombres premiers, ([\d.]+) (Ko|Mo)\))");
   const std::string lines = terminal.substr(0, terminal.size() - kErase.size());
   int shown = 0;
+  int percent_before = 0;
   for (size_t at = 0; at < lines.size(); ++shown) {
     size_t end = lines.find("\033[K", at);
     std::string line = lines.substr(at, end - at);
-    long long count = 0, last = 0, rate = 0;
+    std::smatch match;
+    long long count = 0;
     double size = 0;
-    char unit[3] = {};
-    int used = 0;
-    if (std::sscanf(line.c_str(),
-                    "\r  Calcul en cours : %lld nombres premiers dans la liste (%lf %2s sur le "
-                    "disque), le dernier est %lld (%lld nouveaux par seconde)%n",
-                    &count, &size, unit, &last, &rate, &used) != 5 ||
-        used != static_cast<int>(line.size())) {
+    std::string unit;
+    if (std::regex_match(line, match, waiting)) {
+      count = std::stoll(match[1]);
+      size = std::stod(match[2]);
+      unit = match[3];
+      if (count < 1 || count > static_cast<long long>(primes.size()) ||
+          primes[count - 1] != std::stoll(match[4])) {
+        return testing::AssertionFailure()
+               << "the line tells " << count << " primes up to " << match[4];
+      }
+    } else if (std::regex_match(line, match, growing)) {
+      const int percent = std::stoi(match[2]);
+      count = std::stoll(match[5]);
+      size = std::stod(match[6]);
+      unit = match[7];
+      if (std::stoll(match[1]) != rank || percent < percent_before || percent > 100 || count < 1 ||
+          count > static_cast<long long>(primes.size())) {
+        return testing::AssertionFailure() << "a wrong goal or percentage: " << line;
+      }
+      percent_before = percent;
+    } else {
       return testing::AssertionFailure() << "not a progress line: " << line;
-    }
-    if (count < 1 || count > static_cast<long long>(primes.size()) || primes[count - 1] != last) {
-      return testing::AssertionFailure() << "the line tells " << count << " primes up to " << last;
     }
     if (!size_fits(size, unit, bytes_of(primes, count))) {
       return testing::AssertionFailure()
@@ -147,7 +174,7 @@ TEST(ProgressLine, OnATerminalOnlyAndNeverOnStandardOutput) {
     ASSERT_TRUE(run.err().starts_with(kLockWaitLine)) << run.err();
     const std::string after_wait = run.err().substr(kLockWaitLine.size());
     if (held == &terminal) {
-      EXPECT_TRUE(progress_lines_tell_the_list(after_wait, primes));
+      EXPECT_TRUE(progress_lines_tell_the_list(after_wait, primes, 3000000));
     } else {
       EXPECT_EQ(after_wait, "");
     }
@@ -155,38 +182,35 @@ TEST(ProgressLine, OnATerminalOnlyAndNeverOnStandardOutput) {
 }
 
 // Checks the lines drawn during a scan of a range: each one tells a
-// percentage of the range, never going back, and the list's size in primes
-// and on disk (`primes` is the list afterwards); the last one is erased. The
-// text is "\r  Calcul en cours : X % de l'intervalle parcouru (liste : N
-// nombres premiers, S Ko)\033[K".
+// percentage of the range, never going back, perhaps the time left, and the
+// list's size in primes and on disk (`primes` is the list afterwards); the
+// last one is erased. The text is "\r  Calcul en cours : X % de l'intervalle
+// parcouru[, reste environ T] (liste : N nombres premiers, S Ko)\033[K".
 testing::AssertionResult progress_lines_tell_the_scan(const std::string& terminal,
                                                       const std::vector<int64_t>& primes) {
   if (!terminal.starts_with(kLineStart) || !terminal.ends_with("\033[K" + kErase)) {
     return testing::AssertionFailure() << "not progress lines, then erased: " << terminal;
   }
+  const std::regex scan(R"(\r  Calcul en cours : (\d+) % de l'intervalle parcouru)" + kTimeLeft +
+                        R"( \(liste : (\d+) nombres premiers, ([\d.]+) (Ko|Mo)\))");
   const std::string lines = terminal.substr(0, terminal.size() - kErase.size());
   int percent_before = 0;
   for (size_t at = 0; at < lines.size();) {
     size_t end = lines.find("\033[K", at);
     std::string line = lines.substr(at, end - at);
-    int percent = -1, used = 0;
-    long long count = 0;
-    double size = 0;
-    char unit[3] = {};
-    if (std::sscanf(line.c_str(),
-                    "\r  Calcul en cours : %d %% de l'intervalle parcouru (liste : %lld nombres "
-                    "premiers, %lf %2s)%n",
-                    &percent, &count, &size, unit, &used) != 4 ||
-        used != static_cast<int>(line.size())) {
+    std::smatch match;
+    if (!std::regex_match(line, match, scan)) {
       return testing::AssertionFailure() << "not a scan's progress line: " << line;
     }
+    const int percent = std::stoi(match[1]);
+    const long long count = std::stoll(match[4]);
     if (percent < percent_before || percent > 99) {
       return testing::AssertionFailure() << percent << " % after " << percent_before << " %";
     }
     if (count < 1 || count > static_cast<long long>(primes.size()) ||
-        !size_fits(size, unit, bytes_of(primes, count))) {
+        !size_fits(std::stod(match[5]), match[6], bytes_of(primes, count))) {
       return testing::AssertionFailure()
-             << "the line tells " << count << " primes in " << size << " " << unit;
+             << "the line tells " << count << " primes in " << match[5] << " " << match[6];
     }
     percent_before = percent;
     at = end + 3;

@@ -25,7 +25,9 @@ void ConsoleEvents::grew(int64_t count, int64_t last) { progress::set_list(count
 
 void ConsoleEvents::closed(int fd) { progress::forget_list(fd); }
 
-void ConsoleEvents::growth_began(int64_t start, int64_t target) { growth_.emplace(start, target); }
+void ConsoleEvents::growth_began(int64_t start, int64_t target, bool by_rank) {
+  growth_.emplace(start, target, by_rank);
+}
 
 void ConsoleEvents::growth_ended() { growth_.reset(); }
 

@@ -17,7 +17,7 @@ class ConsoleEvents : public ListEvents {
   void unit_begun(int fd, Header header) override;
   void grew(int64_t count, int64_t last) override;
   void closed(int fd) override;
-  void growth_began(int64_t start, int64_t target) override;
+  void growth_began(int64_t start, int64_t target, bool by_rank) override;
   void growth_ended() override;
   void repaired(const Repair& repair) override;
   void healed(const Healing& healing) override;

@@ -20,6 +20,25 @@ bool reached(const GrowthGoal& goal, int64_t last, int64_t count) {
   return count >= goal.rank || last > goal.bound;
 }
 
+// Tells the list's events, for as long as it lives, that a growth runs
+// towards its goal: a rank when it has one, else the bound.
+class GrowthReport {
+ public:
+  GrowthReport(ListEvents& events, const Header& header, const GrowthGoal& goal) : events_(events) {
+    if (goal.rank < INT64_MAX) {
+      events_.growth_began(header.count, goal.rank, true);
+    } else {
+      events_.growth_began(header.last, goal.bound, false);
+    }
+  }
+  ~GrowthReport() { events_.growth_ended(); }
+  GrowthReport(const GrowthReport&) = delete;
+  GrowthReport& operator=(const GrowthReport&) = delete;
+
+ private:
+  ListEvents& events_;
+};
+
 // Appends the text of the n primes (the first a small gap above
 // `previous`), the appends flushed where append() would flush them.
 void append_text(ListFile& list, DecimalCounter& text, const uint64_t* primes, size_t n,
@@ -48,6 +67,7 @@ int64_t grow(ListFile& list, Header& header, GrowthGoal goal, GrowthListener* li
   int64_t& count = header.count;
   int64_t before = last;
   if (reached(goal, last, count)) return before;
+  const GrowthReport report(list.events(), header, goal);
   DecimalCounter text(static_cast<uint64_t>(last));
   uint64_t primes[kBlock];
   const auto bound = static_cast<uint64_t>(goal.bound);

@@ -35,9 +35,10 @@ class ListEvents {
   virtual void grew(int64_t /*count*/, int64_t /*last*/) {}
   // The list file `fd` is closed.
   virtual void closed(int /*fd*/) {}
-  // A growth from the prime `start` towards the prime `target` begins, or
-  // ends.
-  virtual void growth_began(int64_t /*start*/, int64_t /*target*/) {}
+  // A growth with a known end begins, or ends: from the prime `start`
+  // towards the prime `target`, or (`by_rank`) from the count `start`
+  // towards the count `target`.
+  virtual void growth_began(int64_t /*start*/, int64_t /*target*/, bool /*by_rank*/) {}
   virtual void growth_ended() {}
   // A repair changed the files.
   virtual void repaired(const Repair& /*repair*/) {}

@@ -8,25 +8,6 @@
 #include "primelist/growth.h"
 #include "primelist/list_file.h"
 
-namespace {
-
-// Tells the list's events that a growth towards a known prime runs, for as
-// long as it lives.
-class GrowthReport {
- public:
-  GrowthReport(ListEvents& events, int64_t start, int64_t target) : events_(events) {
-    events_.growth_began(start, target);
-  }
-  ~GrowthReport() { events_.growth_ended(); }
-  GrowthReport(const GrowthReport&) = delete;
-  GrowthReport& operator=(const GrowthReport&) = delete;
-
- private:
-  ListEvents& events_;
-};
-
-}  // namespace
-
 int64_t last_prime_under(int64_t ceiling) {
   auto n = static_cast<uint64_t>(ceiling);
   while (!is_prime_64(n)) --n;
@@ -50,7 +31,6 @@ WalkPlan plan_walk_end(const Header& header, int64_t from, int64_t ceiling) {
 WalkEnd grow_to_walk_end(ListFile& list, Header& header, int64_t from, int64_t ceiling) {
   const WalkPlan plan = plan_walk_end(header, from, ceiling);
   if (plan.target <= header.last) return plan.end;
-  GrowthReport report(list.events(), header.last, plan.target);
   grow(list, header, GrowthGoal{INT64_MAX, plan.target - 1}, nullptr);
   list.commit(header);
   return plan.end;

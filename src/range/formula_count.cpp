@@ -7,9 +7,11 @@
 #include "range/formula_count.h"
 
 #include <cmath>
+#include <new>
 #include <primecount.hpp>
+#include <string>
 
-#include "core/signals.h"
+#include "core/in_child.h"
 #include "primelist/header.h"
 #include "primelist/list_file.h"
 #include "primelist/suivant.h"
@@ -48,11 +50,17 @@ void grow_as_walks_would(ListFile& list, Header& header, int64_t lo, int64_t hi)
 }
 
 int64_t count_by_formula(int64_t lo, int64_t hi) {
-  // One thread: pi(x) then needs the least memory, within 8 MiB up to 10^14;
-  // above, it takes what the library needs (bench/run.sh reports it).
-  primecount::set_num_threads(1);
   console::out().flush();
-  progress::CountLine line;
-  signals::Waiting waiting;  // no safe point until the library returns
-  return primecount::pi(hi) - (lo > 1 ? primecount::pi(lo - 1) : 0);
+  progress::FormulaCount shown(formula_seconds(hi) + (lo > 1 ? formula_seconds(lo - 1) : 0));
+  // The library's call reaches no safe point: it runs in a child process,
+  // which an interruption ends (Ctrl-C at a terminal then only cancels it).
+  const ChildAnswer answer = run_in_child([lo, hi] {
+    // One thread: pi(x) then needs the least memory, within 8 MiB up to
+    // 10^14; above, it takes what the library needs (bench/run.sh reports it).
+    primecount::set_num_threads(1);
+    return std::to_string(primecount::pi(hi) - (lo > 1 ? primecount::pi(lo - 1) : 0));
+  });
+  // A child that gave no count most likely ran out of memory.
+  if (!answer.text) throw std::bad_alloc();
+  return std::stoll(*answer.text);
 }

@@ -16,8 +16,8 @@ bool formula_is_cheaper(int64_t lo, int64_t hi);
 // range for which formula_is_cheaper holds. `header` follows.
 void grow_as_walks_would(ListFile& list, Header& header, int64_t lo, int64_t hi);
 
-// The number of primes in [lo, hi], computed in one call of the library that
-// reaches no safe point: an interruption during it ends the program at once
-// (the list files must already be saved), and the progress line says that a
-// count is running and for how long.
+// The number of primes in [lo, hi], computed by the library in a child
+// process: an interruption ends the child and acts as at any safe point (the
+// list files must already be saved). The progress line tells the time the
+// cost rule expects and the time spent so far.
 int64_t count_by_formula(int64_t lo, int64_t hi);

@@ -7,12 +7,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
-#include <condition_variable>
 #include <cstdio>
-#include <mutex>
 #include <string>
-#include <thread>
 
 #include "core/clock.h"
 
@@ -28,10 +24,15 @@ double g_rate_time = 0;
 int g_list_fd = -1;       // the list file whose size is shown; -1: none
 bool g_scanning = false;  // a RangeScan lives
 double g_scan_fraction = 0;
+double g_scan_since = 0;
 int64_t g_target_start = 0;  // a GrowthTarget lives when g_target > 0
 int64_t g_target = 0;
+bool g_target_by_rank = false;
+double g_target_since = 0;
 long g_factor_digits = 0;  // a FactorSearch lives when > 0
 double g_factor_since = 0;
+double g_formula_expected = 0;  // a FormulaCount lives when > 0
+double g_formula_since = 0;
 
 void put(const char* text, int size) {
   if (size > 0 && ::write(STDERR_FILENO, text, static_cast<size_t>(size)) < 0) {
@@ -69,6 +70,21 @@ void draw(const std::string& full, const std::string& brief) {
   g_shown = true;
 }
 
+// "12 s", "3 min", "1 h 05 min".
+std::string duration(double seconds) {
+  char text[40];
+  const auto whole = static_cast<long long>(seconds + 0.5);
+  if (whole < 100) {
+    std::snprintf(text, sizeof text, "%lld s", whole);
+  } else if (whole < 6000) {
+    std::snprintf(text, sizeof text, "%lld min", (whole + 30) / 60);
+  } else {
+    const long long minutes = (whole + 30) / 60;
+    std::snprintf(text, sizeof text, "%lld h %02lld min", minutes / 60, minutes % 60);
+  }
+  return text;
+}
+
 // What the computation is doing, at time `t`, drawn over the line.
 void describe(double t) {
   char full[240];
@@ -86,28 +102,48 @@ void describe(double t) {
     draw(full, brief);
     return;
   }
-  if (g_target > 0) {
-    const double done = g_target > g_target_start
-                            ? static_cast<double>(g_last - g_target_start) /
-                                  static_cast<double>(g_target - g_target_start)
-                            : 1;
-    const int percent = static_cast<int>(std::clamp(done, 0.0, 1.0) * 100);
-    const auto target = static_cast<long long>(g_target);
+  if (g_formula_expected > 0) {
+    const double seconds = t - g_formula_since;
+    const std::string expected = duration(g_formula_expected);
     std::snprintf(full, sizeof full,
-                  "  Calcul en cours : extension de la liste jusqu'a %lld : %d %% (%lld nombres "
+                  "  Calcul en cours : comptage des nombres premiers par formule depuis %.0f s "
+                  "(prevu : environ %s)",
+                  seconds, expected.c_str());
+    std::snprintf(brief, sizeof brief, " comptage depuis %.0f s (prevu : %s)", seconds,
+                  expected.c_str());
+    draw(full, brief);
+    return;
+  }
+  if (g_target > 0) {
+    const int64_t reached = g_target_by_rank ? g_count : g_last;
+    const double done = g_target > g_target_start
+                            ? std::clamp(static_cast<double>(reached - g_target_start) /
+                                             static_cast<double>(g_target - g_target_start),
+                                         0.0, 1.0)
+                            : 1;
+    const int percent = static_cast<int>(done * 100);
+    const auto target = static_cast<long long>(g_target);
+    const std::string left = time_left(done, t - g_target_since);
+    const char* what = g_target_by_rank ? "au rang" : "jusqu'a";
+    std::snprintf(full, sizeof full,
+                  "  Calcul en cours : extension de la liste %s %lld : %d %%%s (%lld nombres "
                   "premiers, %s)",
-                  target, percent, count, size.c_str());
-    std::snprintf(brief, sizeof brief, " vers %lld : %d %% (%s)", target, percent, size.c_str());
+                  what, target, percent, left.empty() ? "" : (", " + left).c_str(), count,
+                  size.c_str());
+    std::snprintf(brief, sizeof brief, " %s %lld : %d %%%s", g_target_by_rank ? "rang" : "vers",
+                  target, percent, left.empty() ? "" : (", " + left).c_str());
     draw(full, brief);
     return;
   }
   if (g_scanning) {
     const int percent = static_cast<int>(g_scan_fraction * 100);
+    const std::string left = time_left(g_scan_fraction, t - g_scan_since);
     std::snprintf(full, sizeof full,
-                  "  Calcul en cours : %d %% de l'intervalle parcouru (liste : %lld nombres "
+                  "  Calcul en cours : %d %% de l'intervalle parcouru%s (liste : %lld nombres "
                   "premiers, %s)",
-                  percent, count, size.c_str());
-    std::snprintf(brief, sizeof brief, " %d %% (liste : %lld, %s)", percent, count, size.c_str());
+                  percent, left.empty() ? "" : (", " + left).c_str(), count, size.c_str());
+    std::snprintf(brief, sizeof brief, " %d %%%s", percent,
+                  left.empty() ? "" : (", " + left).c_str());
     draw(full, brief);
     return;
   }
@@ -148,15 +184,18 @@ void forget_list(int fd) {
 RangeScan::RangeScan() {
   g_scanning = true;
   g_scan_fraction = 0;
+  g_scan_since = monotonic_seconds();
 }
 
 RangeScan::~RangeScan() { g_scanning = false; }
 
 void RangeScan::reached(double fraction) { g_scan_fraction = fraction; }
 
-GrowthTarget::GrowthTarget(int64_t start, int64_t target) {
+GrowthTarget::GrowthTarget(int64_t start, int64_t target, bool by_rank) {
   g_target_start = start;
   g_target = target;
+  g_target_by_rank = by_rank;
+  g_target_since = monotonic_seconds();
 }
 
 GrowthTarget::~GrowthTarget() { g_target = 0; }
@@ -182,41 +221,17 @@ void activity() {
   g_rate_time = 0;
 }
 
-struct CountLine::Clock {
-  std::mutex mutex;
-  std::condition_variable stop;
-  bool stopping = false;
-  std::thread thread;
-};
-
-CountLine::CountLine() {
-  if (!enabled()) return;
-  clock_ = std::make_unique<Clock>();
-  clock_->thread = std::thread([clock = clock_.get(), start = monotonic_seconds()] {
-    std::unique_lock<std::mutex> hold(clock->mutex);
-    while (!clock->stop.wait_for(hold, std::chrono::milliseconds(250),
-                                 [clock] { return clock->stopping; })) {
-      double t = monotonic_seconds();
-      if (t - g_quiet_since < 1.0) continue;
-      char full[120];
-      char brief[40];
-      std::snprintf(full, sizeof full,
-                    "  Calcul en cours : comptage des nombres premiers par formule depuis %.0f s",
-                    t - start);
-      std::snprintf(brief, sizeof brief, " comptage depuis %.0f s", t - start);
-      draw(full, brief);
-    }
-  });
+FormulaCount::FormulaCount(double expected_seconds) {
+  g_formula_expected = std::max(expected_seconds, 1e-3);
+  g_formula_since = monotonic_seconds();
 }
 
-CountLine::~CountLine() {
-  if (!clock_) return;
-  {
-    std::lock_guard<std::mutex> hold(clock_->mutex);
-    clock_->stopping = true;
-  }
-  clock_->stop.notify_one();
-  clock_->thread.join();
+FormulaCount::~FormulaCount() { g_formula_expected = 0; }
+
+std::string time_left(double done, double elapsed) {
+  // Too early: the first moments say little of the pace.
+  if (done < 0.01 || elapsed < 1 || done >= 1) return "";
+  return "reste environ " + duration(elapsed * (1 - done) / done);
 }
 
 }  // namespace progress

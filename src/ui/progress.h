@@ -1,13 +1,15 @@
 // The progress line: when standard error is a terminal and a computation has
 // run for about a second without writing to standard output, one line on
 // standard error says what it is doing, refreshed a few times a second and
-// erased when the work ends: how far a scan of a range has got, or else the
-// list's size (primes and bytes on disk), its last prime and how fast it
-// grows. Nothing of it ever goes to standard output.
+// erased when the work ends. When the work knows its end (a growth to a rank
+// or a value, a scan of a range, a count by formula), the line tells that end,
+// how far the work has got and the time left; otherwise the list's size
+// (primes and bytes on disk), its last prime and how fast it grows. Nothing
+// of it ever goes to standard output.
 #pragma once
 
 #include <cstdint>
-#include <memory>
+#include <string>
 
 namespace progress {
 
@@ -24,19 +26,15 @@ void activity();
 // What the line reports; the list being extended keeps it up to date.
 void set_list(int64_t count, int64_t last);
 
-// While one lives, a thread of its own keeps the progress line saying that a
-// count is running and for how long: the count is one library call, which
-// reaches no safe point where the clock could be heard.
-class CountLine {
+// While one lives, a count by formula runs (in a child process, so that the
+// clock is heard): the line tells the time the cost rule expects it to take
+// and the time spent so far.
+class FormulaCount {
  public:
-  CountLine();
-  ~CountLine();
-  CountLine(const CountLine&) = delete;
-  CountLine& operator=(const CountLine&) = delete;
-
- private:
-  struct Clock;
-  std::unique_ptr<Clock> clock_;
+  explicit FormulaCount(double expected_seconds);
+  ~FormulaCount();
+  FormulaCount(const FormulaCount&) = delete;
+  FormulaCount& operator=(const FormulaCount&) = delete;
 };
 
 // The descriptor of the list file whose size on disk the line shows, from
@@ -45,7 +43,7 @@ void watch_list(int fd);
 void forget_list(int fd);
 
 // While one lives, the line tells how far a scan of a range has got, as a
-// percentage, with the list's size after it.
+// percentage, with an estimate of the time left and the list's size.
 class RangeScan {
  public:
   RangeScan();
@@ -57,11 +55,11 @@ class RangeScan {
 };
 
 // While one lives, the list's growth has a known end: the line tells the
-// value it grows to and how far it has got, as a percentage of the numbers
-// between where it started and that value.
+// value (or, `by_rank`, the rank) it grows to, how far it has got as a
+// percentage of the way from `start`, and an estimate of the time left.
 class GrowthTarget {
  public:
-  GrowthTarget(int64_t start, int64_t target);
+  GrowthTarget(int64_t start, int64_t target, bool by_rank);
   ~GrowthTarget();
   GrowthTarget(const GrowthTarget&) = delete;
   GrowthTarget& operator=(const GrowthTarget&) = delete;
@@ -76,5 +74,10 @@ class FactorSearch {
   FactorSearch(const FactorSearch&) = delete;
   FactorSearch& operator=(const FactorSearch&) = delete;
 };
+
+// "reste environ 12 s", "3 min", "1 h 05 min": the time left when a
+// fraction `done` of the work took `elapsed` seconds; empty while too little
+// is done to tell.
+std::string time_left(double done, double elapsed);
 
 }  // namespace progress
