@@ -2,8 +2,9 @@
 // echo, so that what it writes there is exactly its standard output, and
 // keys are typed once their prompt is shown (what is typed before a prompt
 // is discarded). The arrows, Home/End and Ctrl-A/E move in the line, Up and
-// Down recall the earlier lines of the run, and an interruption at an editing
-// prompt ends the program with the terminal's modes put back.
+// Down recall the earlier lines of the run, Ctrl-C at an editing prompt
+// clears the line, and any other interruption there ends the program with
+// the terminal's modes put back.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -96,17 +97,17 @@ TEST(LineEditing, UpAndDownRecallTheLinesOfTheRun) {
   ASSERT_TRUE(editing.factorises(kUp + kUp, factors_35));
   // Down comes back to the line being typed.
   ASSERT_TRUE(editing.factorises(kUp + kUp + kDown + kDown + "21", "21 =  (3) X (7)"));
-  // Ctrl-D on an empty line is the end of the input.
+  // Ctrl-D on an empty line is the end of the input, after a line end.
   ASSERT_TRUE(editing.reply(kNumberPrompt, "\004"));
+  ASSERT_TRUE(editing.reply("\n", ""));
   live::Ending ending = editing.run().finish(kPatience);
   EXPECT_TRUE(dialogue::matches(dialogue::outcome_of(editing.run(), ending, dir),
                                 {editing.shown(), list_text_up_to(7), "4 7"}));
 }
 
-// Ctrl-C while the line editor reads: the program ends at once with status
-// 130, the list as its last command left it, and the terminal back in the
-// modes it had, not in the line editor's own.
-TEST(LineEditing, InterruptionAtAnEditingPromptPutsTheTerminalBack) {
+// Ctrl-C while the line editor reads drops what was typed and asks the same
+// question again on a fresh line; the program goes on.
+TEST(LineEditing, CtrlCAtAnEditingPromptClearsTheLine) {
   ScopedTempDir dir;
   EditingRun editing(dir);
   ASSERT_TRUE(editing.factorises("35", "35 =  (5) X (7)"));
@@ -116,14 +117,41 @@ TEST(LineEditing, InterruptionAtAnEditingPromptPutsTheTerminalBack) {
   ASSERT_TRUE(editing.run().wait_until(
       [&] { return editing.run().terminal_modes(modes) && !(modes.c_lflag & ICANON); }, kPatience));
   editing.run().send(SIGINT);
+  // "^C" as the terminal shows the key, then the prompt's last line again.
+  ASSERT_TRUE(editing.reply("^C\n" + kNumberPrompt.substr(kNumberPrompt.rfind('\n') + 1), "21\n"))
+      << editing.run().out();
+  ASSERT_TRUE(editing.reply(" \n \n \t 21 =  (3) X (7)" + kAgainPrompt, "0\n"))
+      << editing.run().out();
+  ASSERT_TRUE(editing.reply(main_menu(), "0\n"));
   live::Ending ending = editing.run().finish(kPatience);
-  EXPECT_EQ(ending.status, 130);
-  EXPECT_EQ(editing.run().out(), editing.shown());
-  ASSERT_TRUE(editing.run().terminal_modes(modes));
-  EXPECT_TRUE(modes.c_lflag & ICANON);
-  int64_t count = 0;
-  EXPECT_TRUE(list_check::consistent(dir, &count));
-  EXPECT_EQ(count, 4);
+  EXPECT_TRUE(dialogue::matches(dialogue::outcome_of(editing.run(), ending, dir),
+                                {editing.shown(), list_text_up_to(7), "4 7"}));
+}
+
+// Any other signal while the line editor reads ends the program at once
+// with 128 + its number, the list as its last command left it, and the
+// terminal back in the modes it had, not in the line editor's own.
+TEST(LineEditing, OtherSignalsAtAnEditingPromptPutTheTerminalBack) {
+  for (int signal_number : {SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(signal_number);
+    ScopedTempDir dir;
+    EditingRun editing(dir);
+    ASSERT_TRUE(editing.factorises("35", "35 =  (5) X (7)"));
+    ASSERT_TRUE(editing.reply(kNumberPrompt, "12"));
+    termios modes;
+    ASSERT_TRUE(editing.run().wait_until(
+        [&] { return editing.run().terminal_modes(modes) && !(modes.c_lflag & ICANON); },
+        kPatience));
+    editing.run().send(signal_number);
+    live::Ending ending = editing.run().finish(kPatience);
+    EXPECT_EQ(ending.status, 128 + signal_number);
+    EXPECT_EQ(editing.run().out(), editing.shown());
+    ASSERT_TRUE(editing.run().terminal_modes(modes));
+    EXPECT_TRUE(modes.c_lflag & ICANON);
+    int64_t count = 0;
+    EXPECT_TRUE(list_check::consistent(dir, &count));
+    EXPECT_EQ(count, 4);
+  }
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "app/standard_streams.h"
 #include "core/program_end.h"
 #include "core/signals.h"
+#include "core/terminal_modes.h"
 #include "primelist/startup.h"
 #include "primelist/verification.h"
 #include "ui/console.h"
@@ -143,6 +144,7 @@ int main(int argc, char** argv) {
   }
   console::out().flush();
   progress::activity();
+  terminal_modes::restore();
   say(end.sentence);
   // A list that failed to save itself on the way out has the last word.
   if (std::optional<ListError> failure = events.take_failure()) {

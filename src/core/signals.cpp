@@ -2,10 +2,10 @@
 #include "core/signals.h"
 
 #include <sys/time.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include "core/program_end.h"
+#include "core/terminal_modes.h"
 
 namespace signals {
 
@@ -16,13 +16,13 @@ namespace {
 volatile std::sig_atomic_t g_signal = 0;
 volatile std::sig_atomic_t g_tick = 0;
 volatile std::sig_atomic_t g_waiting = 0;
+// While the program waits at a prompt of the line editor, Ctrl-C only
+// raises this: the prompt clears its line.
+volatile std::sig_atomic_t g_ctrl_c_clears = 0;
+volatile std::sig_atomic_t g_prompt_interrupted = 0;
 bool g_ctrl_c_cancels = false;
 // What a clock tick runs at the next safe point, set once by install().
 void (*g_on_tick)() = nullptr;
-// The terminal whose modes an end while waiting puts back (-1: none), and
-// those modes.
-volatile std::sig_atomic_t g_terminal = -1;
-termios g_terminal_modes;
 
 constexpr int kTickMicroseconds = 250000;
 
@@ -34,8 +34,12 @@ constexpr int kInterruptions[] = {SIGHUP,    SIGINT,  SIGQUIT,   SIGUSR1, SIGUSR
                                   SIGSTKFLT, SIGXCPU, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR};
 
 extern "C" void on_interrupt(int signal_number) {
+  if (g_waiting && signal_number == SIGINT && g_ctrl_c_clears) {
+    g_prompt_interrupted = 1;
+    return;
+  }
   if (g_waiting) {
-    if (g_terminal >= 0) tcsetattr(g_terminal, TCSANOW, &g_terminal_modes);
+    terminal_modes::restore();
     _exit(128 + signal_number);
   }
   if (g_signal == 0) g_signal = signal_number;
@@ -47,17 +51,20 @@ extern "C" void on_tick(int) {
   g_pending = 1;
 }
 
-void set_handler(int signal_number, void (*handler)(int)) {
+// `restart`: a system call that the signal interrupts goes on; otherwise it
+// fails with EINTR.
+void set_handler(int signal_number, void (*handler)(int), bool restart = true) {
   struct sigaction action = {};
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
+  action.sa_flags = restart ? SA_RESTART : 0;
   sigaction(signal_number, &action, nullptr);
 }
 
 }  // namespace
 
 void install(void (*tick)()) {
+  terminal_modes::keep();
   for (int signal_number : kInterruptions) set_handler(signal_number, on_interrupt);
   for (int signal_number = SIGRTMIN; signal_number <= SIGRTMAX; ++signal_number) {
     set_handler(signal_number, on_interrupt);
@@ -98,19 +105,32 @@ Cancellable::Cancellable(bool ctrl_c_cancels) { g_ctrl_c_cancels = ctrl_c_cancel
 
 Cancellable::~Cancellable() { g_ctrl_c_cancels = false; }
 
-Waiting::Waiting(int terminal) {
-  if (terminal >= 0 && tcgetattr(terminal, &g_terminal_modes) == 0) g_terminal = terminal;
+Waiting::Waiting(bool ctrl_c_clears) : ctrl_c_clears_(ctrl_c_clears) {
   g_waiting = 1;
   if (g_signal) {
     g_waiting = 0;
-    g_terminal = -1;
     end_program(128 + g_signal);
+  }
+  if (ctrl_c_clears_) {
+    g_prompt_interrupted = 0;
+    g_ctrl_c_clears = 1;
+    // The line editor's read must return to it, not go on.
+    set_handler(SIGINT, on_interrupt, false);
   }
 }
 
 Waiting::~Waiting() {
   g_waiting = 0;
-  g_terminal = -1;
+  if (ctrl_c_clears_) {
+    g_ctrl_c_clears = 0;
+    set_handler(SIGINT, on_interrupt);
+  }
+}
+
+bool take_prompt_interrupt() {
+  if (!g_prompt_interrupted) return false;
+  g_prompt_interrupted = 0;
+  return true;
 }
 
 }  // namespace signals

@@ -27,7 +27,8 @@ class Cancellable {
   Cancellable& operator=(const Cancellable&) = delete;
 };
 
-// Installs the handlers. With `on_tick`, starts a clock (SIGALRM, four
+// Installs the handlers and keeps the terminal's modes (terminal_modes.h).
+// With `on_tick`, starts a clock (SIGALRM, four
 // times a second) whose ticks run it at the next safe point: the progress
 // line. A write beyond the file size limit then fails instead of killing
 // the program, so that the failure can be reported.
@@ -47,15 +48,22 @@ inline void poll() {
 }
 
 // While one of these lives, the program only waits (a prompt, the lock), so
-// an interruption ends it at once, the files being as they are. A line
-// editor changes the modes of the terminal it reads: with `terminal`, the
-// modes that descriptor has now are put back before such an end.
+// an interruption ends it at once, the files being as they are, and the
+// terminal's modes as the program found them (terminal_modes.h). With
+// `ctrl_c_clears` (the line editor's prompt), Ctrl-C instead interrupts the
+// read, for the prompt to clear its line (take_prompt_interrupt).
 class Waiting {
  public:
-  explicit Waiting(int terminal = -1);
+  explicit Waiting(bool ctrl_c_clears = false);
   ~Waiting();
   Waiting(const Waiting&) = delete;
   Waiting& operator=(const Waiting&) = delete;
+
+ private:
+  bool ctrl_c_clears_;
 };
+
+// True once after Ctrl-C interrupted a prompt's read.
+bool take_prompt_interrupt();
 
 }  // namespace signals

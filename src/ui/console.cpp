@@ -13,6 +13,7 @@
 #include "core/big_decimal.h"
 #include "core/number_text.h"
 #include "core/signals.h"
+#include "core/terminal_modes.h"
 #include "ui/line_editor.h"
 #include "ui/progress.h"
 
@@ -160,13 +161,19 @@ bool ask(std::string_view prompt, std::string& line) {
   out() << prompt.substr(0, cut);
   out().flush();
   progress::activity();
+  // What is typed shows while the program waits for it, and only then.
+  terminal_modes::echo(true);
   {
-    // Waiting for a line: an interruption now ends the program at once.
-    signals::Waiting waiting(editing ? STDIN_FILENO : -1);
+    // Waiting for a line: an interruption now ends the program at once;
+    // at the line editor's prompt Ctrl-C only clears the line.
+    signals::Waiting waiting(editing);
     if (!(editing ? line_editor::read(prompt.substr(cut), line) : read_buffered(line))) {
+      // Ctrl-D: the shell's prompt comes back on a line of its own.
+      if (editing) out() << "\n";
       return false;
     }
   }
+  terminal_modes::echo(false);
   if (!line.empty() && line.back() == '\r') line.pop_back();
   ++lines_returned;
   // The quiet time before a progress line starts when the line arrives: the

@@ -1,21 +1,47 @@
 // The line editor over GNU readline. The program keeps its own signal
 // handlers: readline is told not to install any but the one for a resized
-// window, which it only uses while it reads.
+// window, which it only uses while it reads. Ctrl-C interrupts its read
+// (signals::Waiting), and readline's signal hook clears the line.
 #include "ui/line_editor.h"
 
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 // readline.h needs FILE from <cstdio> first.
 #include <readline/history.h>
 #include <readline/readline.h>
 
+#include "core/signals.h"
+#include "core/terminal_modes.h"
+
 namespace line_editor {
 namespace {
 
 // The lines Up can recall; a bound keeps the memory small whatever is typed.
 constexpr int kHistoryLines = 100;
+
+// Called by readline when a signal interrupted its read: after Ctrl-C, the
+// line typed so far is dropped and the prompt asked again on a fresh line,
+// as in a shell.
+int on_signal_event() {
+  if (!signals::take_prompt_interrupt()) return 0;
+  rl_echo_signal_char(SIGINT);
+  rl_free_line_state();
+  rl_replace_line("", 1);
+  rl_crlf();
+  if (terminal_modes::echoes()) {
+    rl_on_new_line();
+    rl_redisplay();
+  } else {
+    // On a terminal that does not echo, readline shows no line, but for
+    // its prompt when it begins.
+    std::fputs(rl_prompt, rl_outstream);
+    std::fflush(rl_outstream);
+  }
+  return 0;
+}
 
 void set_up() {
   static bool done = false;
@@ -25,6 +51,7 @@ void set_up() {
   rl_catch_signals = 0;
   rl_catch_sigwinch = 1;
   rl_inhibit_completion = 1;  // Tab is only a character: there is nothing to complete
+  rl_signal_event_hook = on_signal_event;
   rl_initialize();
   // Neither sends the terminal an escape sequence of its own, so that the
   // bytes written around a prompt stay the program's; a paste of several

@@ -15,7 +15,8 @@ bool enabled();
 
 // Shows `prompt` (one line: the caller has written what comes before its
 // last line break) and reads one edited line into `line`. False at the end
-// of the input (Ctrl-D on an empty line).
+// of the input (Ctrl-D on an empty line). Ctrl-C drops what was typed and
+// shows the prompt again on a fresh line.
 bool read(std::string_view prompt, std::string& line);
 
 }  // namespace line_editor
