@@ -20,8 +20,9 @@ PREFIX ?= /usr/local
 # The program needs the compiler, CMake, make and the libraries it links.
 PACKAGES_run := g++ cmake make libntl-dev libgmp-dev libprimecount-dev libprimesieve-dev libreadline-dev libflint-dev libpari-dev
 # The tests: GoogleTest, primesieve's and primecount's commands as references, strace
-# for the power-cut simulation, groff and man for the man page's check.
-PACKAGES_test := $(PACKAGES_run) libgtest-dev primesieve-bin primecount strace groff-base man-db
+# for the power-cut simulation, tmux for the terminal tests, groff and man for
+# the man page's check.
+PACKAGES_test := $(PACKAGES_run) libgtest-dev primesieve-bin primecount strace tmux groff-base man-db
 # clang with its runtimes builds the fuzz targets; llvm brings the symbolizer
 # that puts file and line into a fuzz target's reports.
 PACKAGES_fuzz := $(PACKAGES_run) clang libclang-rt-14-dev llvm
