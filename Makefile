@@ -1,10 +1,10 @@
 # The front door: `make run` starts the program, `make test` runs every test,
-# `make fuzz` runs the fuzz targets for a bounded time, `make install` and
-# `make package` install it or make a Debian package of it. Each first
-# installs the Debian packages that it needs and that are missing, then
-# configures and builds what it needs: the Release build in build/, the
-# sanitized build in build-asan/ (make test runs the tests in both) and the
-# libFuzzer build in build-fuzz/.
+# `make fuzz` runs the fuzz targets for a bounded time, `make install`,
+# `make uninstall` and `make package` install it, remove it again or make a
+# Debian package of it. Each but uninstall first installs the Debian packages
+# that it needs and that are missing, then configures and builds what it
+# needs: the Release build in build/, the sanitized build in build-asan/
+# (make test runs the tests in both) and the libFuzzer build in build-fuzz/.
 
 ROOT := $(patsubst %/,%,$(dir $(abspath $(lastword $(MAKEFILE_LIST)))))
 BUILD := $(ROOT)/build
@@ -46,7 +46,7 @@ FORMAT_FILES = $(sort $(shell find $(ROOT)/src $(ROOT)/tests $(ROOT)/fuzz $(ROOT
 CONFIGURE_RELEASE := cmake -S $(ROOT) -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DPREMIERS_WERROR=ON
 PACKAGE_SETS := run test fuzz bench package format
 
-.PHONY: run test fuzz soak bench build asan format format-check program install package \
+.PHONY: run test fuzz soak bench build asan format format-check program install uninstall package \
         $(addprefix packages-,$(PACKAGE_SETS))
 
 # Starts the program in the current directory, where its list files live.
@@ -92,6 +92,12 @@ build: packages-test
 # front of it), the binary stripped.
 install: program
 	cmake --install $(BUILD) --prefix $(PREFIX) --strip
+
+# Removes what make install put under PREFIX (and DESTDIR): the binary and
+# the man page, the paths of cmake/install.cmake; the folders stay, as they
+# may hold other programs. The list files of the users are not touched.
+uninstall:
+	rm -f $(DESTDIR)$(PREFIX)/bin/premiers $(DESTDIR)$(PREFIX)/share/man/man1/premiers.1.gz
 
 # The Debian package build/premiers_<version>_<architecture>.deb, which
 # installs under /usr.

@@ -81,7 +81,11 @@ std::vector<Case> cases() {
       {"[2] a rank below the list, a bound below its last prime",
        {{"", main_menu(), "2\n"},
         {"", banner(7, 17) + ask(7, 17), "=3\n"},
-        {"Avec =K, K doit valoir au moins 7, le nombre de nombres premiers de la liste.",
+        {"Avec =K, K doit valoir au moins 7, le nombre de nombres premiers de la liste ; ce "
+         "nombre premier est deja dans la liste : [*], puis [1], le montre.",
+         ask(7, 17), "=-10\n"},
+        {"Avec -K ou =-K, K doit valoir au moins 17, le dernier nombre premier de la liste ; ce "
+         "nombre premier est deja dans la liste : [*], puis [2], le montre.",
          ask(7, 17), "-10\n"},
         {"Avec -K ou =-K, K doit valoir au moins 17, le dernier nombre premier de la liste.",
          ask(7, 17), "x\n"},

@@ -24,6 +24,14 @@
 
 namespace {
 
+// Where [*] answers what a refused =K or =-K asks about a prime already
+// listed, when the listing offers [*] (more than 2 and 3 listed).
+std::string browse_hint(const char* query, Header list) {
+  if (list.count <= 2) return ".";
+  return std::string(" ; ce nombre premier est deja dans la liste : [*], puis ") + query +
+         ", le montre.";
+}
+
 // Why the command `k` (with `equals` for a leading "=") must be asked again
 // for a list described by `list`, or nullopt when it is accepted: a rank
 // below the count, a bound below the last prime, or a target that does not
@@ -33,12 +41,13 @@ std::optional<std::string> refusal(int64_t k, bool equals, Header list) {
   if (k < 0) {
     if (-k >= list.last) return std::nullopt;
     return "Avec -K ou =-K, K doit valoir au moins " + std::to_string(list.last) +
-           ", le dernier nombre premier de la liste.";
+           ", le dernier nombre premier de la liste" +
+           (equals && -k >= 2 ? browse_hint("[2]", list) : ".");
   }
   if (equals) {
     if (k == 0 || k >= list.count) return std::nullopt;
     return "Avec =K, K doit valoir au moins " + std::to_string(list.count) +
-           ", le nombre de nombres premiers de la liste.";
+           ", le nombre de nombres premiers de la liste" + browse_hint("[1]", list);
   }
   if (k <= INT64_MAX - list.count) return std::nullopt;
   return "Avec K, la liste irait au-dela du rang 9223372036854775807 : K doit valoir au plus " +
