@@ -7,19 +7,24 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <regex>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "expected_texts.h"
 #include "list_check.h"
 #include "live_run.h"
+#include "primesieve_command.h"
 #include "temp_dir.h"
 
 namespace {
@@ -292,6 +297,64 @@ TEST(ProgressLine, RegressionTimeSpentAtThePromptCountedAsComputing) {
   EXPECT_EQ(ending.status, 1);
   EXPECT_EQ(run.err(), "");
   EXPECT_EQ(dir.read("NN1.txt"), "1000 " + num(nth_prime(1000)));
+}
+
+// Stops the program for a second and a half once `busy` holds, then lets
+// it go on: its clock has run meanwhile, so the next tick draws the line at
+// once, with a time spent to tell the time left from.
+bool paused_while(live::Run& run, const std::function<bool()>& busy) {
+  if (!run.wait_until(busy, kPatience)) return false;
+  run.send(SIGSTOP);
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  run.send(SIGCONT);
+  return true;
+}
+
+// The lines of `terminal` that match `pattern`.
+int matching_lines(const std::string& terminal, const std::regex& pattern) {
+  int found = 0;
+  for (size_t at = 0; (at = terminal.find('\r', at)) != std::string::npos;) {
+    const size_t end = terminal.find("\033[K", at);
+    if (end == std::string::npos) break;
+    found += std::regex_match(terminal.substr(at, end - at), pattern) ? 1 : 0;
+    at = end;
+  }
+  return found;
+}
+
+// A growth to a rank tells the rank, the percentage done and the time left.
+TEST(ProgressLine, AGrowthTellsItsGoalAndTheTimeLeft) {
+  ScopedTempDir dir;
+  live::Run run({.directory = dir.path(),
+                 .arguments = {"premier", "60000000"},
+                 .output_discarded = true,
+                 .error_on_terminal = true});
+  ASSERT_TRUE(paused_while(run, [&] { return list_check::list_size(dir) > 20000000; }));
+  EXPECT_EQ(run.finish(kPatience).status, 0);
+  const std::regex goal(R"(\r  Calcul en cours : extension de la liste au rang 60000000 : )"
+                        R"(([1-9]\d?) %, reste environ (\d+ s|\d+ min) \(\d+ nombres premiers, )"
+                        R"([\d.]+ Mo\))");
+  EXPECT_GE(matching_lines(run.err(), goal), 1) << run.err();
+  EXPECT_EQ(dir.read("NN1.txt"), "60000000 " + num(primesieve_command::nth_prime(60000000)));
+}
+
+// A count by formula tells the time the cost rule expects, and can be
+// stopped: it runs in a child process.
+TEST(ProgressLine, ACountByFormulaTellsTheTimeExpected) {
+  ScopedTempDir dir;
+  live::Run run({.directory = dir.path(),
+                 .arguments = {"compter", "1", "1e16"},
+                 .output_discarded = true,
+                 .error_on_terminal = true});
+  ASSERT_TRUE(paused_while(run, [&] { return dir.read("NN1.txt") == "5761456 100000007"; }));
+  const std::regex expected(
+      R"(\r  Calcul en cours : comptage des nombres premiers par formule depuis \d+ s )"
+      R"(\(prevu : environ (\d+ s|\d+ min)\))");
+  ASSERT_TRUE(run.wait_until([&] { return matching_lines(run.err(), expected) >= 1; }, kPatience))
+      << run.err();
+  run.send(SIGTERM);
+  EXPECT_EQ(run.finish(kPatience).status, 128 + SIGTERM);
+  EXPECT_EQ(dir.read("NN1.txt"), "5761456 100000007");
 }
 
 }  // namespace
