@@ -194,6 +194,7 @@ TEST(CommandsAgainstPeers, RunsWithAGap) {
                           {{"ecarts", "5", "1e5", "2"}, runs_reference(5, 100000, 2, 2), 0},
                           {{"ecarts", "1", "2e6", "30", "3"}, runs_reference(1, 2000000, 30, 3), 0},
                           {{"ecarts", "1", "1000", "6", "4"}, runs_reference(1, 1000, 6, 4), 0},
+                          {{"ecarts", "2", "3", "2^63-1"}, "", 0},
                       });
 }
 
@@ -586,6 +587,88 @@ TEST(CommandBesideTheMenus, BothAnswerOnOneList) {
   EXPECT_TRUE(list_check::consistent(dir, &count));
   EXPECT_EQ(count, 2500000);
   EXPECT_EQ(command(dir, {"rang", nth(2000000)}).out, "2000000\n");
+}
+
+// The edges where the question meets the list's last prime, 29 here: the
+// answer is read from the list, which does not grow.
+TEST(CommandsAtTheListsEnd, TheLastPrimeAnswersWithoutGrowth) {
+  ScopedTempDir dir;
+  dir.write("liste1.txt", list_up_to(29).liste);
+  dir.write("NN1.txt", list_up_to(29).header);
+  expect_answers(dir, {
+                          {{"lister", "20", "29", "--rangs"}, "9 23\n10 29\n", 0},
+                          {{"lister", "29", "29", "--rangs"}, "10 29\n", 0},
+                          {{"precedent", "29"}, "29\n", 0},
+                          {{"suivant", "29"}, "29\n", 0},
+                          {{"rang", "29"}, "10\n", 0},
+                          {{"ecarts", "1", "29", "6"}, "23 29\n", 0},
+                      });
+  EXPECT_EQ(files_of(dir), list_up_to(29));
+}
+
+// The ceiling of --plafond holds the list back at the last prime below it,
+// and says nothing when the list's own end is further.
+TEST(CommandsAtTheListsEnd, TheCeilingHoldsTheFactorisationsGrowth) {
+  {
+    ScopedTempDir dir;  // 9797 = 97 * 101: the walk would end at 101
+    EXPECT_EQ(command(dir, {"--plafond", "100", "facteurs", "9797"}).out, "9797: 97 101\n");
+    EXPECT_EQ(files_of(dir), list_up_to(97));
+  }
+  {
+    ScopedTempDir dir;  // the list past the ceiling already holds the walk's end
+    dir.write("liste1.txt", list_up_to(1009).liste);
+    dir.write("NN1.txt", list_up_to(1009).header);
+    live::Run run({.directory = dir.path(),
+                   .arguments = {"--plafond", "100", "facteurs", "1018081"},
+                   .all_on_terminal = true});
+    EXPECT_EQ(run.finish(kPatience).status, 0);
+    EXPECT_NE(run.out().find("1018081: 1009 1009"), std::string::npos) << run.out();
+    EXPECT_EQ(run.out().find("plafond"), std::string::npos) << run.out();
+    EXPECT_EQ(files_of(dir), list_up_to(1009));
+  }
+}
+
+// Answers and refusals keep their order when both streams go to one place,
+// and an answer leaves as soon as its line is read, before the input ends.
+TEST(CommandOutput, FactorsFromStandardInputAnswerEachLineInTurn) {
+  {
+    ScopedTempDir dir;
+    live::Run run({.directory = dir.path(),
+                   .arguments = {"facteurs"},
+                   .input = "12\nabc\n13\n",
+                   .command_prefix = {"sh", "-c", "exec \"$0\" \"$@\" 2>&1"}});
+    EXPECT_EQ(run.finish(kPatience).status, 64);
+    EXPECT_EQ(run.out(),
+              "12: 2 2 3\n"
+              "premiers : facteurs : argument \"abc\" refuse : un entier d'au moins 1 (en "
+              "chiffres, ou en expression avec + - * ^ et la notation 1e12) est attendu.\n"
+              "13: 13\n");
+  }
+  {
+    ScopedTempDir dir;
+    live::Run run({.directory = dir.path(),
+                   .arguments = {"facteurs"},
+                   .input = "360\n",
+                   .input_stays_open = true});
+    ASSERT_TRUE(run.wait_for_out("360: 2 2 2 3 3 5\n", kPatience)) << run.out();
+    run.type("1001\n");
+    ASSERT_TRUE(run.wait_for_out("360: 2 2 2 3 3 5\n1001: 7 11 13\n", kPatience)) << run.out();
+    EXPECT_EQ(run.finish(kPatience).status, 0);
+  }
+}
+
+// A short answer to a reader that has already gone ends the command as
+// SIGPIPE would, quietly, and not as a failed write.
+TEST(CommandOutput, AReaderGoneBeforeAShortAnswerEndsItQuietly) {
+  ScopedTempDir dir;
+  live::Run run({.directory = dir.path(),
+                 .arguments = {"premier", "5"},
+                 .command_prefix = {
+                     "bash", "-c", "{ sleep 0.3; \"$0\" \"$@\"; } | true; exit ${PIPESTATUS[0]}"}});
+  const live::Ending ending = run.finish(kPatience);
+  EXPECT_EQ(ending.status, 128 + SIGPIPE);
+  EXPECT_EQ(run.err(), "");
+  EXPECT_TRUE(list_check::consistent(dir));
 }
 
 }  // namespace

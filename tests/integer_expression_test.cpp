@@ -28,6 +28,9 @@ TEST(IntegerExpression, ComputesWithTheUsualPrecedence) {
       {"2^3^2", "512"},  // from the right: 2^(3^2)
       {"2*3^2", "18"},
       {"2+3*4", "14"},
+      {"2*3+4", "10"},
+      {"3*2^2", "12"},
+      {"2^2*3", "12"},
       {"10-2-3", "5"},  // from the left
       {"2^0", "1"},
       {"0^0", "1"},
@@ -72,6 +75,9 @@ TEST(IntegerExpression, RefusesValuesBeyondTheSizeBoundBeforeComputingThem) {
   ASSERT_TRUE(largest.has_value());
   EXPECT_EQ(NTL::NumBits(*largest), kMaxExpressionBits);
   EXPECT_TRUE(evaluate_expression(std::string(1000, '9')).has_value());
+  // Digits are refused by their count before their conversion, leading zeros
+  // and all: more than the bound's bits could ever need.
+  EXPECT_FALSE(evaluate_expression(std::string(1500000, '0') + "7").has_value());
 }
 
 }  // namespace
