@@ -96,6 +96,7 @@ class Reader {
     ++pos_;
     std::optional<NTL::ZZ> exponent = digits();
     if (!exponent) return std::nullopt;
+    if (NTL::IsZero(*mantissa)) return mantissa;  // 0e999999999 is 0
     std::optional<NTL::ZZ> scale = raised(NTL::ZZ(10), *exponent);
     if (!scale || NTL::NumBits(*mantissa) + NTL::NumBits(*scale) > kMaxExpressionBits + 1) {
       return std::nullopt;
