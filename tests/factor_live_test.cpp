@@ -160,7 +160,7 @@ TEST(FactorLive, TheProgressLineShowsTheGrowthTowardsTheWalksEnd) {
 }
 
 // Once a factorisation is over, the progress line of a later growth tells
-// the list's size again, not the factors sought nor a growth's old end.
+// that growth's own goal, not the factors sought nor a growth's old end.
 TEST(FactorLive, AfterAFactorisationTheProgressLineIsTheGrowthsOwn) {
   ScopedTempDir dir;
   live::Run run({.directory = dir.path(), .all_on_terminal = true});
@@ -180,11 +180,13 @@ TEST(FactorLive, AfterAFactorisationTheProgressLineIsTheGrowthsOwn) {
     run.type(typed);
   }
   ASSERT_TRUE(run.wait_until(
-      [&] { return run.out().find("nombres premiers dans la liste (") != std::string::npos; },
+      [&] {
+        return run.out().find("extension de la liste au rang 200000000 : ") != std::string::npos;
+      },
       kPatience))
       << run.out();
   EXPECT_EQ(run.out().find("recherche des facteurs"), std::string::npos);
-  EXPECT_EQ(run.out().find("extension de la liste"), std::string::npos);
+  EXPECT_EQ(run.out().find("extension de la liste jusqu'a"), std::string::npos);
   run.send(SIGTERM);
   EXPECT_EQ(run.finish(kPatience).status, 128 + SIGTERM);
 }

@@ -21,14 +21,16 @@ bool reached(const GrowthGoal& goal, int64_t last, int64_t count) {
 }
 
 // Tells the list's events, for as long as it lives, that a growth runs
-// towards its goal: a rank when it has one, else the bound.
+// towards its goal: a rank when it has one, else the value just above the
+// bound (for a walk's end, the prime it grows to).
 class GrowthReport {
  public:
   GrowthReport(ListEvents& events, const Header& header, const GrowthGoal& goal) : events_(events) {
     if (goal.rank < INT64_MAX) {
       events_.growth_began(header.count, goal.rank, true);
     } else {
-      events_.growth_began(header.last, goal.bound, false);
+      // The list grows until its last prime passes the bound.
+      events_.growth_began(header.last, goal.bound < INT64_MAX ? goal.bound + 1 : INT64_MAX, false);
     }
   }
   ~GrowthReport() { events_.growth_ended(); }
