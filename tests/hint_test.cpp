@@ -154,4 +154,29 @@ TEST(Hints, PipedInputIsNeverHinted) {
   }
 }
 
+// Where [*] is not offered (the list holds only 2 and 3), the refusals of
+// =K and =-K do not point to it.
+TEST(Hints, NoBrowsingHintWhereBrowsingIsNotOffered) {
+  ScopedTempDir dir;
+  const Step steps[] = {
+      {"", main_menu(), "2\n"},
+      {"", banner(2, 3) + fresh_prompt(), "=1\n"},
+      {"Avec =K, K doit valoir au moins 2, le nombre de nombres premiers de la liste.",
+       fresh_prompt(), "=-2\n"},
+      {"Avec -K ou =-K, K doit valoir au moins 3, le dernier nombre premier de la liste.",
+       fresh_prompt(), "0\n"},
+      {"", fresh_listing_header() + main_menu(), "0\n"},
+  };
+  live::Run run({.directory = dir.path(), .all_on_terminal = true});
+  std::string shown;
+  for (const Step& step : steps) {
+    shown += step_text(step, true);
+    ASSERT_TRUE(run.wait_for_out(shown, kPatience)) << run.out();
+    run.type(step.typed);
+  }
+  live::Ending ending = run.finish(kPatience);
+  EXPECT_TRUE(dialogue::matches(dialogue::outcome_of(run, ending, dir),
+                                {shown, kInitialList, kInitialHeader}));
+}
+
 }  // namespace

@@ -26,6 +26,7 @@
 #include "live_run.h"
 #include "primesieve_command.h"
 #include "temp_dir.h"
+#include "ui/progress.h"
 
 namespace {
 
@@ -322,20 +323,56 @@ int matching_lines(const std::string& terminal, const std::regex& pattern) {
   return found;
 }
 
-// A growth to a rank tells the rank, the percentage done and the time left.
+// A growth to a rank or past a value tells its goal, the percentage done
+// (of the ranks or of the values on the way) and the time left.
 TEST(ProgressLine, AGrowthTellsItsGoalAndTheTimeLeft) {
-  ScopedTempDir dir;
-  live::Run run({.directory = dir.path(),
-                 .arguments = {"premier", "60000000"},
-                 .output_discarded = true,
-                 .error_on_terminal = true});
-  ASSERT_TRUE(paused_while(run, [&] { return list_check::list_size(dir) > 20000000; }));
-  EXPECT_EQ(run.finish(kPatience).status, 0);
-  const std::regex goal(R"(\r  Calcul en cours : extension de la liste au rang 60000000 : )"
-                        R"(([1-9]\d?) %, reste environ (\d+ s|\d+ min) \(\d+ nombres premiers, )"
-                        R"([\d.]+ Mo\))");
-  EXPECT_GE(matching_lines(run.err(), goal), 1) << run.err();
-  EXPECT_EQ(dir.read("NN1.txt"), "60000000 " + num(primesieve_command::nth_prime(60000000)));
+  const int64_t rank_past_value = primesieve_command::count(1, 1200000000) + 1;
+  const struct {
+    std::vector<std::string> arguments;
+    std::string goal;  // the line's words for it
+    int64_t listed;    // the primes listed at the end
+  } cases[] = {
+      {{"premier", "60000000"}, "au rang 60000000", 60000000},
+      {{"precedent", "1200000000"}, "jusqu'a 1200000001", rank_past_value},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.goal);
+    ScopedTempDir dir;
+    live::Run run({.directory = dir.path(),
+                   .arguments = c.arguments,
+                   .output_discarded = true,
+                   .error_on_terminal = true});
+    ASSERT_TRUE(paused_while(run, [&] { return list_check::list_size(dir) > 20000000; }));
+    EXPECT_EQ(run.finish(kPatience).status, 0);
+    const std::regex goal(R"(\r  Calcul en cours : extension de la liste )" + c.goal +
+                          R"( : ([1-9]\d?) %, reste environ (\d+ s|\d+ min) \(\d+ nombres )"
+                          R"(premiers, [\d.]+ Mo\))");
+    EXPECT_GE(matching_lines(run.err(), goal), 1) << run.err();
+    EXPECT_EQ(dir.read("NN1.txt"),
+              num(c.listed) + " " + num(primesieve_command::nth_prime(c.listed)));
+  }
+}
+
+// The time left is the time spent so far, scaled to what remains.
+TEST(ProgressLine, TheTimeLeftFollowsThePaceSoFar) {
+  const struct {
+    double done;
+    double elapsed;
+    std::string left;
+  } cases[] = {
+      {0.25, 10, "reste environ 30 s"},
+      {0.5, 40, "reste environ 40 s"},
+      {0.1, 30, "reste environ 5 min"},  // 270 s
+      {0.1, 3600, "reste environ 9 h 00 min"},
+      {0.75, 1.5, "reste environ 1 s"},  // 0.5 s, rounded
+      {0.005, 100, ""},                  // too little done to tell
+      {0.5, 0.5, ""},                    // too early
+      {1, 20, ""},                       // done
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.done) + " after " + std::to_string(c.elapsed) + " s");
+    EXPECT_EQ(progress::time_left(c.done, c.elapsed), c.left);
+  }
 }
 
 // A count by formula tells the time the cost rule expects, and can be
