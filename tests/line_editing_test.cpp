@@ -52,6 +52,14 @@ class EditingRun {
     return reply(kNumberPrompt, keys + "\n") && reply(" \n \n \t " + result + kAgainPrompt, "1\n");
   }
 
+  // Waits until the editor reads key by key, the terminal out of its line
+  // mode; false when it never does.
+  bool reads_key_by_key() {
+    termios modes;
+    return run_.wait_until([&] { return run_.terminal_modes(modes) && !(modes.c_lflag & ICANON); },
+                           kPatience);
+  }
+
   live::Run& run() { return run_; }
   const std::string& shown() const { return shown_; }
 
@@ -112,10 +120,7 @@ TEST(LineEditing, CtrlCAtAnEditingPromptClearsTheLine) {
   EditingRun editing(dir);
   ASSERT_TRUE(editing.factorises("35", "35 =  (5) X (7)"));
   ASSERT_TRUE(editing.reply(kNumberPrompt, "12"));
-  // The editor reads key by key: the terminal is out of its line mode.
-  termios modes;
-  ASSERT_TRUE(editing.run().wait_until(
-      [&] { return editing.run().terminal_modes(modes) && !(modes.c_lflag & ICANON); }, kPatience));
+  ASSERT_TRUE(editing.reads_key_by_key());
   editing.run().send(SIGINT);
   // "^C" as the terminal shows the key, then the prompt's last line again.
   ASSERT_TRUE(editing.reply("^C\n" + kNumberPrompt.substr(kNumberPrompt.rfind('\n') + 1), "21\n"))
@@ -138,11 +143,9 @@ TEST(LineEditing, OtherSignalsAtAnEditingPromptPutTheTerminalBack) {
     EditingRun editing(dir);
     ASSERT_TRUE(editing.factorises("35", "35 =  (5) X (7)"));
     ASSERT_TRUE(editing.reply(kNumberPrompt, "12"));
-    termios modes;
-    ASSERT_TRUE(editing.run().wait_until(
-        [&] { return editing.run().terminal_modes(modes) && !(modes.c_lflag & ICANON); },
-        kPatience));
+    ASSERT_TRUE(editing.reads_key_by_key());
     editing.run().send(signal_number);
+    termios modes;
     live::Ending ending = editing.run().finish(kPatience);
     EXPECT_EQ(ending.status, 128 + signal_number);
     EXPECT_EQ(editing.run().out(), editing.shown());

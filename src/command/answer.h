@@ -16,9 +16,6 @@ inline void answer_digits(int64_t value) {
 
 // `value` on a line of its own.
 inline void answer_line(int64_t value) {
-  console::Writer& out = console::out();
-  char* at = out.room(21);
-  at += write_decimal(static_cast<uint64_t>(value), at);
-  *at++ = '\n';
-  out.wrote(at);
+  answer_digits(value);
+  console::out() << '\n';
 }

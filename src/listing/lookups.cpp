@@ -1,7 +1,6 @@
 // Within the list, a RankedReader on a stream of its own finds the answer
-// as the browse queries do; beyond it, the list grows in a unit of work to
-// the goal, as premier's commands grow it, and the answer is its last prime
-// or the one before.
+// as the browse queries do; beyond it, the list first grows in a unit of
+// work to the goal, as premier's commands grow it.
 #include "listing/lookups.h"
 
 #include "listing/ranked_reader.h"
@@ -12,24 +11,18 @@
 
 namespace {
 
-struct Grown {
-  Header header;   // the list after the growth
-  int64_t before;  // the prime before its last one
-};
-
-// Grows the list toward `goal` in a unit of work.
-Grown grown_to(ListFile& list, GrowthGoal goal) {
-  Unit unit(list);
-  Header& header = unit.header();
-  const int64_t before = grow(list, header, goal, nullptr);
-  list.commit(header);
-  return {header, before};
-}
-
-// The list's header as it stands, when no unit needs it.
-Header seen(const ListStore& store) {
+// The list's header once `enough` holds for it: as it stands, read without
+// the lock, when it already does; otherwise after a growth toward `goal` in
+// a unit of work, as premier's commands grow it.
+template <class Enough>
+Header listed(const ListStore& store, Enough enough, GrowthGoal goal) {
   ListFile list(ListFile::Mode::read_append, store);
-  return peek_header(list);
+  const Header seen = peek_header(list);
+  if (enough(seen)) return seen;
+  Unit unit(list);
+  grow(list, unit.header(), goal, nullptr);
+  list.commit(unit.header());
+  return unit.header();
 }
 
 // A read point on the `count` recorded primes, moved by `go`.
@@ -44,15 +37,9 @@ RankedPrime recorded(const ListStore& store, int64_t count, Go go) {
 }  // namespace
 
 RankedPrime prime_of_rank(const ListStore& store, int64_t rank) {
-  const Header header = seen(store);
-  if (rank <= header.count) {
-    return recorded(store, header.count, [rank](RankedReader& r) { r.go_to_rank(rank); });
-  }
-  ListFile list(ListFile::Mode::read_append, store);
-  const Grown grown = grown_to(list, GrowthGoal{rank, INT64_MAX});
-  if (grown.header.count == rank) return {rank, grown.header.last};
-  // Another program listed past the rank meanwhile.
-  return recorded(store, grown.header.count, [rank](RankedReader& r) { r.go_to_rank(rank); });
+  const Header header = listed(
+      store, [rank](const Header& h) { return h.count >= rank; }, GrowthGoal{rank, INT64_MAX});
+  return recorded(store, header.count, [rank](RankedReader& r) { r.go_to_rank(rank); });
 }
 
 RankedPrime last_prime_at_most(const ListStore& store, int64_t bound) {
@@ -66,11 +53,11 @@ RankedPrime first_prime_at_least(const ListStore& store, int64_t bound) {
 }
 
 int64_t list_through(const ListStore& store, int64_t value) {
-  const Header header = seen(store);
-  if (header.last >= value) return header.count;
   // As premier's =-value grows it: past the value.
-  ListFile list(ListFile::Mode::read_append, store);
-  return grown_to(list, GrowthGoal{INT64_MAX, value}).header.count;
+  return listed(
+             store, [value](const Header& h) { return h.last >= value; },
+             GrowthGoal{INT64_MAX, value})
+      .count;
 }
 
 void each_ranked_prime(const ListStore& store, int64_t low, int64_t high,

@@ -94,6 +94,12 @@ bool read_buffered(std::string& line) {
   }
 }
 
+// A line read, without one final carriage return, counted.
+void count_line(std::string& line) {
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  ++lines_returned;
+}
+
 }  // namespace
 
 Writer& Writer::operator<<(std::string_view text) {
@@ -174,8 +180,7 @@ bool ask(std::string_view prompt, std::string& line) {
     }
   }
   terminal_modes::echo(false);
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  ++lines_returned;
+  count_line(line);
   // The quiet time before a progress line starts when the line arrives: the
   // time the user took to type it was no computation.
   progress::activity();
@@ -187,8 +192,7 @@ bool read_record(std::string& line) {
     signals::Waiting waiting;
     if (!read_buffered(line)) return false;
   }
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  ++lines_returned;
+  count_line(line);
   return true;
 }
 

@@ -85,6 +85,9 @@ std::string duration(double seconds) {
   return text;
 }
 
+// ", `text`" after a percentage, or nothing for an empty text.
+std::string clause(const std::string& text) { return text.empty() ? text : ", " + text; }
+
 // What the computation is doing, at time `t`, drawn over the line.
 void describe(double t) {
   char full[240];
@@ -123,27 +126,25 @@ void describe(double t) {
                             : 1;
     const int percent = static_cast<int>(done * 100);
     const auto target = static_cast<long long>(g_target);
-    const std::string left = time_left(done, t - g_target_since);
+    const std::string left = clause(time_left(done, t - g_target_since));
     const char* what = g_target_by_rank ? "au rang" : "jusqu'a";
     std::snprintf(full, sizeof full,
                   "  Calcul en cours : extension de la liste %s %lld : %d %%%s (%lld nombres "
                   "premiers, %s)",
-                  what, target, percent, left.empty() ? "" : (", " + left).c_str(), count,
-                  size.c_str());
+                  what, target, percent, left.c_str(), count, size.c_str());
     std::snprintf(brief, sizeof brief, " %s %lld : %d %%%s", g_target_by_rank ? "rang" : "vers",
-                  target, percent, left.empty() ? "" : (", " + left).c_str());
+                  target, percent, left.c_str());
     draw(full, brief);
     return;
   }
   if (g_scanning) {
     const int percent = static_cast<int>(g_scan_fraction * 100);
-    const std::string left = time_left(g_scan_fraction, t - g_scan_since);
+    const std::string left = clause(time_left(g_scan_fraction, t - g_scan_since));
     std::snprintf(full, sizeof full,
                   "  Calcul en cours : %d %% de l'intervalle parcouru%s (liste : %lld nombres "
                   "premiers, %s)",
-                  percent, left.empty() ? "" : (", " + left).c_str(), count, size.c_str());
-    std::snprintf(brief, sizeof brief, " %d %%%s", percent,
-                  left.empty() ? "" : (", " + left).c_str());
+                  percent, left.c_str(), count, size.c_str());
+    std::snprintf(brief, sizeof brief, " %d %%%s", percent, left.c_str());
     draw(full, brief);
     return;
   }
