@@ -163,28 +163,38 @@ TEST(Terminal, CtrlCAtAPromptClearsTheLineAndAsksAgain) {
   EXPECT_EQ(dir.read("NN1.txt"), "3 5");  // 21 walked up to 5
 }
 
+// One answer typed at a prompt. The program drops what is typed before it
+// asks, so each answer waits for the end of its question on the screen.
+struct Answer {
+  const char* prompt;
+  std::string line;
+};
+
 struct Computation {
   const char* what;
-  std::vector<std::string> lines;  // from the main menu on
+  std::vector<Answer> answers;  // from the main menu on
   std::function<bool(const ScopedTempDir&)> busy;
 };
 
 std::vector<Computation> computations() {
   return {
       {"growth of [2] =60000000",
-       {"2", "=60000000"},
+       {{kChoice, "2"}, {"[0]   ? :", "=60000000"}},
        [](const ScopedTempDir& dir) { return list_check::list_size(dir) > 20000000; }},
       {"count by formula of [3] over [1, 10^16]",
-       {"3", "1", "10000000000000000", "1"},
+       {{kChoice, "3"},
+        {"Limite inferieure ? :", "1"},
+        {"Limite superieure ? :", "10000000000000000"},
+        {"Toute la liste : ?", "1"}},
        [](const ScopedTempDir& dir) { return dir.read("NN1.txt") == "5761456 100000007"; }},
   };
 }
 
 // Starts `c` at the main menu; false when it never gets busy.
 bool start(Terminal& terminal, const ScopedTempDir& dir, const Computation& c) {
-  if (!terminal.shows(kChoice)) return false;
-  for (const std::string& line : c.lines) {
-    terminal.type(line);
+  for (const Answer& answer : c.answers) {
+    if (!eventually([&] { return terminal.last_line().ends_with(answer.prompt); })) return false;
+    terminal.type(answer.line);
     terminal.press("Enter");
   }
   return eventually([&] { return c.busy(dir); });
