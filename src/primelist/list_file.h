@@ -46,6 +46,9 @@ class ListFile : public PrimeStream {
   // --- Reading -----------------------------------------------------------
   // Moves the read point to a byte offset (0: first prime, 4: third prime).
   void seek(int64_t offset) { reader_.seek(offset); }
+  // Whether the reader keeps the list's start for later rereads
+  // (ListReader::keep_prefix); a reading that passes once does without.
+  void keep_start(bool keep) { reader_.keep_prefix(keep); }
   // Reads the next number. False at the end of the file. Anything but
   // numbers below 2^63 separated by white space is damage: in a list of
   // canonical layout it is healed (heal.h) and the number read again;

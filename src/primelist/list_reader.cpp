@@ -68,12 +68,12 @@ bool ListReader::fill() {
   signals::poll();
   int64_t pos = base_ + (lim_ - begin_);
   for (int attempt = 0; attempt < 2; ++attempt) {
-    if (pos >= prefix_.len && prefix_.len < kPrefixBytes) read_more_prefix();
+    if (keep_prefix_ && pos >= prefix_.len && prefix_.len < kPrefixBytes) read_more_prefix();
     if (pos < prefix_.len) {
       show(prefix_, pos);
       return true;
     }
-    if (prefix_.len == kPrefixBytes) {
+    if (prefix_.len == kPrefixBytes || !keep_prefix_) {
       int64_t size = kStreamBytes;
       if (limit_ >= 0) size = std::min(size, limit_ - pos);
       ssize_t got = size > 0 ? read_list(stream_.data.get(), size, pos) : 0;

@@ -50,6 +50,10 @@ class ListReader {
   // Byte offset of the read point: just past the last digit of the number
   // read last, or the end of what could be read once next() returned `end`.
   int64_t tell() const { return base_ + (cur_ - begin_); }
+  // With false, the reader keeps no more of the file's start than it holds:
+  // a reading that passes once through the file uses the streaming buffer
+  // alone. True again, the next reading of the start keeps it.
+  void keep_prefix(bool keep) { keep_prefix_ = keep; }
   // Takes `end` for the end of the file (-1: its real end), and forgets
   // what was read.
   void stop_at(int64_t end);
@@ -88,6 +92,7 @@ class ListReader {
   int64_t base_ = 0;
   // Where the reader takes the file to end; -1: at its real end.
   int64_t limit_ = -1;
+  bool keep_prefix_ = true;
 };
 
 // The common case, eight bytes at a time and without a bounds check per

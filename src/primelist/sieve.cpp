@@ -62,13 +62,6 @@ SieveWindow::SieveWindow() { reserve(kSpan / 128); }
 
 SieveWindow::~SieveWindow() = default;
 
-uint64_t SieveWindow::span_for(uint64_t hi) {
-  const uint64_t wanted = 4 * isqrt(hi);
-  uint64_t span = kSpan;
-  while (span < wanted && span < kMaxSpan) span *= 2;
-  return span;
-}
-
 // A wider window replaces the narrower one; it never shrinks.
 void SieveWindow::reserve(uint64_t words) {
   if (words <= capacity_) return;

@@ -1,7 +1,7 @@
-// Segmented sieve of Eratosthenes over one window of odd numbers. Its sieving
-// primes are streamed from a source (the list file) for every window, so no
-// table of primes is ever held: only the window itself, whose width grows with
-// the square root of the numbers sieved up to a fixed cap.
+// Segmented sieve of Eratosthenes over one window of odd numbers, for the
+// list's growth. Its sieving primes are streamed from a source (the list
+// file) for every window, so no table of primes is ever held: only the window
+// itself. (Ranges have a sieve of their own, range/far_sieve.h.)
 #pragma once
 
 #include <cstddef>
@@ -18,21 +18,11 @@ class PrimeStream {
 
 class SieveWindow {
  public:
-  // Narrowest window: 2^20 numbers are 2^19 odd ones, 64 KiB of bits, small
-  // enough for the L2 cache. Near zero it is wide enough that the sieving
+  // The window of the list's growth: 2^20 numbers are 2^19 odd ones, 64 KiB
+  // of bits, small enough for the L2 cache, and wide enough that the sieving
   // primes, reread from the list for every window, and the one division each
   // costs per window stay cheap next to the crossing.
   static constexpr uint64_t kSpan = uint64_t(1) << 20;
-  // Widest window: 2^24 numbers, 1 MiB of bits: with the list reader's
-  // buffers the program stays within 8 MiB.
-  static constexpr uint64_t kMaxSpan = uint64_t(1) << 24;
-
-  // The window for numbers up to hi: at least four times sqrt(hi) when the
-  // cap allows, so that the sieving primes (about sqrt(hi) / ln sqrt(hi) of
-  // them, each read, divided and set up at about the cost of crossing off
-  // fifty numbers) cost less per window than the crossing, however far from
-  // zero the range lies. A power of 2 from kSpan to kMaxSpan.
-  static uint64_t span_for(uint64_t hi);
 
   SieveWindow();
   ~SieveWindow();
@@ -40,7 +30,7 @@ class SieveWindow {
   SieveWindow& operator=(const SieveWindow&) = delete;
 
   // Finds the primes among the odd numbers of [lo, hi]; 3 <= lo <= hi,
-  // hi - lo < kMaxSpan, hi <= 2^63 - 1. Reads primes from `primes` (the
+  // hi - lo < kSpan, hi <= 2^63 - 1. Reads primes from `primes` (the
   // consecutive primes from 2; 2 is skipped) until the first one whose
   // square exceeds hi or its end. Resets the cursor to lo. False when
   // `primes` ended before the square root of hi: the window is then empty,

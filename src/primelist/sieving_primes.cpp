@@ -5,22 +5,17 @@
 #include "primelist/list_error.h"
 #include "primelist/list_file.h"
 
-namespace {
+ListedPrimes::ListedPrimes(ListFile& list, bool once) : list_(list) {
+  list_.keep_start(!once);
+  list_.seek(0);
+}
 
-class SievingPrimes final : public PrimeStream {
- public:
-  explicit SievingPrimes(ListFile& list) : list_(list) { list_.seek(0); }
-  bool next(int64_t& prime) override { return list_.next_prime(++rank_, prime); }
+ListedPrimes::~ListedPrimes() { list_.keep_start(true); }
 
- private:
-  ListFile& list_;
-  int64_t rank_ = 0;
-};
-
-}  // namespace
+bool ListedPrimes::next(int64_t& prime) { return list_.next_prime(++rank_, prime); }
 
 void sieve_with_listed_primes(SieveWindow& window, uint64_t lo, uint64_t hi, ListFile& list) {
-  SievingPrimes primes(list);
+  ListedPrimes primes(list);
   if (!window.sieve(lo, hi, primes)) {
     throw ListError{.fault = ListFault::too_short_to_sieve, .value = static_cast<int64_t>(hi)};
   }

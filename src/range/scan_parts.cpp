@@ -2,11 +2,8 @@
 // bounds of a sieve window, all free of overflow up to 2^63 - 1.
 #include "range/scan_parts.h"
 
-#include <algorithm>
-
 #include "core/isqrt.h"
 #include "core/remainder.h"
-#include "primelist/sieve.h"
 #include "primelist/walk.h"
 
 namespace {
@@ -40,9 +37,3 @@ bool is_prime_by_walk(ListFile& list, Header& header, int64_t n) {
 }
 
 int64_t sieve_reach(int64_t last) { return last > kLargestSquarable ? INT64_MAX : last * last - 1; }
-
-int64_t window_top(int64_t n, int64_t hi, int64_t last) {
-  const int64_t top = std::min(hi, sieve_reach(last));
-  const auto span = static_cast<int64_t>(SieveWindow::span_for(static_cast<uint64_t>(hi)));
-  return top - n < span ? top : n + (span - 1);
-}

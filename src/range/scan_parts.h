@@ -1,6 +1,6 @@
 // The pieces both forms of the range scan are made of: the start at 2 and
-// 3, the test of one odd number by a walk over the list, and how far a sieve
-// window may reach without a walk.
+// 3, the test of one odd number by a walk over the list, and how far the
+// sieve may reach without a walk.
 #pragma once
 
 #include <cstdint>
@@ -23,7 +23,3 @@ bool is_prime_by_walk(ListFile& list, Header& header, int64_t n);
 // stops at a listed prime, and its verdict is plain primality.
 int64_t sieve_reach(int64_t last);
 
-// The top of the sieve window that starts at n (n <= hi, n <= sieve_reach):
-// no further than hi, than sieve_reach(last), or than the span of a window
-// for numbers up to hi (SieveWindow::span_for).
-int64_t window_top(int64_t n, int64_t hi, int64_t last);

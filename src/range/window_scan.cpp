@@ -1,29 +1,73 @@
 // The fast range scan. A number below the square of the last listed prime
 // L cannot make its walk extend the list (its smallest prime factor, or the
 // first prime above its root, is at most L), so its walk's verdict is plain
-// primality: such stretches are sieved a window at a time, with sieving
-// primes streamed from the list. Numbers from L^2 on get their walk, which
-// may append primes and rewrite the header exactly as the plain scan does;
-// sieving resumes below the new square.
+// primality: such stretches go to the far sieve, whose sieving primes are
+// read from the list once per stretch. Numbers from L^2 on get their walk,
+// which may append primes and rewrite the header exactly as the plain scan
+// does; sieving resumes below the new square.
+#include <algorithm>
+
 #include "core/signals.h"
+#include "primelist/list_error.h"
 #include "primelist/list_file.h"
-#include "primelist/sieve.h"
 #include "primelist/sieving_primes.h"
+#include "range/far_sieve.h"
 #include "range/scan.h"
 #include "range/scan_parts.h"
 #include "ui/progress.h"
 
 namespace {
 
-// Hands the primes of a freshly sieved window to the tally, or only their
-// number in count-only mode.
-void report(SieveWindow& window, PrimeTally& tally) {
+// Hands the primes of a sieved window to the tally, or only their number
+// in count-only mode.
+void report(WheelWindow& window, PrimeTally& tally) {
   if (tally.counts_only()) {
     tally.add_unseen(static_cast<int64_t>(window.count()));
     return;
   }
-  uint64_t prime;
-  while (window.next(prime)) tally.take(static_cast<int64_t>(prime));
+  uint64_t primes[256];
+  for (size_t n; (n = window.take(primes, 256)) > 0;) {
+    for (size_t i = 0; i < n; ++i) tally.take(static_cast<int64_t>(primes[i]));
+  }
+}
+
+// The listed primes, with a safe point every 2^16 of them: reading the
+// sieving primes of a far stretch takes seconds.
+class PollingPrimes final : public PrimeStream {
+ public:
+  explicit PollingPrimes(ListFile& list) : primes_(list, true) {}
+  bool next(int64_t& prime) override {
+    if ((++read_ & 0xffff) == 0) signals::poll();
+    return primes_.next(prime);
+  }
+
+ private:
+  ListedPrimes primes_;
+  uint64_t read_ = 0;
+};
+
+// Sieves [n, top] (5 <= n <= top, top below the square of the list's last
+// prime) with the listed primes; each window is a safe point.
+void sieve_stretch(ListFile& list, int64_t n, int64_t top, PrimeTally& tally,
+                   const std::function<void(int64_t)>& reached) {
+  if (n == 5) {
+    tally.take(5);
+    if (top < 7) return;
+    n = 7;
+  }
+  PollingPrimes primes(list);
+  const auto each = [&](WheelWindow& window) {
+    report(window, tally);
+    reached(std::min(top, static_cast<int64_t>(window.base() + (WheelWindow::kNumbers - 1))));
+    // Sieving reads its primes from memory and the buckets: without these
+    // points a stretch would never reach one.
+    signals::poll();
+    list.refresh_header_if_due();
+  };
+  const auto lo = static_cast<uint64_t>(n), hi = static_cast<uint64_t>(top);
+  if (!sieve_far(lo, hi, primes, far_sieve_threads(), each)) {
+    throw ListError{.fault = ListFault::too_short_to_sieve, .value = top};
+  }
 }
 
 }  // namespace
@@ -33,19 +77,18 @@ ScanResult scan_range(ListFile& list, Header& header, int64_t lo, int64_t hi,
   PrimeTally tally(found);
   int64_t n = take_two_and_three(lo, hi, tally);
   if (n == 0) return tally.result();
-  SieveWindow window;
   progress::RangeScan shown;
+  const auto reached = [&](int64_t top) {
+    shown.reached(static_cast<double>(top - lo + 1) / (static_cast<double>(hi - lo) + 1));
+  };
   for (;;) {
-    shown.reached(static_cast<double>(n - lo) / (static_cast<double>(hi - lo) + 1));
-    // A safe point per step: sieving reads its primes from memory and would
-    // otherwise never reach one for the whole scan.
+    reached(n - 1);
     signals::poll();
     list.refresh_header_if_due();
     int64_t top = n;  // the last number decided in this step
     if (n <= sieve_reach(header.last)) {
-      top = window_top(n, hi, header.last);
-      sieve_with_listed_primes(window, static_cast<uint64_t>(n), static_cast<uint64_t>(top), list);
-      report(window, tally);
+      top = std::min(hi, sieve_reach(header.last));
+      sieve_stretch(list, n, top, tally, reached);
     } else if (is_prime_by_walk(list, header, n)) {
       tally.take(n);
     }

@@ -1,0 +1,60 @@
+// The temporary file's calls, whole or failed: a short transfer goes on
+// where it stopped, a signal's interruption is retried, and a read that
+// finds the end of what was written is a fault of the file.
+#include "range/scratch_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include "primelist/list_error.h"
+
+namespace {
+
+[[noreturn]] void failed(int error) {
+  throw ListError{.fault = ListFault::scratch_failed, .error = error};
+}
+
+int open_unnamed() {
+  const int fd = ::open(".", O_TMPFILE | O_RDWR | O_EXCL | O_CLOEXEC, 0600);
+  if (fd >= 0) return fd;
+  FILE* file = std::tmpfile();
+  if (file == nullptr) failed(errno);
+  const int copy = ::fcntl(::fileno(file), F_DUPFD_CLOEXEC, 0);
+  const int error = errno;
+  std::fclose(file);
+  if (copy < 0) failed(error);
+  return copy;
+}
+
+}  // namespace
+
+ScratchFile::ScratchFile() : fd_(open_unnamed()) {}
+
+ScratchFile::~ScratchFile() { ::close(fd_); }
+
+void ScratchFile::write(const void* data, size_t size, uint64_t offset) {
+  const auto* bytes = static_cast<const char*>(data);
+  while (size > 0) {
+    const ssize_t n = ::pwrite(fd_, bytes, size, static_cast<off_t>(offset));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) failed(n < 0 ? errno : ENOSPC);
+    bytes += n;
+    size -= static_cast<size_t>(n);
+    offset += static_cast<uint64_t>(n);
+  }
+}
+
+void ScratchFile::read(void* data, size_t size, uint64_t offset) {
+  auto* bytes = static_cast<char*>(data);
+  while (size > 0) {
+    const ssize_t n = ::pread(fd_, bytes, size, static_cast<off_t>(offset));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) failed(n < 0 ? errno : EIO);
+    bytes += n;
+    size -= static_cast<size_t>(n);
+    offset += static_cast<uint64_t>(n);
+  }
+}
