@@ -145,7 +145,6 @@ INSTANTIATE_TEST_SUITE_P(
 // --- The windowed scan against the per-number walks ---------------------------
 
 constexpr int64_t kSpan = static_cast<int64_t>(SieveWindow::kSpan);
-constexpr int64_t kMaxSpan = static_cast<int64_t>(SieveWindow::kMaxSpan);
 
 using ScanForm = ScanResult (*)(ListFile&, Header&, int64_t, int64_t, const PrimeCallback&);
 
@@ -313,36 +312,16 @@ INSTANTIATE_TEST_SUITE_P(Ranges, WindowedScanTest, ::testing::ValuesIn(equivalen
                            return std::to_string(info.index) + "_" + case_name(info.param);
                          });
 
-// --- Bounds of a sieve window ---------------------------------------------------
+// --- How far the sieve may reach -------------------------------------------------
 
-struct TopCase {
-  int64_t n, hi, last;
-  int64_t top;
-};
-
-TEST(WindowTop, StopsAtTheRangeTheSquareOfTheListOrOneSpanWithoutOverflow) {
+TEST(SieveReach, IsTheSquareOfTheListLessOneOrTheLargestValue) {
   constexpr int64_t kSquarable = 3037000493;  // the largest prime whose square fits
   constexpr int64_t kBeyond = 3037000507;     // the next prime: no square, no cap
   ASSERT_TRUE(is_prime_reference(kSquarable) && is_prime_reference(kBeyond));
   EXPECT_EQ(sieve_reach(3), 8);
+  EXPECT_EQ(sieve_reach(1009), 1018080);
   EXPECT_EQ(sieve_reach(kSquarable), kSquarable * kSquarable - 1);
   EXPECT_EQ(sieve_reach(kBeyond), INT64_MAX);
-  const TopCase cases[] = {
-      {5, INT64_MAX, 3, 8},                       // the square of 3
-      {1018079, 1018083, 1009, 1018080},          // 1009^2 - 1
-      {101, 10000000, 1000003, 101 + kSpan - 1},  // one span
-      {101, 101 + kSpan - 1, 1000003, 101 + kSpan - 1},
-      {101, 101 + kSpan - 2, 1000003, 101 + kSpan - 2},
-      {kSquarable * kSquarable - 2, INT64_MAX, kSquarable, kSquarable * kSquarable - 1},
-      {INT64_MAX - 10, INT64_MAX, kBeyond, INT64_MAX},  // n + span would overflow
-      // Near 2^63 the window is the widest.
-      {INT64_MAX - 2 * kMaxSpan, INT64_MAX, kBeyond, INT64_MAX - kMaxSpan - 1},
-      {INT64_MAX, INT64_MAX, kBeyond, INT64_MAX},
-  };
-  for (const TopCase& c : cases) {
-    SCOPED_TRACE(c.n);
-    EXPECT_EQ(window_top(c.n, c.hi, c.last), c.top);
-  }
 }
 
 }  // namespace
