@@ -303,37 +303,15 @@ TEST(SieveWindow, WindowsNearOneTrillionMatchMillerRabin) {
         << lo;
 }
 
-// The window widens with the square root of the numbers sieved, so that the
-// sieving primes read per window stay few next to the numbers crossed off,
-// up to the cap that keeps the program's memory.
-TEST(SieveWindow, SpanGrowsWithTheSquareRootUpToTheCap) {
-  for (uint64_t hi : {uint64_t(1000), uint64_t(100000000), uint64_t(68719476735),
-                      uint64_t(68719476736), uint64_t(1000000000000), uint64_t(1) << 62}) {
-    const uint64_t span = SieveWindow::span_for(hi);
-    EXPECT_TRUE(std::has_single_bit(span)) << hi;
-    EXPECT_GE(span, SieveWindow::kSpan) << hi;
-    EXPECT_LE(span, SieveWindow::kMaxSpan) << hi;
-    if (span < SieveWindow::kMaxSpan) {
-      EXPECT_GE(span, 4 * isqrt(hi)) << hi;
-    }
-    if (span > SieveWindow::kSpan) {
-      EXPECT_LT(span / 2, 4 * isqrt(hi)) << hi;
-    }
-  }
-  EXPECT_EQ(SieveWindow::span_for(100000000), SieveWindow::kSpan);
-  EXPECT_EQ(SieveWindow::span_for(uint64_t(1) << 62), SieveWindow::kMaxSpan);
-}
-
-// The widest windows, as ranges far from zero use them: crossed off in runs
-// by the primes below an eighth of the window and one multiple at a time by
-// the larger ones, they count what primesieve counts.
-TEST(SieveWindow, WidestWindowsFarFromZeroCountAsPrimesieve) {
+// Whole windows far from zero: crossed off in runs by the primes below an
+// eighth of the window and one multiple at a time by the larger ones, they
+// count what primesieve counts.
+TEST(SieveWindow, WholeWindowsFarFromZeroCountAsPrimesieve) {
   // Up to sqrt(2^44) and the first prime beyond it.
   const std::vector<uint64_t> primes = reference_primes<uint64_t>((uint64_t(1) << 22) + 16);
   SieveWindow window;
   for (uint64_t hi : {(uint64_t(1) << 44) - 1, uint64_t(10000000000000) + 12345}) {
-    ASSERT_EQ(SieveWindow::span_for(hi), SieveWindow::kMaxSpan);
-    const uint64_t lo = hi - SieveWindow::kMaxSpan + 1;
+    const uint64_t lo = hi - SieveWindow::kSpan + 1;
     TablePrimes stream(primes);
     ASSERT_TRUE(window.sieve(lo, hi, stream));
     const int64_t expected = primesieve_command::count(lo, hi);
