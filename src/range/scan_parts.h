@@ -22,4 +22,3 @@ bool is_prime_by_walk(ListFile& list, Header& header, int64_t n);
 // last^2 - 1, or 2^63 - 1 when last^2 does not fit. Below it, every walk
 // stops at a listed prime, and its verdict is plain primality.
 int64_t sieve_reach(int64_t last);
-
