@@ -90,6 +90,7 @@ class Run {
   // deadline.
   Ending finish(milliseconds timeout);
 
+  pid_t pid() const { return pid_; }
   const std::string& out() const { return out_; }
   // Standard error, or what the program wrote on its terminal.
   const std::string& err() const { return err_; }

@@ -168,9 +168,7 @@ std::string sentence(const ListError& e) {
     case ListFault::scratch_failed:
       return std::string("Le fichier temporaire du crible ne peut pas etre cree, ecrit ou lu (") +
              errno_clause(e.error) + ") : le calcul s'arrete, la liste est conservee ; " +
-             (e.error == ENOSPC || e.error == EDQUOT ? "liberez de la place sur le disque"
-                                                     : "verifiez le disque") +
-             ", puis relancez le programme.";
+             write_advice(e.error, "le repertoire courant") + ".";
     case ListFault::beyond_reference:
       return "Le fichier liste1.txt atteint des nombres au-dela de 10^13, que le programme ne "
              "peut pas verifier dans sa limite de memoire : la liste reste telle quelle.";
