@@ -7,6 +7,7 @@
 #   BENCH_SCALE=1 bench/run.sh   adds the 150-million-prime list (1.6 GB, disk!)
 # The standard workloads include a list of 50 million primes (0.5 GB).
 #   REPS=11 bench/run.sh    more repetitions per measure (default 7)
+#   BENCH_ONLY=W13 bench/run.sh   the far ranges alone (W13)
 # W11 compares [1] with gp (package pari-gp, which make bench installs).
 # premiers and the reference programs of bench/ (literal_grow, memory_trial,
 # concat_reference)
@@ -35,8 +36,9 @@ WORK=$(mktemp -d /tmp/premiers-bench-XXXXXX)
 trap 'rm -rf "$WORK"' EXIT
 mkdir -p "$RESULTS"
 
-TABLE=$RESULTS/latest.md
-PLOT_DATA=$RESULTS/plot.dat
+# A block run alone has a table of its own, and leaves the whole run's alone.
+TABLE=$RESULTS/latest${BENCH_ONLY:+-$BENCH_ONLY}.md
+PLOT_DATA=$RESULTS/plot${BENCH_ONLY:+-$BENCH_ONLY}.dat
 : > "$PLOT_DATA"
 
 # fresh DIR [TEMPLATE]: an empty run directory, or a copy of a grown list.
@@ -170,6 +172,72 @@ HARNESS_US=$(awk -v s="$SECONDS_MEDIAN" 'BEGIN {printf "%d", s * 1e6}')
 } >> "$TABLE"
 cat "$TABLE"
 
+# W13 far ranges: the far sieve (src/range/far_sieve.h) with the list long
+# enough, through [3]: count only, and the whole list into a file, against
+# primesieve on one thread and on two. premiers sieves on both processors;
+# the "one processor" row runs it under taskset -c 0. With BENCH_SCALE=1,
+# [10^18, 10^18 + 10^9] (the list up to 10^9, 0.5 GB) and
+# [2^63 - 10^10, 2^63 - 1] (the list up to 3,037,000,507, 1.6 GB), once each
+# side, with primesieve's own peak memory. BENCH_ONLY=W13 bench/run.sh runs
+# this block alone.
+far_ranges() {
+  local far=$WORK/far13 lo hi
+  fresh "$far"
+  once "W13 list past 31,623,000 (growing it)" 0 "$far" "$EMPTY" "$BIN" suivant 31623000 \
+    > /dev/null || exit 1
+  lo=1000000000000000 hi=1000000100000000
+  local counted listed
+  counted=$(input far13c "3" "$lo" "$hi" "1" "0")
+  listed=$(input far13l "3" "$lo" "$hi" "0" "0")
+  name="W13 count [10^15, 10^15 + 10^8], list long enough"
+  for threads in 1 2; do
+    pair "$name" "$far" "$counted" "$BIN" "" "$EMPTY" "primesieve $lo $hi --count --threads=$threads"
+    row "$name" "$OURS_MEDIAN" "primesieve -c -t$threads" "$PEER_MEDIAN" "$PEAK_KIB"
+  done
+  # Its sieving primes, the 1,951,957 primes up to sqrt(10^15 + 10^8), are
+  # each read and checked once against the independent sieve: that check
+  # alone.
+  check_share "$name" 1951957 "$OURS_MEDIAN"
+  pair "$name, one processor" "$far" "$counted" "taskset -c 0 $BIN" "" "$EMPTY" \
+    "primesieve $lo $hi --count --threads=1"
+  row "$name, one processor" "$OURS_MEDIAN" "primesieve -c -t1" "$PEER_MEDIAN" "$PEAK_KIB"
+  name="W13 list [10^15, 10^15 + 10^8] into a file, list long enough"
+  pair "$name" "$far" "$listed" "$BIN > primes.txt" "" "$EMPTY" \
+    "primesieve $lo $hi --print --threads=1 > primes.txt"
+  row "$name" "$OURS_MEDIAN" "primesieve -p -t1 into a file" "$PEER_MEDIAN" "$PEAK_KIB"
+  if [ "${BENCH_SCALE:-0}" = 1 ]; then
+    local reps=$REPS
+    REPS=1
+    far_scale "$far" 1000000000 1000000000000000000 1000000001000000000 "[10^18, 10^18 + 10^9]"
+    far_scale "$far" 3037000500 9223372026854775807 9223372036854775807 "[2^63 - 10^10, 2^63 - 1]"
+    REPS=$reps
+  fi
+  rm -rf "$far" "$WORK/run"
+}
+
+# far_scale DIR GROW LO HI NAME: grows the list of DIR past GROW, then counts
+# [LO, HI] through [3] against primesieve on one thread and on two.
+far_scale() {
+  local far=$1 lo=$3 hi=$4 counted name threads
+  once "W13 list past $2 (growing it)" 0 "$far" "$EMPTY" "$BIN" suivant "$2" > /dev/null || exit 1
+  counted=$(input far13s "3" "$lo" "$hi" "1" "0")
+  name="W13 count $5, list long enough"
+  for threads in 1 2; do
+    pair "$name" "$far" "$counted" "$BIN" "" "$EMPTY" "primesieve $lo $hi --count --threads=$threads"
+    row "$name" "$OURS_MEDIAN" "primesieve -c -t$threads" "$PEER_MEDIAN" "$PEAK_KIB"
+    once "$name (reference memory)" 0 "$WORK/run" "$EMPTY" \
+      primesieve "$lo" "$hi" --count --threads="$threads" \
+      | awk '{printf "| %s | | primesieve -t%s peak RSS | | | %.1f |\n", n, t, $2 / 1024}' \
+        n="$name" t="$threads" | tee -a "$TABLE"
+  done
+}
+
+if [ "${BENCH_ONLY:-}" = W13 ]; then
+  far_ranges
+  echo "Table: $TABLE"
+  exit 0
+fi
+
 # W1 grow: main menu [2], command K, from fresh files.
 for k in 100000 300000 1000000 3000000; do
   name="W1 grow $k primes"
@@ -250,29 +318,16 @@ for n in 1000000 10000000 100000000; do
   echo "W3 $n $OURS_MEDIAN $PEER_MEDIAN" >> "$PLOT_DATA"
 done
 
-# W8 far and large counts, count only. [1, 10^10] and [1, 10^12] from fresh
-# files against primecount (on all its threads, as it runs by default);
-# [10^15, 10^15 + 10^8] with the list long enough against primesieve on one
-# thread; [1, 10^14] and [10^18, 10^18 + 10^9] once each, reported with both peak memories (the count by formula beyond 10^14 and
-# primesieve at 10^18 take more than 8 MiB). The last needs the list up to
-# 10^9 (about 500 MB): it runs with BENCH_SCALE=1.
+# W8 large counts, count only. [1, 10^10] and [1, 10^12] from fresh files
+# against primecount (on all its threads, as it runs by default); [1, 10^14]
+# once, reported with both peak memories (the count by formula beyond 10^14
+# takes more than 8 MiB). The far ranges are W13's.
 for n in 10000000000 1000000000000; do
   name="W8 count up to $n, fresh files"
   pair "$name" "" "$(input cn "3" "1" "$n" "1" "0")" "$BIN" "" "$EMPTY" "primecount $n"
   row "$name" "$OURS_MEDIAN" "primecount" "$PEER_MEDIAN" "$PEAK_KIB"
   echo "W8 $n $OURS_MEDIAN $PEER_MEDIAN" >> "$PLOT_DATA"
 done
-FAR=$WORK/far
-fresh "$FAR"
-once "W8 far range (growing the list)" 1 "$FAR" "$(input far "2" "=-31623000" "0" "0")" "$BIN" \
-  > /dev/null || exit 1
-name="W8 count [10^15, 10^15 + 10^8], list long enough"
-pair "$name" "$FAR" "$(input c15 "3" "1000000000000000" "1000000100000000" "1" "0")" "$BIN" \
-  "" "$EMPTY" "primesieve 1000000000000000 1000000100000000 --count --threads=1"
-row "$name" "$OURS_MEDIAN" "primesieve --count" "$PEER_MEDIAN" "$PEAK_KIB"
-# Its sieving primes, the 1,951,957 primes up to sqrt(10^15 + 10^8), are
-# each checked once against the independent sieve: that check alone.
-check_share "$name" 1951957 "$OURS_MEDIAN"
 REPS_SAVED=$REPS REPS=1
 name="W8 count [1, 10^14], fresh files (report only)"
 pair "$name" "" "$(input c14 "3" "1" "100000000000000" "1" "0")" "$BIN" "" "$EMPTY" \
@@ -282,21 +337,8 @@ once "$name (reference memory)" 0 "$WORK/run" "$EMPTY" primecount 1e14 --threads
   | awk '{printf "| %s | | primecount -t1 peak RSS | | | %.1f |\n", n, $2 / 1024}' n="$name" \
   | tee -a "$TABLE"
 echo "W8 100000000000000 $OURS_MEDIAN $PEER_MEDIAN" >> "$PLOT_DATA"
-if [ "${BENCH_SCALE:-0}" = 1 ]; then
-  # The list up to 10^9 (50,847,534 primes, about 500 MB).
-  fresh "$FAR"
-  once "W8 far range (growing the list)" 1 "$FAR" "$(input far18 "2" "=-1000000000" "0" "0")" \
-    "$BIN" > /dev/null || exit 1
-  name="W8 count [10^18, 10^18 + 10^9], list long enough (report only)"
-  pair "$name" "$FAR" "$(input c18 "3" "1000000000000000000" "1000000001000000000" "1" "0")" \
-    "$BIN" "" "$EMPTY" "primesieve 1e18 1000000001000000000 --count --threads=1"
-  row "$name" "$OURS_MEDIAN" "primesieve --count" "$PEER_MEDIAN" "$PEAK_KIB"
-  once "$name (reference memory)" 0 "$WORK/run" "$EMPTY" \
-    primesieve 1e18 1000000001000000000 --count --threads=1 \
-    | awk '{printf "| %s | | primesieve peak RSS | | | %.1f |\n", n, $2 / 1024}' n="$name" \
-    | tee -a "$TABLE"
-fi
 REPS=$REPS_SAVED
+far_ranges
 
 # W4 concat: concatenation menu [2] count only over [1, 10^6], [3] over [1, 10^7],
 # from fresh files, against the same search with a walk for every piece.
