@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "core/isqrt.h"
+#include "core/signals.h"
 #include "range/bucket_store.h"
 #include "range/sieving_gaps.h"
 
@@ -373,7 +374,13 @@ bool sieve_far(uint64_t lo, uint64_t hi, PrimeStream& primes, unsigned threads,
       if (!source.complete()) return false;
     } else {
       gaps->rewind();
-      for (uint64_t p; gaps->next(p);) sieve.place(p);
+      uint64_t placed = 0;
+      for (uint64_t p; gaps->next(p);) {
+        // A safe point every 2^16 primes: below 2^63 a chunk places 146
+        // million of them again.
+        if ((++placed & 0xffff) == 0) signals::poll();
+        sieve.place(p);
+      }
     }
     sieve.hand_over(each);
   }
