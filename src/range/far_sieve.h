@@ -21,7 +21,9 @@ inline constexpr uint64_t kSmallSievingLimit = uint64_t(1) << 16;
 // the square root of hi, and calls `each` with every window, in increasing
 // order, on the calling thread. `threads` (1 or more) sieve the windows.
 // Returns false when `primes` ends before the square root of hi; nothing is
-// handed to `each` then. What `each` throws ends the sieve and is thrown on.
+// handed to `each` then. What `each` or `primes` throws ends the sieve and
+// is thrown on, and so is an interruption at the safe points of a range of
+// several chunks, where the large primes are placed again.
 bool sieve_far(uint64_t lo, uint64_t hi, PrimeStream& primes, unsigned threads,
                const std::function<void(WheelWindow&)>& each);
 
