@@ -16,7 +16,7 @@
 // a turn of the wheel; the others go through the buckets.
 inline constexpr uint64_t kSmallSievingLimit = uint64_t(1) << 16;
 
-// Sieves [lo, hi] (29 <= lo <= hi <= 2^63 - 1) with the primes `primes`
+// Sieves [lo, hi] (7 <= lo <= hi <= 2^63 - 1) with the primes `primes`
 // gives (the consecutive primes from 2), read up to the first one above
 // the square root of hi, and calls `each` with every window, in increasing
 // order, on the calling thread. `threads` (1 or more) sieve the windows.
