@@ -3,6 +3,7 @@
 // near zero and up to 2^63 - 1, on one thread and on two.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <primesieve.hpp>
 #include <stdexcept>
@@ -39,7 +40,8 @@ struct Sieved {
   bool complete = false;
   uint64_t count = 0;
   uint64_t windows = 0;
-  std::vector<uint64_t> primes;  // when listed
+  std::vector<uint64_t> primes;                           // when listed
+  std::vector<std::pair<uint64_t, uint64_t>> per_window;  // base, count
 };
 
 Sieved far(uint64_t lo, uint64_t hi, unsigned threads, bool list, uint64_t last = UINT64_MAX) {
@@ -51,6 +53,7 @@ Sieved far(uint64_t lo, uint64_t hi, unsigned threads, bool list, uint64_t last 
     before = window.base();
     ++sieved.windows;
     if (!list) {
+      sieved.per_window.emplace_back(window.base(), window.count());
       sieved.count += window.count();
       return;
     }
@@ -81,6 +84,8 @@ std::vector<FarCase> count_cases() {
       {"the first wheel byte", 7, 29},
       {"seven alone", 7, 7},
       {"twenty-nine alone", 29, 29},
+      {"up to the square of 29", 800, 841},
+      {"up to the square of 1997", 3987900, 3988009},
       {"from 8 to 28", 8, 28},
       {"near zero across windows", 7, 2 * kWindow + 100},
       {"one far prime", 1000000000039, 1000000000039},
@@ -116,13 +121,28 @@ INSTANTIATE_TEST_SUITE_P(Ranges, FarSieveCount, ::testing::ValuesIn(count_cases(
 // Listed, the primes are primesieve's, in order, across two windows and the
 // wheel's first byte.
 TEST(FarSieve, ListsThePrimesInOrder) {
-  for (const FarCase& c : {FarCase{"near zero", 7, 100000},
-                           FarCase{"two windows far", kFar + 11, kFar + 2 * kWindow + 7},
-                           FarCase{"at the top", kTop - 100000, kTop}}) {
+  for (const FarCase& c :
+       {FarCase{"near zero", 7, 100000}, FarCase{"up to the square of 29", 800, 841},
+        FarCase{"two windows far", kFar + 11, kFar + 2 * kWindow + 7},
+        FarCase{"at the top", kTop - 100000, kTop}}) {
     SCOPED_TRACE(c.name);
     std::vector<uint64_t> expected;
     primesieve::generate_primes(c.lo, c.hi, &expected);
     EXPECT_EQ(far(c.lo, c.hi, 2, true).primes, expected);
+  }
+}
+
+// Over more than one chunk (the later ones place the large primes again
+// from their gaps on disk), each window counts as primesieve does: errors
+// could cancel out in a total.
+TEST(FarSieve, EveryWindowOfTheLaterChunksCountsAsPrimesieve) {
+  const uint64_t lo = 100000000000 + 7, hi = lo + kChunk + 3 * kWindow;
+  const Sieved sieved = far(lo, hi, 2, false);
+  EXPECT_TRUE(sieved.complete);
+  ASSERT_EQ(sieved.windows, (hi - (lo - lo % 30)) / kWindow + 1);
+  for (const auto& [base, count] : sieved.per_window) {
+    const uint64_t first = std::max(lo, base), last = std::min(hi, base + kWindow - 1);
+    ASSERT_EQ(count, primesieve::count_primes(first, last)) << "[" << first << ", " << last << "]";
   }
 }
 

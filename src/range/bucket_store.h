@@ -32,7 +32,7 @@ class BucketStore {
   static constexpr uint64_t kGroupWindows = 16;
   static constexpr uint64_t kGroupShift = WheelWindow::kShift + 4;
   static constexpr uint64_t kGroupBytes = uint64_t(1) << kGroupShift;
-  // The groups of a chunk: a chunk spans 2^25 bytes, 10^9 numbers.
+  // The groups of a chunk: a chunk spans 2^26 bytes, 2 10^9 numbers.
   static constexpr uint64_t kChunkGroups = 16;
   static constexpr uint64_t kChunkBytes = kChunkGroups * kGroupBytes;
 
