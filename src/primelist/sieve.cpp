@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <bit>
 
+#include "core/bit_count.h"
 #include "core/isqrt.h"
 #include "primelist/sieve_presieve.h"
 
@@ -42,19 +43,6 @@ constexpr uint64_t kWheelResidues[] = {1, 7, 11, 13, 17, 19, 23, 29};
 // clears at least this many bits on average; fewer, and the end of every run
 // costs more than the shifts it saves.
 constexpr uint64_t kMinRunLength = 2;
-
-// Without a -march option the compiler counts bits with a library call,
-// several times slower than the popcnt instruction; on x86-64 a second copy
-// of the loop uses popcnt when the processor has it, chosen at load time.
-#if defined(__x86_64__)
-__attribute__((target_clones("popcnt", "default")))
-#endif
-uint64_t
-count_bits(const uint64_t* words, uint64_t n) {
-  uint64_t total = 0;
-  for (uint64_t w = 0; w < n; ++w) total += std::popcount(words[w]);
-  return total;
-}
 
 }  // namespace
 

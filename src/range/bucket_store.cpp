@@ -40,17 +40,9 @@ uint32_t BucketStore::read_block(uint32_t block) {
 // the windows before them have all been drained.
 void BucketStore::open_group(uint64_t group) {
   group_ = group;
-  Bucket& bucket = groups_buckets_[group];
-  auto forward = [&](const BucketEntry& entry) {
+  empty(groups_buckets_[group], [&](const BucketEntry& entry) {
     Bucket& window = windows_[(entry.place >> (WheelWindow::kShift + 3)) % kGroupWindows];
     window.staged[window.count++] = entry;
     if (window.count == kBlockEntries) spill(window);
-  };
-  for (uint32_t block = bucket.head; block != kNoBlock;) {
-    block = read_block(block);
-    for (const BucketEntry& entry : read_.entries) forward(entry);
-  }
-  for (uint32_t i = 0; i < bucket.count; ++i) forward(bucket.staged[i]);
-  bucket.head = kNoBlock;
-  bucket.count = 0;
+  });
 }

@@ -63,14 +63,7 @@ class BucketStore {
   template <class Take>
   void drain(uint64_t window, Take&& take) {
     if (window / kGroupWindows != group_) open_group(window / kGroupWindows);
-    Bucket& bucket = windows_[window % kGroupWindows];
-    for (uint32_t block = bucket.head; block != kNoBlock;) {
-      block = read_block(block);
-      for (const BucketEntry& entry : read_.entries) take(entry);
-    }
-    for (uint32_t i = 0; i < bucket.count; ++i) take(bucket.staged[i]);
-    bucket.head = kNoBlock;
-    bucket.count = 0;
+    empty(windows_[window % kGroupWindows], take);
   }
 
  private:
@@ -94,6 +87,19 @@ class BucketStore {
     uint32_t count = 0;        // entries of `staged` in use
     std::array<BucketEntry, kBlockEntries> staged;
   };
+
+  // Hands every entry of `bucket`, those in the file first, to `take`,
+  // which must not add to it, and leaves it empty.
+  template <class Take>
+  void empty(Bucket& bucket, Take&& take) {
+    for (uint32_t block = bucket.head; block != kNoBlock;) {
+      block = read_block(block);
+      for (const BucketEntry& entry : read_.entries) take(entry);
+    }
+    for (uint32_t i = 0; i < bucket.count; ++i) take(bucket.staged[i]);
+    bucket.head = kNoBlock;
+    bucket.count = 0;
+  }
 
   void spill(Bucket& bucket);
   uint32_t read_block(uint32_t block);

@@ -75,7 +75,11 @@ class SievingPrimes {
   // The primes from 29 up to the root or kSmallSievingLimit.
   std::vector<uint32_t> small() {
     std::vector<uint32_t> small;
-    for (uint64_t p; next(p) && p < kSmallSievingLimit;) {
+    for (uint64_t p; next(p);) {
+      if (p >= kSmallSievingLimit) {
+        held_ = p;  // the first large prime, for next_large()
+        break;
+      }
       if (p > WheelWindow::kLargestPresieved) small.push_back(static_cast<uint32_t>(p));
     }
     return small;
@@ -102,18 +106,13 @@ class SievingPrimes {
     reached_ = static_cast<uint64_t>(prime);
     if (reached_ > root_) return false;
     p = reached_;
-    if (p >= kSmallSievingLimit && !large_) {
-      large_ = true;
-      held_ = p;  // the first large prime, read by small(), for next_large()
-    }
     return true;
   }
 
   PrimeStream& primes_;
   const uint64_t root_;
   uint64_t reached_ = 0;  // the largest prime read
-  uint64_t held_ = 0;
-  bool large_ = false;
+  uint64_t held_ = 0;     // read by small(), not yet given
 };
 
 // The windows of one chunk, sieved by `threads` threads and handed over in

@@ -29,6 +29,20 @@ int open_unnamed() {
   return copy;
 }
 
+// Moves `size` bytes at `offset` with `transfer` (pread or pwrite), going
+// on after a short transfer; a transfer of nothing fails with `stalled`.
+template <class Transfer, class Bytes>
+void whole(Transfer transfer, int fd, Bytes* bytes, size_t size, uint64_t offset, int stalled) {
+  while (size > 0) {
+    const ssize_t n = transfer(fd, bytes, size, static_cast<off_t>(offset));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) failed(n < 0 ? errno : stalled);
+    bytes += n;
+    size -= static_cast<size_t>(n);
+    offset += static_cast<uint64_t>(n);
+  }
+}
+
 }  // namespace
 
 ScratchFile::ScratchFile() : fd_(open_unnamed()) {}
@@ -36,25 +50,9 @@ ScratchFile::ScratchFile() : fd_(open_unnamed()) {}
 ScratchFile::~ScratchFile() { ::close(fd_); }
 
 void ScratchFile::write(const void* data, size_t size, uint64_t offset) {
-  const auto* bytes = static_cast<const char*>(data);
-  while (size > 0) {
-    const ssize_t n = ::pwrite(fd_, bytes, size, static_cast<off_t>(offset));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) failed(n < 0 ? errno : ENOSPC);
-    bytes += n;
-    size -= static_cast<size_t>(n);
-    offset += static_cast<uint64_t>(n);
-  }
+  whole(::pwrite, fd_, static_cast<const char*>(data), size, offset, ENOSPC);
 }
 
 void ScratchFile::read(void* data, size_t size, uint64_t offset) {
-  auto* bytes = static_cast<char*>(data);
-  while (size > 0) {
-    const ssize_t n = ::pread(fd_, bytes, size, static_cast<off_t>(offset));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) failed(n < 0 ? errno : EIO);
-    bytes += n;
-    size -= static_cast<size_t>(n);
-    offset += static_cast<uint64_t>(n);
-  }
+  whole(::pread, fd_, static_cast<char*>(data), size, offset, EIO);
 }

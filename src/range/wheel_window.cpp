@@ -10,6 +10,8 @@
 #include <cstring>
 #include <vector>
 
+#include "core/bit_count.h"
+
 static_assert(std::endian::native == std::endian::little);
 
 namespace {
@@ -141,9 +143,8 @@ uint64_t WheelWindow::count() const {
   const uint64_t words = (used_ + 7) / 8;
   uint64_t w = cursor_ / 64;
   if (w >= words) return 0;
-  uint64_t total = std::popcount(words_[w] & (~uint64_t(0) << (cursor_ % 64)));
-  for (++w; w < words; ++w) total += std::popcount(words_[w]);
-  return total;
+  const uint64_t head = words_[w] & (~uint64_t(0) << (cursor_ % 64));
+  return std::popcount(head) + count_bits(words_.get() + w + 1, words - w - 1);
 }
 
 size_t WheelWindow::take(uint64_t* out, size_t max) {
