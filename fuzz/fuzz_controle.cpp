@@ -1,9 +1,9 @@
 // libFuzzer target for controle, run in-process through console::redirect.
-// The first byte picks the mode, whether "*" is offered and whether 0 is
-// refused (xn); the other bytes are the console input, closed by the line "1" that every mode
-// accepts. Each line is judged again here by a separate reading of the rules, with big integers for
-// the value ranges, and controle must agree: the same line accepted, the same results, one prompt
-// per line read.
+// The first byte picks the mode, whether "*" is offered, whether 0 is
+// refused (xn) and the "=" (un) the caller holds from an earlier call; the other bytes are the
+// console input, closed by the line "1" that every mode accepts. Each line is judged again here by
+// a separate reading of the rules, with big integers for the value ranges, and controle must agree:
+// the same line accepted, the same results, one prompt per line read.
 #include <NTL/ZZ.h>
 
 #include <cstdint>
@@ -103,8 +103,10 @@ bool accepts(int mode, const std::string& line, int xn_flag, Expected& expected)
   }
 }
 
-Expected expect(int mode, const std::vector<std::string>& lines, bool browse_offered, int xn_flag) {
+Expected expect(int mode, const std::vector<std::string>& lines, bool browse_offered, int xn_flag,
+                bool un_before) {
   Expected expected{};
+  expected.un = un_before;
   for (size_t i = 0; i < lines.size(); ++i) {
     std::string line = lines[i];
     expected.line = i;
@@ -161,6 +163,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int mode = kModes[setup % 8];
   const bool browse_offered = ((setup >> 3) & 1) == 1;
   const int xn_flag = (setup >> 4) & 1;
+  // The "=" the caller holds from an earlier call of mode 7.
+  const bool un_before = ((setup >> 5) & 1) == 1;
   std::string input(reinterpret_cast<const char*>(data) + 1, size - 1);
   check_valtest(input);
   input += "\n1\n";
@@ -169,9 +173,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   console::redirect(input, &output);
   const Accepted accepted = controle(static_cast<Mode>(mode), kPrompt,
                                      xn_flag == 1 ? Zero::refused : Zero::accepted,
-                                     browse_offered ? Browse::offered : Browse::refused);
+                                     browse_offered ? Browse::offered : Browse::refused, un_before);
   console::redirect({}, nullptr);
 
-  check(mode, expect(mode, lines_of(input), browse_offered, xn_flag), accepted, output);
+  check(mode, expect(mode, lines_of(input), browse_offered, xn_flag, un_before), accepted, output);
   return 0;
 }

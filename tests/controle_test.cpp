@@ -226,14 +226,34 @@ TEST_F(Controle, TypedReadersReturnTheAcceptedValue) {
   EXPECT_EQ(ask_number(Mode::range_bound, kPrompt, Zero::refused), 25);  // after "0"
   EXPECT_EQ(decimal(ask_big_number(kPrompt, Zero::accepted)), "0");
   EXPECT_EQ(ask_choice(Mode::yes_no, kPrompt), 1);
-  ListingCommand command = ask_listing_command(kPrompt, Browse::offered);
+  ListingCommand command = ask_listing_command(kPrompt, Browse::offered, false);
   EXPECT_FALSE(command.browse);
   EXPECT_TRUE(command.equals);
   EXPECT_EQ(command.value, -7);
-  command = ask_listing_command(kPrompt, Browse::offered);
+  command = ask_listing_command(kPrompt, Browse::offered, false);
   EXPECT_TRUE(command.browse);
+  EXPECT_FALSE(command.equals);
   console::redirect({}, nullptr);
   EXPECT_EQ(output, prompts(10));
+}
+
+// The "=" its caller still holds from an earlier call (before a browse)
+// marks what the call accepts: controle only ever sets it.
+TEST_F(Controle, Mode7StartsFromTheEqualsItsCallerHolds) {
+  std::string output;
+  console::redirect("*\nx\n5\n0\n", &output);
+  ListingCommand command = ask_listing_command(kPrompt, Browse::offered, true);
+  EXPECT_TRUE(command.browse);
+  EXPECT_TRUE(command.equals);
+  command = ask_listing_command(kPrompt, Browse::offered, true);  // "x" refused, then 5
+  EXPECT_FALSE(command.browse);
+  EXPECT_TRUE(command.equals);
+  EXPECT_EQ(command.value, 5);
+  command = ask_listing_command(kPrompt, Browse::offered, false);
+  EXPECT_FALSE(command.equals);
+  EXPECT_EQ(command.value, 0);
+  console::redirect({}, nullptr);
+  EXPECT_EQ(output, prompts(4));
 }
 
 }  // namespace

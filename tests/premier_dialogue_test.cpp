@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "dialogue.h"
 #include "expected_texts.h"
@@ -126,6 +128,94 @@ TEST(PremierDialogue, SecondCallBannerShowsTheListTheFirstLeft) {
                                   entries(3, 7) + ask(7, 17) + listing_header() + main_menu() +
                                   banner(7, 17) + ask(7, 17) + listing_header() + main_menu(),
                               list_of(7), "7 17"}));
+}
+
+// --- What one cycle hands to the next: "=" (un) and "*" (voir) ----------------
+
+// The listing's prompt alone, as controle writes it again after a refused line.
+std::string prompt_again() {
+  return "\n \n \n \t [K]  ou  [-K]  ou  [=K]  ou  [=-K]   ou   [*]  ou   [0]  ? : ";
+}
+
+// How the state is left before the next command, from a list of 10 primes.
+struct Prelude {
+  const char* what;
+  const char* input;
+  std::string shown;  // from the first prompt to the browse or the answer
+  int64_t count;      // primes listed afterwards
+  bool equals;        // a "=" is still held for the next command
+};
+
+// The command typed next, for a list of `count` primes, with or without a
+// "=" held from before.
+struct Next {
+  std::string input;
+  std::string shown;  // up to the prompt that follows it, excluded
+  int64_t count;      // primes listed afterwards
+  bool ends;          // the command ends premier
+};
+
+// K: [=K] to rank count + 2 when a "=" is held, else [K] with that K.
+Next rank_command(int64_t count, bool equals) {
+  int64_t k = count + 2;
+  if (equals) return {num(k) + "\n", answer(k), k, false};
+  return {num(k) + "\n", listing_header() + entries(count + 1, count + k), count + k, false};
+}
+
+// -B, with B just below the prime of rank count + 3: [=-B] or [-B].
+Next bound_command(int64_t count, bool equals, const char* prefix = "-") {
+  std::string input = prefix + num(nth_prime(count + 3) - 1) + "\n";
+  std::string shown = equals ? answer(count + 2) : listing_header() + entries(count + 1, count + 2);
+  return {input, shown, count + 3, false};
+}
+
+std::vector<std::pair<const char*, Next>> next_commands(int64_t count, bool equals) {
+  Next equals_rank = rank_command(count, true);
+  equals_rank.input = "=" + equals_rank.input;
+  Next browse = rank_command(count, equals);  // a "=" held outlives a second browse too
+  browse.input = "*\n0\n" + browse.input;
+  browse.shown = browse_menu(count, nth_prime(count)) + ask(count, nth_prime(count)) + browse.shown;
+  return {
+      {"K", rank_command(count, equals)},
+      {"-K", bound_command(count, equals)},
+      {"=K", equals_rank},
+      {"=-K", bound_command(count, true, "=-")},
+      {"0", {"0\n", equals ? "" : listing_header(), count, true}},
+      {"=0", {"=0\n", "", count, true}},
+      {"*, then K", browse},
+  };
+}
+
+TEST(PremierDialogue, AnEqualsSignBeforeABrowseCountsForTheNextCommand) {
+  const std::string browse_of_10 = browse_menu(10, 29);
+  const std::string equals_then_browse = ask(10, 29) + prompt_again() + browse_of_10;
+  const Prelude preludes[] = {
+      {"'=' alone, then *", "=\n*\n0\n", equals_then_browse, 10, true},
+      {"'=abc' refused, then *", "=abc\n*\n0\n", equals_then_browse, 10, true},
+      {"'=*' refused, then *", "=*\n*\n0\n", equals_then_browse, 10, true},
+      {"'==5' refused, then *", "==5\n*\n0\n", equals_then_browse, 10, true},
+      {"'=-0' refused, then *", "=-0\n*\n0\n", equals_then_browse, 10, true},
+      {"'=+' refused, then *", "=+\n*\n0\n", equals_then_browse, 10, true},
+      {"* alone", "*\n0\n", ask(10, 29) + browse_of_10, 10, false},
+      {"=K carried out", "=12\n", ask(10, 29) + answer(12), 12, false},
+      {"=-K carried out", "=-40\n", ask(10, 29) + answer(12), 13, false},
+      // A rank below the list: asked again, and the "=" goes with the refusal.
+      {"'=', then a rank below the list", "=\n5\n", ask(10, 29) + prompt_again(), 10, false},
+  };
+  for (const Prelude& prelude : preludes) {
+    for (const auto& [what, next] : next_commands(prelude.count, prelude.equals)) {
+      SCOPED_TRACE(std::string(prelude.what) + ", then " + what);
+      dialogue::Dialogue run_with{.input = "2\n" + std::string(prelude.input) + next.input +
+                                           (next.ends ? "" : "=0\n") + "0\n"};
+      dialogue::seed_list_up_to(run_with, 29);
+      std::string tail = next.ends ? "" : ask(next.count, nth_prime(next.count));
+      EXPECT_TRUE(dialogue::matches(
+          dialogue::run(run_with),
+          {main_menu() + banner(10, 29) + prelude.shown +
+               ask(prelude.count, nth_prime(prelude.count)) + next.shown + tail + main_menu(),
+           list_of(next.count), header_of(next.count)}));
+    }
+  }
 }
 
 // --- Another program extending the list while premier waits at its prompt ----

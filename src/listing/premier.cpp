@@ -54,68 +54,110 @@ std::optional<std::string> refusal(int64_t k, bool equals, Header list) {
          std::to_string(INT64_MAX - list.count) + ".";
 }
 
-// Asks for commands until one is accepted for the list that `seen`, the
-// header read without the lock, describes.
-ListingCommand ask_command(const Header& seen) {
-  for (;;) {
-    bool browse_offered = seen.count > 2;
-    if (browse_offered) print_last_computed(seen.count, seen.last);
-    ListingCommand command = ask_listing_command(
-        command_prompt(browse_offered), browse_offered ? Browse::offered : Browse::refused);
-    if (command.browse) return command;
-    std::optional<std::string> why = refusal(command.value, command.equals, seen);
-    if (!why) return command;
-    tell_refused(*why);
-  }
-}
-
 // True when the last prime of the list `header` describes lies within the
 // command: rank at most k, or value at most -k.
 bool within(const Header& header, int64_t k) {
   return (k > 0 && header.count <= k) || (k < 0 && header.last <= -k);
 }
 
-// Carries out a command other than [*] in a unit of work on a list that
-// `header` describes, extending the list as far as it needs.
-void carry_out(ListFile& list, const ListingCommand& command, Header& header) {
-  int64_t k = command.value;
-  bool listing = !command.equals;
-  if (listing) {
-    if (k > 0) k += header.count;  // the rank to reach
-    print_listing_header(header.count);
+// One call of premier. What a cycle hands to the next is kept as members,
+// under the program's names: the command's number K, fois (false after a
+// browse, so that another cycle runs whatever K holds), voir and un. un
+// outlives a browse: a "=" typed before a "*" marks the command that follows
+// the browse, and only a command carried out or refused here clears it.
+class ListingSession {
+ public:
+  explicit ListingSession(const ListStore& store)
+      : store_(store), list_(ListFile::Mode::read_append, store), seen_(peek_header(list_)) {}
+
+  // The banner, then cycles until a command of number 0 is carried out;
+  // the banner and the first cycle share the header read on entry.
+  void run() {
+    print_banner(seen_.count, seen_.last);
+    for (cycle(); k_ != 0 || !fois_; cycle()) seen_ = peek_header(list_);
   }
-  // The rank to reach, or the bound to pass.
-  GrowthGoal goal = k > 0 ? GrowthGoal{k, INT64_MAX} : GrowthGoal{INT64_MAX, k < 0 ? -k : 0};
-  ListingEntries entries(header.count, header.last);
-  // The last prime before the latest step.
-  const int64_t before = grow(list, header, goal, listing ? &entries : nullptr);
-  list.commit(header);
-  if (!listing) {
-    if (within(header, k)) print_ranked_answer(header.count, header.last);
-    if (k < 0 && -k < header.last) print_ranked_answer(header.count - 1, before);
+
+ private:
+  // What voir holds: nothing asked, "*" typed, or a browse just ended.
+  enum class Voir { none, asked, browsed };
+
+  // Asks for a command on the header read without the lock, and either
+  // browses or carries the command out under the lock against a fresh
+  // header, so that another program may extend the list while the user
+  // reads or types. A command the fresh header refuses is asked again.
+  void cycle() {
+    fois_ = true;
+    for (;; seen_ = peek_header(list_)) {
+      ask();
+      if (voir_ == Voir::asked) return browse();
+      Unit unit(list_);
+      if (std::optional<std::string> why = refusal(k_, un_, unit.header())) {
+        tell_refused(*why);
+        un_ = false;
+        continue;
+      }
+      carry_out(unit.header());
+      un_ = false;
+      voir_ = Voir::none;
+      return;
+    }
   }
-}
+
+  // Asks until "*" or a command that the list `seen_` describes accepts;
+  // every refusal clears un.
+  void ask() {
+    for (;;) {
+      bool browse_offered = seen_.count > 2;
+      if (browse_offered) print_last_computed(seen_.count, seen_.last);
+      ListingCommand command = ask_listing_command(
+          command_prompt(browse_offered), browse_offered ? Browse::offered : Browse::refused, un_);
+      un_ = command.equals;
+      voir_ = command.browse ? Voir::asked : Voir::none;
+      if (command.browse) return;  // K keeps what it held
+      k_ = command.value;
+      std::optional<std::string> why = refusal(k_, un_, seen_);
+      if (!why) return;
+      tell_refused(*why);
+      un_ = false;
+    }
+  }
+
+  void browse() {
+    list_.flush();  // affiche reads the file through a stream of its own
+    affiche(seen_, store_);
+    voir_ = Voir::browsed;
+    fois_ = false;
+  }
+
+  // Carries out the command K in a unit of work on a list that `header`
+  // describes, extending the list as far as it needs.
+  void carry_out(Header& header) {
+    bool listing = !un_;
+    if (listing) {
+      if (k_ > 0) k_ += header.count;  // the rank to reach
+      print_listing_header(header.count);
+    }
+    // The rank to reach, or the bound to pass.
+    GrowthGoal goal = k_ > 0 ? GrowthGoal{k_, INT64_MAX} : GrowthGoal{INT64_MAX, k_ < 0 ? -k_ : 0};
+    ListingEntries entries(header.count, header.last);
+    // The last prime before the latest step.
+    const int64_t before = grow(list_, header, goal, listing ? &entries : nullptr);
+    list_.commit(header);
+    if (!listing) {
+      if (within(header, k_)) print_ranked_answer(header.count, header.last);
+      if (k_ < 0 && -k_ < header.last) print_ranked_answer(header.count - 1, before);
+    }
+  }
+
+  const ListStore& store_;
+  ListFile list_;
+  Header seen_;    // the header as last read without the lock
+  int64_t k_ = 0;  // K: the command's number; for [K], the rank to reach
+  bool fois_ = false;
+  Voir voir_ = Voir::none;
+  bool un_ = false;
+};
 
 }  // namespace
 
-void premier(const ListStore& store) {
-  ListFile list(ListFile::Mode::read_append, store);
-  Header seen = peek_header(list);
-  print_banner(seen.count, seen.last);
-  for (;; seen = peek_header(list)) {
-    ListingCommand command = ask_command(seen);
-    if (command.browse) {
-      list.flush();  // affiche reads the file through a stream of its own
-      affiche(seen, store);
-      continue;
-    }
-    // Another program may have extended the list since `seen` was read.
-    Unit unit(list);
-    if (std::optional<std::string> why = refusal(command.value, command.equals, unit.header())) {
-      tell_refused(*why);
-      continue;
-    }
-    carry_out(list, command, unit.header());
-    if (command.value == 0) return;
-  }
-}
+void premier(const ListStore& store) { ListingSession(store).run(); }

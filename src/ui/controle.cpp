@@ -153,9 +153,10 @@ int valtest(char c, int64_t& value) {
   return 1;
 }
 
-Accepted controle(Mode mode, std::string_view prompt, Zero zero, Browse browse) {
+Accepted controle(Mode mode, std::string_view prompt, Zero zero, Browse browse, bool un) {
   console::discard_typeahead();
   Accepted accepted;
+  accepted.un = un;
   for (;;) {
     if (!console::ask(prompt, accepted.entree)) end_program(kExitQuit);
     if (mode == Mode::listing && listing_command(accepted.entree, browse, accepted)) {
@@ -187,7 +188,7 @@ NTL::ZZ ask_big_number(std::string_view prompt, Zero zero) {
   return controle(Mode::big_number, prompt, zero).valeur0;
 }
 
-ListingCommand ask_listing_command(std::string_view prompt, Browse browse) {
-  Accepted accepted = controle(Mode::listing, prompt, Zero::accepted, browse);
+ListingCommand ask_listing_command(std::string_view prompt, Browse browse, bool equals) {
+  Accepted accepted = controle(Mode::listing, prompt, Zero::accepted, browse, equals);
   return {accepted.voir, accepted.un, accepted.valeur};
 }

@@ -37,7 +37,8 @@ struct Accepted {
   int valeur2 = 0;     // the choice of modes 1, 6, 8 and 10
   int64_t valeur = 0;  // the number of modes 4, 7 and 11
   NTL::ZZ valeur0;     // the number of mode 9
-  bool un = false;     // mode 7: a "=" came first, on this line or a refused one
+  bool un = false;     // mode 7: a "=" came first, on this line, a refused one, or
+                       // before the call (controle sets un and never clears it)
   bool voir = false;   // mode 7: "*"
   std::string entree;  // the last line read, without its line end (and "=")
 };
@@ -45,9 +46,11 @@ struct Accepted {
 // Writes `prompt`, reads a line and checks it by the rules of `mode`, again
 // and again until one is accepted, and returns what it accepted. At the end
 // of the input the program ends with status 1. Mode 7 takes "*" only when
-// `browse` offers it.
+// `browse` offers it. `un` is the "=" its caller still holds from earlier
+// calls: controle starts from it and only ever sets it, so that a "=" typed
+// before a "*" still marks the command that follows the browse.
 Accepted controle(Mode mode, std::string_view prompt, Zero zero = Zero::accepted,
-                  Browse browse = Browse::refused);
+                  Browse browse = Browse::refused, bool un = false);
 
 // The typed readers: a one-character choice (yes_no and the menus), a 64-bit
 // number (browse_number, range_bound), a number of any size, and a command
@@ -58,10 +61,10 @@ NTL::ZZ ask_big_number(std::string_view prompt, Zero zero);
 
 struct ListingCommand {
   bool browse;    // "*"
-  bool equals;    // a "=" came before the number, on this line or a refused one
-  int64_t value;  // the number
+  bool equals;    // un: `equals` was given, or a "=" came on this line or a refused one
+  int64_t value;  // the number; 0 after "*"
 };
-ListingCommand ask_listing_command(std::string_view prompt, Browse browse);
+ListingCommand ask_listing_command(std::string_view prompt, Browse browse, bool equals);
 
 // When a person types at a terminal (console::tell), says on standard error
 // what a refused line should have been: `expected` is one short sentence.
