@@ -14,6 +14,8 @@ FUZZ_BUILD := $(ROOT)/build-fuzz
 FUZZ_SECONDS ?= 60
 # How long make soak runs the soak test, in seconds.
 SOAK_SECONDS ?= 600
+# How many random sessions make differential compares with the pinned build.
+DIFF_RUNS ?= 5000
 # Where make install puts bin/premiers and share/man/man1/premiers.1.gz.
 PREFIX ?= /usr/local
 # The Debian packages of each target; a target installs only its own set.
@@ -46,7 +48,7 @@ FORMAT_FILES = $(sort $(shell find $(ROOT)/src $(ROOT)/tests $(ROOT)/fuzz $(ROOT
 CONFIGURE_RELEASE := cmake -S $(ROOT) -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DPREMIERS_WERROR=ON
 PACKAGE_SETS := run test fuzz bench package format
 
-.PHONY: run test fuzz soak bench build asan format format-check program install uninstall package \
+.PHONY: run test fuzz soak differential bench build asan format format-check program install uninstall package \
         $(addprefix packages-,$(PACKAGE_SETS))
 
 # Starts the program in the current directory, where its list files live.
@@ -71,6 +73,11 @@ fuzz: packages-fuzz
 # it: three programs in one directory under random signals, round after round.
 soak: build
 	PREMIERS_SOAK_SECONDS=$(SOAK_SECONDS) $(BUILD)/tests/premiers_tests --gtest_filter='Soak*'
+
+# The differential test alone (tests/differential_test.cpp), with more
+# random sessions than make test runs.
+differential: build
+	PREMIERS_DIFF_RUNS=$(DIFF_RUNS) $(BUILD)/tests/premiers_tests --gtest_filter='Differential*'
 
 # Times the workloads against their references and plots the scaling
 # (bench/run.sh; BENCH_SCALE=1 adds the 150-million-prime list).

@@ -15,7 +15,7 @@ Outcome run(const Dialogue& dialogue) {
   if (dialogue.liste) dir.write("liste1.txt", *dialogue.liste);
   if (dialogue.header) dir.write("NN1.txt", *dialogue.header);
   if (dialogue.prepare) dialogue.prepare(dir);
-  live::Run run({.directory = dir.path(), .input = dialogue.input});
+  live::Run run({.directory = dir.path(), .program = dialogue.program, .input = dialogue.input});
   live::Ending ending = run.finish(std::chrono::seconds(dialogue.timeout_seconds));
   return outcome_of(run, ending, dir);
 }

@@ -22,6 +22,7 @@ struct Dialogue {
   // Anything else to set up in the run's directory.
   std::function<void(const ScopedTempDir& dir)> prepare{};
   int timeout_seconds = 300;  // the program is killed after that long
+  std::string program{};      // the binary; empty: the program under test
 };
 
 // What a run left behind.

@@ -142,7 +142,7 @@ std::vector<char*> pointers(std::vector<std::string>& texts) {
     if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(125);
   }
   if (options.command_prefix.empty()) {
-    ::execve(PREMIERS_BIN, argv, envp);
+    ::execve(argv[0], argv, envp);
   } else {
     ::execvpe(argv[0], argv, envp);
   }
@@ -177,7 +177,7 @@ Run::Run(const Options& options) {
   ::signal(SIGPIPE, SIG_IGN);  // the program may end before it reads its input
   std::vector<std::string> env = program_environment(options.environment);
   std::vector<std::string> words = options.command_prefix;
-  words.emplace_back(PREMIERS_BIN);
+  words.emplace_back(options.program.empty() ? std::string(PREMIERS_BIN) : options.program);
   words.insert(words.end(), options.arguments.begin(), options.arguments.end());
   std::vector<char*> argv = pointers(words), envp = pointers(env);
   Streams s = options.all_on_terminal ? terminal_streams(options.input, options.terminal_columns)

@@ -23,6 +23,8 @@ using std::chrono::milliseconds;
 struct Options {
   // The directory the program runs in, which holds its list files: required.
   std::filesystem::path directory{};
+  // The binary to run; empty: the program under test (PREMIERS_BIN).
+  std::string program{};
   // The program's command-line arguments.
   std::vector<std::string> arguments{};
   std::string input{};             // written to standard input from the start
