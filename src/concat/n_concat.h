@@ -35,5 +35,5 @@ struct ConcatSearch {
 using ConcatFound = std::function<void(std::string_view number, int64_t splits)>;
 // Returns the number of qualifying numbers. The pieces are tested through
 // `walks` in the way `testing` says.
-int64_t search_concatenations(const ConcatSearch& search, PrimeTests& walks, PieceTesting testing,
+int64_t search_concatenations(const ConcatSearch& search, PrimeTests* walks, PieceTesting testing,
                               const ConcatFound& found);
