@@ -2,9 +2,10 @@
 // range counted or shown as [3] finds them (range/between.h), shown with
 // their ranks or searched for runs as [*] does (listing/lookups.h). That is
 // with --etendre, the list grown as the menus grow it. Without, a range
-// that the counted part of the list holds is read there for its ranks and
-// runs; any other is sieved with the independent sieve's primes
-// (range/unlisted_range.h), the rank of its first prime counted by formula.
+// that the counted part of the list holds is read there for its ranks; any
+// other range, and every range of ecarts, is sieved with the independent
+// sieve's primes (range/unlisted_range.h), the rank of the first prime
+// counted by formula where ranks are shown.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -129,8 +130,12 @@ Prepared prepare_ecarts(const CommandRequest& request) {
     if (extend) {
       runs_between(store, range.lo, range.hi, difference, minimum, lines);
     } else {
+      // The runs are shown without their ranks: the primes are counted from
+      // the range's first, with no count by formula below it.
       RunFinder finder(difference, minimum, lines);
-      each_ranked(store, false, range, [&finder](int64_t rank, int64_t prime) { finder.take(rank, prime); });
+      int64_t counted = 0;
+      primes_without_list(range.lo, range.hi,
+                          [&](int64_t prime) { finder.take(++counted, prime); });
     }
     lines.finish();
     return 0;
