@@ -884,7 +884,8 @@ TEST(CommandsWithoutGrowth, TheListAnswersWhereItHoldsTheAnswer) {
   const auto before = snapshot(dir);
   EXPECT_EQ(command(dir, {"premier", "1000"}).out, "7919\n");
   EXPECT_EQ(command(dir, {"rang", "7919"}).out, "1000\n");
-  EXPECT_EQ(command(dir, {"lister", "7900", "7919", "--rangs"}).out, "999 7907\n1000 7919\n");
+  EXPECT_EQ(command(dir, {"lister", "7900", "7919", "--rangs"}).out,
+            "998 7901\n999 7907\n1000 7919\n");
   EXPECT_EQ(snapshot(dir), before);
   // A list in another layout is not read; the answer comes without it.
   ScopedTempDir other;
@@ -942,7 +943,7 @@ TEST(CommandsWithoutGrowth, ADirectoryClosedToWritingStillAnswers) {
       {{"lister", "7900", "8000", "--rangs"}, peer_ranked(7900, 8000), 0},
       {{"compter", "10^12", "10^12+10^8"}, num(primesieve_command::count(kTen12, kTen12 + 100000000)) + "\n", 0},
       {{"lister", "10^11", "10^11+10^3"}, lines_of(primesieve_primes("1e11", "100000001000")), 0},
-      factored("2^89-1"),
+      factored("618970019642690137449562111"),  // 2^89 - 1
       {{"estpremier", "2^89-1"}, "oui\n", 0},
   };
   for (const bool with_list : {true, false}) {
