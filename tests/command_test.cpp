@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
-
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -772,7 +771,7 @@ const std::string kNotPrime = " n'est pas un nombre premier : il n'a pas de rang
 
 constexpr int64_t kTen12 = 1000000000000;
 constexpr int64_t kTen18 = 1000000000000000000;
-constexpr int64_t kLargest = INT64_MAX;           // 2^63 - 1
+constexpr int64_t kLargest = INT64_MAX;            // 2^63 - 1
 constexpr int64_t kLargestPrime = INT64_MAX - 24;  // the largest prime below 2^63
 
 // Each command beyond the list against its peer, near 0, at 10^12, 10^18
@@ -810,7 +809,9 @@ TEST(CommandsWithoutGrowth, AnswerBeyondTheListAndLeaveTheDirectoryAsItWas) {
       {{"lister", "1", "30", "--rangs"}, peer_ranked(1, 30), 0},
       {{"lister", "7900", "8000", "--rangs"}, peer_ranked(7900, 8000), 0},
       {{"lister", "10^12", "10^12+300", "--rangs"}, peer_ranked(kTen12, kTen12 + 300), 0},
-      {{"lister", "10^18", "10^18+1000"}, lines_of(primesieve_primes("1e18", "1000000000000001000")), 0},
+      {{"lister", "10^18", "10^18+1000"},
+       lines_of(primesieve_primes("1e18", "1000000000000001000")),
+       0},
       {{"lister", "2^63-1000", "2^63-1"},
        lines_of(primesieve_primes(num(kLargest - 999), num(kLargest))),
        0},
@@ -937,11 +938,13 @@ std::vector<std::string> unprivileged() {
 // that the list cannot be written.
 TEST(CommandsWithoutGrowth, ADirectoryClosedToWritingStillAnswers) {
   const std::vector<PeerCase> cases = {
-      {{"premier", "500"}, "3571\n", 0},         // in the list
+      {{"premier", "500"}, "3571\n", 0},          // in the list
       {{"premier", "10^6"}, peer_nth("1e6"), 0},  // beyond it
       {{"suivant", "10^12"}, peer_next(kTen12), 0},
       {{"lister", "7900", "8000", "--rangs"}, peer_ranked(7900, 8000), 0},
-      {{"compter", "10^12", "10^12+10^8"}, num(primesieve_command::count(kTen12, kTen12 + 100000000)) + "\n", 0},
+      {{"compter", "10^12", "10^12+10^8"},
+       num(primesieve_command::count(kTen12, kTen12 + 100000000)) + "\n",
+       0},
       {{"lister", "10^11", "10^11+10^3"}, lines_of(primesieve_primes("1e11", "100000001000")), 0},
       factored("618970019642690137449562111"),  // 2^89 - 1
       {{"estpremier", "2^89-1"}, "oui\n", 0},
@@ -959,9 +962,8 @@ TEST(CommandsWithoutGrowth, ADirectoryClosedToWritingStillAnswers) {
     const auto before = snapshot(dir);
     for (const PeerCase& c : cases) {
       SCOPED_TRACE(testing::PrintToString(c.arguments));
-      live::Run run({.directory = dir.path(),
-                     .arguments = c.arguments,
-                     .command_prefix = unprivileged()});
+      live::Run run(
+          {.directory = dir.path(), .arguments = c.arguments, .command_prefix = unprivileged()});
       EXPECT_EQ(run.finish(kPatience).status, c.status) << run.err();
       EXPECT_EQ(run.out(), c.expected);
       EXPECT_EQ(run.err(), "");

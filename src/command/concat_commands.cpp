@@ -78,9 +78,9 @@ Prepared prepare_concatenations(const CommandRequest& request) {
   if (arguments.refusal()) return *arguments.refusal();
   return CommandRun([search, how = walking(request)](const ListStore& store) {
     CommandWalks run(how, store);
-    search_concatenations(
-        search, run.walks(), run.testing(),
-        [](std::string_view number, int64_t) { console::out() << number << '\n'; });
+    search_concatenations(search, run.walks(), run.testing(), [](std::string_view number, int64_t) {
+      console::out() << number << '\n';
+    });
     return 0;
   });
 }

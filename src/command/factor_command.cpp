@@ -77,14 +77,14 @@ int answer_input(Factoring& factoring) {
 
 Prepared prepare_facteurs(const CommandRequest& request) {
   std::vector<std::string> texts(request.arguments.begin(), request.arguments.end());
-  return CommandRun([texts, extend = request.extend,
-                     ceiling = request.ceiling](const ListStore& store) {
-    Factoring factoring(store, extend, ceiling);
-    if (texts.empty()) return answer_input(factoring);
-    int status = 0;
-    for (const std::string& text : texts) {
-      if (!factoring.answer(std::string_view(text))) status = kExitUsage;
-    }
-    return status;
-  });
+  return CommandRun(
+      [texts, extend = request.extend, ceiling = request.ceiling](const ListStore& store) {
+        Factoring factoring(store, extend, ceiling);
+        if (texts.empty()) return answer_input(factoring);
+        int status = 0;
+        for (const std::string& text : texts) {
+          if (!factoring.answer(std::string_view(text))) status = kExitUsage;
+        }
+        return status;
+      });
 }

@@ -40,8 +40,8 @@ class RunFinder {
   int64_t difference_;
   int64_t minimum_;  // >= 2
   RunSink& sink_;
-  Run run_{0, 0, 0};  // length 0 before the first prime
-  int64_t last_ = 0;  // the prime taken last
+  Run run_{0, 0, 0};   // length 0 before the first prime
+  int64_t last_ = 0;   // the prime taken last
   int64_t pairs_ = 0;  // pairs with the difference met since the search began
 };
 

@@ -76,9 +76,9 @@ int64_t computed_in_child(double expected, const std::function<int64_t()>& work)
 }  // namespace
 
 int64_t count_by_formula(int64_t lo, int64_t hi) {
-  return computed_in_child(
-      formula_seconds(hi) + (lo > 1 ? formula_seconds(lo - 1) : 0),
-      [lo, hi] { return primecount::pi(hi) - (lo > 1 ? primecount::pi(lo - 1) : 0); });
+  return computed_in_child(formula_seconds(hi) + (lo > 1 ? formula_seconds(lo - 1) : 0), [lo, hi] {
+    return primecount::pi(hi) - (lo > 1 ? primecount::pi(lo - 1) : 0);
+  });
 }
 
 int64_t nth_prime_by_formula(int64_t rank) {

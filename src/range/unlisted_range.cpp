@@ -43,7 +43,8 @@ ScanResult primes_without_list(int64_t lo, int64_t hi, const PrimeCallback& show
   IndependentPrimes primes;
   const auto each = [&](WheelWindow& window) {
     report_window(window, tally);
-    const auto top = std::min(hi, static_cast<int64_t>(window.base() + (WheelWindow::kNumbers - 1)));
+    const auto top = std::min(hi,
+                              static_cast<int64_t>(window.base() + (WheelWindow::kNumbers - 1)));
     shown.reached(static_cast<double>(top - lo + 1) / (static_cast<double>(hi - lo) + 1));
     signals::poll();
   };
