@@ -36,23 +36,6 @@ double formula_seconds(int64_t x) {
   return kFormulaSecondsPerTwoThirdsPower * std::cbrt(static_cast<double>(x) * x);
 }
 
-}  // namespace
-
-bool formula_is_cheaper(int64_t lo, int64_t hi) {
-  if (hi - lo < kShortestCounted) return false;
-  const double sieve = kSieveSecondsPerNumber * static_cast<double>(hi - lo);
-  return formula_seconds(hi) + formula_seconds(lo - 1) < sieve;
-}
-
-void grow_as_walks_would(ListFile& list, Header& header, int64_t lo, int64_t hi) {
-  const int64_t reach = walks_reach(lo, hi);
-  if (header.last >= reach) return;
-  while (header.last < reach) suivant(list, header.last, header.count);
-  list.commit(header);
-}
-
-namespace {
-
 // What `work` computes with the library, in a child process: an
 // interruption ends the child and acts as at any safe point (the list files
 // must already be saved). The progress line tells the time `expected` and
@@ -74,6 +57,19 @@ int64_t computed_in_child(double expected, const std::function<int64_t()>& work)
 }
 
 }  // namespace
+
+bool formula_is_cheaper(int64_t lo, int64_t hi) {
+  if (hi - lo < kShortestCounted) return false;
+  const double sieve = kSieveSecondsPerNumber * static_cast<double>(hi - lo);
+  return formula_seconds(hi) + formula_seconds(lo - 1) < sieve;
+}
+
+void grow_as_walks_would(ListFile& list, Header& header, int64_t lo, int64_t hi) {
+  const int64_t reach = walks_reach(lo, hi);
+  if (header.last >= reach) return;
+  while (header.last < reach) suivant(list, header.last, header.count);
+  list.commit(header);
+}
 
 int64_t count_by_formula(int64_t lo, int64_t hi) {
   return computed_in_child(formula_seconds(hi) + (lo > 1 ? formula_seconds(lo - 1) : 0), [lo, hi] {
