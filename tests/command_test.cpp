@@ -764,9 +764,6 @@ PeerCase primality(const std::string& n) {
   return {{"estpremier", n}, prime ? "oui\n" : "non\n", prime ? 0 : 1};
 }
 
-const std::string kBeyondTheLimit =
-    "Le nombre premier suivant depasse 2^63 - 1, la limite de ce programme : le calcul "
-    "s'arrete ici, la liste est conservee.\n";
 const std::string kNotPrime = " n'est pas un nombre premier : il n'a pas de rang.\n";
 
 constexpr int64_t kTen12 = 1000000000000;
@@ -867,8 +864,12 @@ TEST(CommandsWithoutGrowth, AnswerBeyondTheListAndLeaveTheDirectoryAsItWas) {
   ScopedTempDir dir;
   for (const auto& [arguments, sentence] :
        std::vector<std::pair<std::vector<std::string>, std::string>>{
-           {{"premier", "1e18"}, kBeyondTheLimit},
-           {{"suivant", "2^63-1"}, kBeyondTheLimit},
+           {{"premier", "1e18"},
+            "Le nombre premier de rang 1000000000000000000 depasse 2^63 - 1, la limite de ce "
+            "programme : il n'est pas calcule.\n"},
+           {{"suivant", "2^63-1"},
+            "Le plus petit nombre premier superieur ou egal a 9223372036854775807 depasse 2^63 "
+            "- 1, la limite de ce programme : il n'est pas calcule.\n"},
            {{"rang", "10^18"}, num(kTen18) + kNotPrime}}) {
     EXPECT_EQ(command(dir, arguments).err, sentence);
   }

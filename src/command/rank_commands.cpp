@@ -7,14 +7,15 @@
 // (core/machine_prime.h).
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "command/answer.h"
 #include "command/arguments.h"
 #include "command/list_at_hand.h"
 #include "command/preparers.h"
 #include "core/machine_prime.h"
+#include "core/program_end.h"
 #include "listing/lookups.h"
-#include "primelist/limit.h"
 #include "primelist/rank_offset.h"
 #include "range/formula_count.h"
 #include "ui/console.h"
@@ -34,6 +35,14 @@ Prepared with_one_number(const CommandRequest& request, int64_t least, Grown gro
   }
   return CommandRun(
       [value, unlisted](const ListStore& store) { return unlisted(list_at_hand(store), value); });
+}
+
+// Ends the command whose answer would be a prime past 2^63 - 1: `what`
+// names that prime.
+[[noreturn]] void beyond_the_limit(const std::string& what) {
+  end_program(kExitLimit, what +
+                              " depasse 2^63 - 1, la limite de ce programme : il n'est pas "
+                              "calcule.");
 }
 
 // The answer of rang: the rank of `value` when it is prime.
@@ -69,7 +78,9 @@ Prepared prepare_premier(const CommandRequest& request) {
         return 0;
       },
       [](const ListAtHand& hand, int64_t rank) {
-        if (rank > kLargestRank) beyond_limit();
+        if (rank > kLargestRank) {
+          beyond_the_limit("Le nombre premier de rang " + std::to_string(rank));
+        }
         answer_line(hand.holds_rank(rank)
                         ? recorded_prime_of_rank(hand.store, hand.counted.count, rank).prime
                         : nth_prime_by_formula(rank));
@@ -122,7 +133,10 @@ Prepared prepare_suivant(const CommandRequest& request) {
         }
         const uint64_t next = next_prime_64(static_cast<uint64_t>(bound));
         // The prime past the largest one below 2^63 is not a signed 64-bit value.
-        if (next > static_cast<uint64_t>(INT64_MAX)) beyond_limit();
+        if (next > static_cast<uint64_t>(INT64_MAX)) {
+          beyond_the_limit("Le plus petit nombre premier superieur ou egal a " +
+                           std::to_string(bound));
+        }
         answer_line(static_cast<int64_t>(next));
         return 0;
       });
