@@ -7,8 +7,11 @@
 // on one list.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -875,9 +878,9 @@ TEST(CommandsWithoutGrowth, AnswerBeyondTheListAndLeaveTheDirectoryAsItWas) {
   }
 }
 
-// Within the list the answer is read there, the files untouched; a list in
-// another layout than the program's is not read, and the answer comes
-// without it.
+// Within the list the answer is read there, the files untouched, without
+// waiting for another program's lock; a list in another layout than the
+// program's is not read, and the answer comes without it.
 TEST(CommandsWithoutGrowth, TheListAnswersWhereItHoldsTheAnswer) {
   ScopedTempDir dir;
   const ListText list = list_up_to(7919);
@@ -889,6 +892,15 @@ TEST(CommandsWithoutGrowth, TheListAnswersWhereItHoldsTheAnswer) {
   EXPECT_EQ(command(dir, {"lister", "7900", "7919", "--rangs"}).out,
             "998 7901\n999 7907\n1000 7919\n");
   EXPECT_EQ(snapshot(dir), before);
+  // Read without the lock: another program holding it makes no command wait.
+  {
+    const int held = ::open(dir.file("liste1.txt").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    EXPECT_EQ(command(dir, {"premier", "999"}).out, "7907\n");
+    EXPECT_EQ(command(dir, {"suivant", "7908"}).out, "7919\n");
+    EXPECT_EQ(command(dir, {"premier", "1001"}).out, "7927\n");
+    ::close(held);
+  }
   // A list in another layout is not read; the answer comes without it.
   ScopedTempDir other;
   other.write("liste1.txt", "2  3  5  7  ");
