@@ -461,8 +461,9 @@ rm -rf "$TOP" "$KILLED" "$WORK/run"
 # the same on every run: a Lehmer generator (48271 x mod 2^31 - 1, exact in
 # any awk's doubles) gives 16 bits a step, four steps a number in hex, which
 # printf turns into decimal. premiers runs with --plafond 2 on a list of
-# 1,000,000 primes, which then does not grow (without it a number's walk
-# would grow the list towards 2^32, 2.2 GB).
+# 1,000,000 primes; without --etendre it neither reads nor grows the list
+# (with it and no ceiling, a number's walk would grow the list towards 2^32,
+# 2.2 GB).
 RANDOM64=$WORK/random64.in
 # shellcheck disable=SC2046  # one hexadecimal word an argument
 printf '%u\n' $(awk 'BEGIN {
