@@ -8,6 +8,7 @@
 # The standard workloads include a list of 50 million primes (0.5 GB).
 #   REPS=11 bench/run.sh    more repetitions per measure (default 7)
 #   BENCH_ONLY=W13 bench/run.sh   the far ranges alone (W13)
+#   BENCH_ONLY=W14 bench/run.sh   the commands in an empty directory alone (W14)
 # W11 compares [1] with gp (package pari-gp, which make bench installs).
 # premiers and the reference programs of bench/ (literal_grow, memory_trial,
 # concat_reference)
@@ -183,7 +184,7 @@ cat "$TABLE"
 far_ranges() {
   local far=$WORK/far13 lo hi
   fresh "$far"
-  once "W13 list past 31,623,000 (growing it)" 0 "$far" "$EMPTY" "$BIN" suivant 31623000 \
+  once "W13 list past 31,623,000 (growing it)" 0 "$far" "$EMPTY" "$BIN" --etendre suivant 31623000 \
     > /dev/null || exit 1
   lo=1000000000000000 hi=1000000100000000
   local counted listed
@@ -219,7 +220,7 @@ far_ranges() {
 # [LO, HI] through [3] against primesieve on one thread and on two.
 far_scale() {
   local far=$1 lo=$3 hi=$4 counted name threads
-  once "W13 list past $2 (growing it)" 0 "$far" "$EMPTY" "$BIN" suivant "$2" > /dev/null || exit 1
+  once "W13 list past $2 (growing it)" 0 "$far" "$EMPTY" "$BIN" --etendre suivant "$2" > /dev/null || exit 1
   counted=$(input far13s "3" "$lo" "$hi" "1" "0")
   name="W13 count $5, list long enough"
   for threads in 1 2; do
@@ -234,6 +235,36 @@ far_scale() {
 
 if [ "${BENCH_ONLY:-}" = W13 ]; then
   far_ranges
+  echo "Table: $TABLE"
+  exit 0
+fi
+
+# W14 the commands in an empty directory, against gp (one thread) and
+# primecount: each answers from what needs no list, and leaves the directory
+# empty (a run that writes a byte there stops the benchmark).
+# BENCH_ONLY=W14 bench/run.sh runs this block alone.
+empty_directory_commands() {
+  local name ours peer_input peer
+  while IFS='|' read -r name ours peer_input peer; do
+    pair_status 0 "W14 $name, empty directory" "" "$(input w14 "$peer_input")" "$BIN $ours" \
+      "" "$(input w14 "$peer_input")" "$peer"
+    fresh "$WORK/run"
+    once "W14 $name (what it writes)" 0 "$WORK/run" "$EMPTY" sh -c "exec $BIN $ours" \
+      > /dev/null || exit 1
+    if [ -n "$(ls -A "$WORK/run")" ]; then stop "W14 $name" "premiers wrote in its directory"; fi
+    row "W14 $name, empty directory" "$OURS_MEDIAN" "${peer%% *}" "$PEER_MEDIAN" "$PEAK_KIB"
+  done <<'ROWS'
+suivant 10^18|suivant 10^18|print(nextprime(10^18))|gp -q -f
+precedent 2^63-1|precedent 2^63-1|print(precprime(2^63-1))|gp -q -f
+premier 1e9|premier 1e9||primecount --nth-prime 1e9 --threads=1
+rang 1000000000039|rang 1000000000039||primecount 1000000000039 --threads=1
+facteurs 2^89-1|facteurs 2^89-1|print(factor(2^89-1))|gp -q -f
+estpremier 2^127-1|estpremier 2^127-1|print(isprime(2^127-1))|gp -q -f
+ROWS
+}
+
+if [ "${BENCH_ONLY:-}" = W14 ]; then
+  empty_directory_commands
   echo "Table: $TABLE"
   exit 0
 fi
@@ -339,6 +370,7 @@ once "$name (reference memory)" 0 "$WORK/run" "$EMPTY" primecount 1e14 --threads
 echo "W8 100000000000000 $OURS_MEDIAN $PEER_MEDIAN" >> "$PLOT_DATA"
 REPS=$REPS_SAVED
 far_ranges
+empty_directory_commands
 
 # W4 concat: concatenation menu [2] count only over [1, 10^6], [3] over [1, 10^7],
 # from fresh files, against the same search with a walk for every piece.
@@ -406,19 +438,18 @@ row "$name" "$(median_of "${ours# }")" "primesieve --print into a file" \
 name="W12 premier 50000000, list of 50,000,000 primes"
 pair_status 0 "$name" "$TOP" "$EMPTY" "$BIN premier 50000000" "" "$EMPTY" "$nth_ref"
 row "$name" "$OURS_MEDIAN" "primesieve -n" "$PEER_MEDIAN" "$PEAK_KIB"
-# compter over [1, 10^12] from fresh files: the list grows to the first prime
-# above 10^6, then the count is by formula; primecount on all its threads, as
-# in W8.
+# compter over [1, 10^12] in an empty directory: the count by formula, on
+# one thread, nothing written; primecount on all its threads, as in W8.
 name="W12 compter 1 1e12, fresh files"
 pair_status 0 "$name" "" "$EMPTY" "$BIN compter 1 1e12" "" "$EMPTY" "primecount 1e12"
 row "$name" "$OURS_MEDIAN" "primecount" "$PEER_MEDIAN" "$PEAK_KIB"
 # lister over [1, 10^9] into a file of the run directory, with the list
 # already past 10^9 (the list of W9 grown to 50,847,535 primes, the first
 # above 10^9), against primesieve printing the same primes (0.5 GB each).
-# The scan sieves [1, 10^9] a window at a time as [3] does (range/scan.h),
-# its sieving primes streamed from the list: of the list's text only the
-# primes up to the square root of 10^9 are read.
-once "W12 list past 10^9 (growing it)" 0 "$TOP" "$EMPTY" "$BIN" premier 50847535 \
+# Without --etendre the command sieves [1, 10^9] a window at a time with the
+# far sieve, its sieving primes from the independent sieve (primesieve)
+# rather than from the list (range/unlisted_range.h).
+once "W12 list past 10^9 (growing it)" 0 "$TOP" "$EMPTY" "$BIN" --etendre premier 50847535 \
   > /dev/null || exit 1
 name="W12 lister 1 1e9 into a file, list long enough"
 pair_status 0 "$name" "$TOP" "$EMPTY" "$BIN lister 1 1e9 > primes.txt" \
@@ -430,8 +461,9 @@ rm -rf "$TOP" "$KILLED" "$WORK/run"
 # the same on every run: a Lehmer generator (48271 x mod 2^31 - 1, exact in
 # any awk's doubles) gives 16 bits a step, four steps a number in hex, which
 # printf turns into decimal. premiers runs with --plafond 2 on a list of
-# 1,000,000 primes, which then does not grow (without it a number's walk
-# would grow the list towards 2^32, 2.2 GB).
+# 1,000,000 primes; without --etendre it neither reads nor grows the list
+# (with it and no ceiling, a number's walk would grow the list towards 2^32,
+# 2.2 GB).
 RANDOM64=$WORK/random64.in
 # shellcheck disable=SC2046  # one hexadecimal word an argument
 printf '%u\n' $(awk 'BEGIN {
@@ -444,7 +476,7 @@ printf '%u\n' $(awk 'BEGIN {
 }') > "$RANDOM64"
 SMALL=$WORK/small
 fresh "$SMALL"
-once "W12 list of 1,000,000 primes (growing it)" 0 "$SMALL" "$EMPTY" "$BIN" premier 1000000 \
+once "W12 list of 1,000,000 primes (growing it)" 0 "$SMALL" "$EMPTY" "$BIN" --etendre premier 1000000 \
   > /dev/null || exit 1
 name="W12 facteurs of 100,000 random 64-bit numbers, --plafond 2 on 1,000,000 primes"
 pair_status 0 "$name" "$SMALL" "$RANDOM64" "$BIN --plafond 2 facteurs" "" "$RANDOM64" "factor"

@@ -1,14 +1,21 @@
 // The commands of the shell on the real binary: each answer against a peer
 // that computes the same (primesieve, primecount, coreutils' factor, a small
-// reference for the splits), against the menus on the same list, the
-// refusals of wrong arguments, -C, the standard output gone or closed, a
-// signal, and a command beside the menus on one list.
+// reference for the splits), without --etendre with the directory left
+// exactly as it was, with --etendre against the menus on the same list; the
+// refusals of wrong arguments, -C, a directory closed to writing, the
+// standard output gone or closed, a signal, and a command beside the menus
+// on one list.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <random>
 #include <sstream>
 #include <string>
@@ -63,17 +70,50 @@ struct PeerCase {
   int status;
 };
 
+// Every file of `dir` with its bytes and the time it last changed: a file
+// created, removed, written or rewritten with the same bytes shows.
+std::map<std::string, std::pair<std::string, int64_t>> snapshot(const ScopedTempDir& dir) {
+  std::map<std::string, std::pair<std::string, int64_t>> files;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    struct stat info {};
+    ::stat(entry.path().c_str(), &info);
+    const std::string name = entry.path().filename().string();
+    files[name] = {dir.read(name).value_or("(unreadable)"),
+                   int64_t(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
+  }
+  return files;
+}
+
+void expect_answer(const ScopedTempDir& dir, const PeerCase& c,
+                   const std::vector<std::string>& options) {
+  std::vector<std::string> arguments = c.arguments;
+  arguments.insert(arguments.end(), options.begin(), options.end());
+  SCOPED_TRACE(testing::PrintToString(arguments));
+  const Answer answer = command(dir, arguments);
+  EXPECT_EQ(answer.out, c.expected);
+  EXPECT_EQ(answer.status, c.status);
+  if (c.status == 0) {
+    EXPECT_EQ(answer.err, "");
+  }
+}
+
+// The answer without --etendre, the directory left exactly as it was.
+void expect_answer_leaving_all(const ScopedTempDir& dir, const PeerCase& c) {
+  const auto before = snapshot(dir);
+  expect_answer(dir, c, {});
+  EXPECT_EQ(snapshot(dir), before) << testing::PrintToString(c.arguments);
+}
+
+// Each case without --etendre, where nothing changes, then with it, where
+// the list grows as the menus grow it; at the end every case once more
+// without it, on the list the growths left, which holds many answers now.
 void expect_answers(const ScopedTempDir& dir, const std::vector<PeerCase>& cases) {
   for (const PeerCase& c : cases) {
-    SCOPED_TRACE(testing::PrintToString(c.arguments));
-    const Answer answer = command(dir, c.arguments);
-    EXPECT_EQ(answer.out, c.expected);
-    EXPECT_EQ(answer.status, c.status);
-    if (c.status == 0) {
-      EXPECT_EQ(answer.err, "");
-    }
+    expect_answer_leaving_all(dir, c);
+    expect_answer(dir, c, {"--etendre"});
   }
   EXPECT_TRUE(list_check::consistent(dir));
+  for (const PeerCase& c : cases) expect_answer_leaving_all(dir, c);
 }
 
 // premier, rang, precedent and suivant, before and after the list reaches
@@ -163,11 +203,7 @@ TEST(CommandsAgainstPeers, CountsAndListsOfRanges) {
 
 // The runs of consecutive primes with gap g and at least m of them, by a
 // plain sieve: one run a line.
-std::string runs_reference(int64_t lo, int64_t hi, int64_t gap, int64_t minimum) {
-  std::vector<int64_t> primes;
-  for (int64_t p : reference_primes<int64_t>(hi)) {
-    if (p >= lo) primes.push_back(p);
-  }
+std::string runs_of(const std::vector<int64_t>& primes, int64_t gap, int64_t minimum) {
   std::string text;
   for (size_t i = 0; i < primes.size();) {
     size_t j = i;
@@ -182,6 +218,14 @@ std::string runs_reference(int64_t lo, int64_t hi, int64_t gap, int64_t minimum)
     i = j + 1;
   }
   return text;
+}
+
+std::string runs_reference(int64_t lo, int64_t hi, int64_t gap, int64_t minimum) {
+  std::vector<int64_t> primes;
+  for (int64_t p : reference_primes<int64_t>(hi)) {
+    if (p >= lo) primes.push_back(p);
+  }
+  return runs_of(primes, gap, minimum);
 }
 
 TEST(CommandsAgainstPeers, RunsWithAGap) {
@@ -333,8 +377,9 @@ ListText files_of(const ScopedTempDir& dir) {
   return {dir.read("liste1.txt").value_or("-"), dir.read("NN1.txt").value_or("-")};
 }
 
-// Each command and the dialogue that asks the same, each on its own copy of
-// one list: the same answer, and the same list left behind, byte for byte.
+// Each command with --etendre and the dialogue that asks the same, each on
+// its own copy of one list: the same answer, and the same list left behind,
+// byte for byte. Without --etendre, the same answer and the list as it was.
 TEST(CommandsAgainstTheMenus, SameAnswerAndSameListOnTheSameList) {
   const ListText start = list_up_to(7919);  // 1000 primes
   const struct {
@@ -386,7 +431,13 @@ TEST(CommandsAgainstTheMenus, SameAnswerAndSameListOnTheSameList) {
       dir->write("liste1.txt", start.liste);
       dir->write("NN1.txt", start.header);
     }
-    const Answer answer = command(by_command, c.arguments);
+    const Answer unlisted = command(by_command, c.arguments);
+    EXPECT_EQ(unlisted.status, 0);
+    EXPECT_EQ(unlisted.out, c.answer);
+    EXPECT_EQ(files_of(by_command), start);
+    std::vector<std::string> extending = c.arguments;
+    extending.insert(extending.begin(), "--etendre");
+    const Answer answer = command(by_command, extending);
     EXPECT_EQ(answer.status, 0);
     EXPECT_EQ(answer.out, c.answer);
     live::Run menus({.directory = by_menus.path(), .input = c.input});
@@ -452,7 +503,6 @@ TEST(CommandRefusals, WrongArgumentsEndWithStatus64BeforeAnyFile) {
        "premiers : l'option --premiers ne va qu'avec la commande concatenations.\n" + kHelp},
       {{"compter", "1", "5", "--rangs"},
        "premiers : l'option --rangs ne va qu'avec la commande lister.\n" + kHelp},
-      {{"facteurs", "12", "0"}, number_refused("facteurs", "0", "un entier d'au moins 1")},
       {{"estpremier", "2^4194304"},
        number_refused("estpremier", "2^4194304", "un entier d'au moins 0")},
       {{"decoupages", "0"}, number_refused("decoupages", "0", "un entier d'au moins 1")},
@@ -490,6 +540,11 @@ TEST(CommandDirectory, TheListOfTheDirectoryGiven) {
   const Answer answer = command(here, {"-C", there.path().string(), "premier", "100"});
   EXPECT_EQ(answer.out, "541\n");
   EXPECT_EQ(answer.status, 0);
+  EXPECT_EQ(entries(here.path()), std::vector<std::string>{});
+  EXPECT_EQ(files_of(there), list_up_to(100));
+  const Answer grown = command(here, {"-C", there.path().string(), "--etendre", "premier", "100"});
+  EXPECT_EQ(grown.out, "541\n");
+  EXPECT_EQ(grown.status, 0);
   EXPECT_EQ(entries(here.path()), std::vector<std::string>{});
   EXPECT_EQ(files_of(there), list_up_to(541));
 
@@ -533,7 +588,7 @@ TEST(CommandOutput, LostAnswersAreFailuresAndAGoneReaderEndsQuietly) {
   {
     ScopedTempDir dir;
     live::Run run({.directory = dir.path(),
-                   .arguments = {"premier", "100000"},
+                   .arguments = {"--etendre", "premier", "100000"},
                    .command_prefix = {"sh", "-c", "exec \"$0\" \"$@\" > /dev/full"}});
     const live::Ending ending = run.finish(kPatience);
     EXPECT_EQ(run.err(),
@@ -544,7 +599,7 @@ TEST(CommandOutput, LostAnswersAreFailuresAndAGoneReaderEndsQuietly) {
   }
   {
     ScopedTempDir dir;
-    live::Run run({.directory = dir.path(), .arguments = {"lister", "1", "1e12"}});
+    live::Run run({.directory = dir.path(), .arguments = {"--etendre", "lister", "1", "1e12"}});
     ASSERT_TRUE(run.wait_until([&] { return run.out().size() > 100000; }, kPatience));
     run.close_output();
     const live::Ending ending = run.finish(kPatience);
@@ -561,8 +616,9 @@ TEST(CommandSignals, ASignalEndsTheCommandWithTheListSaved) {
   for (int signal_number : {SIGINT, SIGTERM}) {
     SCOPED_TRACE(signal_number);
     ScopedTempDir dir;
-    live::Run run(
-        {.directory = dir.path(), .arguments = {"premier", "300000000"}, .output_discarded = true});
+    live::Run run({.directory = dir.path(),
+                   .arguments = {"--etendre", "premier", "300000000"},
+                   .output_discarded = true});
     ASSERT_TRUE(run.wait_until([&] { return list_check::list_size(dir) > 2000000; }, kPatience));
     run.send(signal_number);
     const live::Ending ending = run.finish(kPatience);
@@ -579,7 +635,7 @@ TEST(CommandBesideTheMenus, BothAnswerOnOneList) {
   live::Run menus(
       {.directory = dir.path(), .input = "2\n=2000000\n0\n0\n", .output_discarded = true});
   ASSERT_TRUE(menus.wait_until([&] { return list_check::list_size(dir) > 1000000; }, kPatience));
-  const Answer answer = command(dir, {"premier", "2500000"});
+  const Answer answer = command(dir, {"--etendre", "premier", "2500000"});
   EXPECT_EQ(answer.out, nth(2500000) + "\n");
   EXPECT_EQ(answer.status, 0);
   EXPECT_EQ(menus.finish(kPatience).status, 1);
@@ -611,7 +667,8 @@ TEST(CommandsAtTheListsEnd, TheLastPrimeAnswersWithoutGrowth) {
 TEST(CommandsAtTheListsEnd, TheCeilingHoldsTheFactorisationsGrowth) {
   {
     ScopedTempDir dir;  // 9797 = 97 * 101: the walk would end at 101
-    EXPECT_EQ(command(dir, {"--plafond", "100", "facteurs", "9797"}).out, "9797: 97 101\n");
+    EXPECT_EQ(command(dir, {"--plafond", "100", "--etendre", "facteurs", "9797"}).out,
+              "9797: 97 101\n");
     EXPECT_EQ(files_of(dir), list_up_to(97));
   }
   {
@@ -619,7 +676,7 @@ TEST(CommandsAtTheListsEnd, TheCeilingHoldsTheFactorisationsGrowth) {
     dir.write("liste1.txt", list_up_to(1009).liste);
     dir.write("NN1.txt", list_up_to(1009).header);
     live::Run run({.directory = dir.path(),
-                   .arguments = {"--plafond", "100", "facteurs", "1018081"},
+                   .arguments = {"--plafond", "100", "--etendre", "facteurs", "1018081"},
                    .all_on_terminal = true});
     EXPECT_EQ(run.finish(kPatience).status, 0);
     EXPECT_NE(run.out().find("1018081: 1009 1009"), std::string::npos) << run.out();
@@ -662,13 +719,377 @@ TEST(CommandOutput, FactorsFromStandardInputAnswerEachLineInTurn) {
 TEST(CommandOutput, AReaderGoneBeforeAShortAnswerEndsItQuietly) {
   ScopedTempDir dir;
   live::Run run({.directory = dir.path(),
-                 .arguments = {"premier", "5"},
+                 .arguments = {"--etendre", "premier", "5"},
                  .command_prefix = {
                      "bash", "-c", "{ sleep 0.3; \"$0\" \"$@\"; } | true; exit ${PIPESTATUS[0]}"}});
   const live::Ending ending = run.finish(kPatience);
   EXPECT_EQ(ending.status, 128 + SIGPIPE);
   EXPECT_EQ(run.err(), "");
   EXPECT_TRUE(list_check::consistent(dir));
+}
+
+// --- Beyond the list, and without writing -----------------------------------
+
+// The primes of [lo, hi] by primesieve.
+std::vector<int64_t> primesieve_primes(const std::string& lo, const std::string& hi) {
+  std::vector<int64_t> primes;
+  for (const std::string& line : split_lines(shell("primesieve " + lo + " " + hi + " -p"))) {
+    primes.push_back(std::stoll(line));
+  }
+  return primes;
+}
+
+std::string lines_of(const std::vector<int64_t>& numbers) {
+  std::string text;
+  for (int64_t n : numbers) text += num(n) + "\n";
+  return text;
+}
+
+// The peers' answers: primecount's n-th prime and count, primesieve's
+// primes next to a value, coreutils' factor.
+std::string peer_nth(const std::string& rank) { return shell("primecount --nth-prime " + rank); }
+std::string peer_pi(const std::string& x) { return shell("primecount " + x); }
+std::string peer_next(int64_t x) {
+  return num(primesieve_primes(num(x), num(x + 2000)).front()) + "\n";
+}
+std::string peer_previous(int64_t x) {
+  return num(primesieve_primes(num(x - 2000), num(x)).back()) + "\n";
+}
+std::string peer_ranked(int64_t lo, int64_t hi) {
+  int64_t rank = lo > 1 ? std::stoll(peer_pi(num(lo - 1))) : 0;
+  std::string text;
+  for (int64_t p : primesieve_primes(num(lo), num(hi))) text += num(++rank) + " " + num(p) + "\n";
+  return text;
+}
+PeerCase factored(const std::string& n) { return {{"facteurs", n}, shell("factor " + n), 0}; }
+PeerCase primality(const std::string& n) {
+  const bool prime = shell("factor " + n) == n + ": " + n + "\n";
+  return {{"estpremier", n}, prime ? "oui\n" : "non\n", prime ? 0 : 1};
+}
+
+const std::string kNotPrime = " n'est pas un nombre premier : il n'a pas de rang.\n";
+
+constexpr int64_t kTen12 = 1000000000000;
+constexpr int64_t kTen18 = 1000000000000000000;
+constexpr int64_t kLargest = INT64_MAX;            // 2^63 - 1
+constexpr int64_t kLargestPrime = INT64_MAX - 24;  // the largest prime below 2^63
+
+// Each command beyond the list against its peer, near 0, at 10^12, 10^18
+// and 2^63 - 1, in an empty directory and beside a list of 1000 primes:
+// the directory is left exactly as it was, nothing created, nothing
+// written. rang reaches no further than 10^14 here: the count by formula at
+// 10^18 takes minutes on one core.
+TEST(CommandsWithoutGrowth, AnswerBeyondTheListAndLeaveTheDirectoryAsItWas) {
+  const std::vector<PeerCase> cases = {
+      {{"premier", "1"}, "2\n", 0},
+      {{"premier", "1001"}, peer_nth("1001"), 0},
+      {{"premier", "1e9"}, peer_nth("1e9"), 0},
+      {{"premier", "1e12"}, peer_nth("1e12"), 0},
+      {{"premier", "1e18"}, "", 3},  // its prime is past 2^63 - 1
+      {{"premier", "2^63-1"}, "", 3},
+      {{"rang", "7927"}, "1001\n", 0},
+      {{"rang", "7921"}, "", 1},  // 89^2
+      {{"rang", "1000000000039"}, peer_pi("1000000000039"), 0},
+      {{"rang", "1000000000037"}, "", 1},
+      {{"rang", "100000000000031"}, peer_pi("100000000000031"), 0},
+      {{"rang", "10^18"}, "", 1},
+      {{"rang", "2^63-1"}, "", 1},
+      {{"suivant", "1"}, "2\n", 0},
+      {{"suivant", "7920"}, "7927\n", 0},
+      {{"suivant", "10^12"}, peer_next(kTen12), 0},
+      {{"suivant", "10^18"}, peer_next(kTen18), 0},
+      {{"suivant", "2^63-25"}, num(kLargestPrime) + "\n", 0},
+      {{"suivant", "2^63-24"}, "", 3},
+      {{"suivant", "2^63-1"}, "", 3},
+      {{"precedent", "2"}, "2\n", 0},
+      {{"precedent", "7926"}, "7919\n", 0},
+      {{"precedent", "10^12"}, peer_previous(kTen12), 0},
+      {{"precedent", "10^18"}, peer_previous(kTen18), 0},
+      {{"precedent", "2^63-1"}, peer_previous(kLargest), 0},
+      {{"lister", "1", "30", "--rangs"}, peer_ranked(1, 30), 0},
+      {{"lister", "7900", "8000", "--rangs"}, peer_ranked(7900, 8000), 0},
+      {{"lister", "10^12", "10^12+300", "--rangs"}, peer_ranked(kTen12, kTen12 + 300), 0},
+      {{"lister", "10^18", "10^18+1000"},
+       lines_of(primesieve_primes("1e18", "1000000000000001000")),
+       0},
+      {{"lister", "2^63-1000", "2^63-1"},
+       lines_of(primesieve_primes(num(kLargest - 999), num(kLargest))),
+       0},
+      {{"compter", "1", "1e9"}, "50847534\n", 0},
+      {{"compter", "10^18", "10^18+10^7"},
+       num(primesieve_command::count(kTen18, kTen18 + 10000000)) + "\n",
+       0},
+      {{"compter", "2^63-10^7", "2^63-1"},
+       num(primesieve_command::count(kLargest - 9999999, kLargest)) + "\n",
+       0},
+      {{"ecarts", "1", "8000", "2"}, runs_reference(1, 8000, 2, 2), 0},
+      {{"ecarts", "10^12", "10^12+10^5", "6", "3"},
+       runs_of(primesieve_primes("1e12", "1000000100000"), 6, 3),
+       0},
+      {{"ecarts", "10^18", "10^18+10^5", "2"},
+       runs_of(primesieve_primes("1e18", "1000000000000100000"), 2, 2),
+       0},
+      {{"ecarts", "2^63-10^5", "2^63-1", "6"},
+       runs_of(primesieve_primes(num(kLargest - 99999), num(kLargest)), 6, 2),
+       0},
+      factored("1"),
+      factored("1000000000000"),
+      factored("999999999989"),
+      factored("1000000000000000000"),
+      factored("1000000000000000003"),
+      factored("9223372036854775807"),
+      factored("18446744073709551617"),
+      factored("618970019642690137449562111"),
+      primality("0"),
+      primality("2"),
+      primality("1000000000039"),
+      primality("1000000000000000003"),
+      primality("9223372036854775783"),
+      primality("9223372036854775807"),
+      primality("618970019642690137449562111"),
+      {{"estpremier", "2^127-1"}, "oui\n", 0},
+      {{"decoupages", "2357"}, splits_reference("2357"), 0},
+      {{"concatenations", "10^12", "10^12+300", "--premiers"},
+       concatenations_reference(kTen12, kTen12 + 300, true),
+       0},
+  };
+  for (const bool with_list : {false, true}) {
+    SCOPED_TRACE(with_list ? "beside a list of 1000 primes" : "in an empty directory");
+    ScopedTempDir dir;
+    if (with_list) {
+      dir.write("liste1.txt", list_up_to(7919).liste);
+      dir.write("NN1.txt", list_up_to(7919).header);
+    }
+    for (const PeerCase& c : cases) {
+      expect_answer_leaving_all(dir, c);
+    }
+  }
+  ScopedTempDir dir;
+  for (const auto& [arguments, sentence] :
+       std::vector<std::pair<std::vector<std::string>, std::string>>{
+           {{"premier", "1e18"},
+            "Le nombre premier de rang 1000000000000000000 depasse 2^63 - 1, la limite de ce "
+            "programme : il n'est pas calcule.\n"},
+           {{"suivant", "2^63-1"},
+            "Le plus petit nombre premier superieur ou egal a 9223372036854775807 depasse 2^63 "
+            "- 1, la limite de ce programme : il n'est pas calcule.\n"},
+           {{"rang", "10^18"}, num(kTen18) + kNotPrime}}) {
+    EXPECT_EQ(command(dir, arguments).err, sentence);
+  }
+}
+
+// Within the list the answer is read there, the files untouched, without
+// waiting for another program's lock; a list in another layout than the
+// program's is not read, and the answer comes without it.
+TEST(CommandsWithoutGrowth, TheListAnswersWhereItHoldsTheAnswer) {
+  ScopedTempDir dir;
+  const ListText list = list_up_to(7919);
+  dir.write("liste1.txt", list.liste);
+  dir.write("NN1.txt", list.header);
+  const auto before = snapshot(dir);
+  EXPECT_EQ(command(dir, {"premier", "1000"}).out, "7919\n");
+  EXPECT_EQ(command(dir, {"rang", "7919"}).out, "1000\n");
+  EXPECT_EQ(command(dir, {"lister", "7900", "7919", "--rangs"}).out,
+            "998 7901\n999 7907\n1000 7919\n");
+  EXPECT_EQ(snapshot(dir), before);
+  // Read without the lock: another program holding it makes no command wait.
+  {
+    const int held = ::open(dir.file("liste1.txt").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    EXPECT_EQ(command(dir, {"premier", "999"}).out, "7907\n");
+    EXPECT_EQ(command(dir, {"suivant", "7908"}).out, "7919\n");
+    EXPECT_EQ(command(dir, {"premier", "1001"}).out, "7927\n");
+    ::close(held);
+  }
+  // A list in another layout is not read; the answer comes without it.
+  ScopedTempDir other;
+  other.write("liste1.txt", "2  3  5  7  ");
+  other.write("NN1.txt", "4 7");
+  const auto other_before = snapshot(other);
+  EXPECT_EQ(command(other, {"premier", "3"}).out, "5\n");
+  EXPECT_EQ(command(other, {"suivant", "6"}).out, "7\n");
+  EXPECT_EQ(command(other, {"lister", "1", "12", "--rangs"}).out, "1 2\n2 3\n3 5\n4 7\n5 11\n");
+  EXPECT_EQ(snapshot(other), other_before);
+}
+
+// --etendre grows the list as the menus do, placed before the command or
+// among its arguments, the ceiling included; alone, it is refused.
+TEST(CommandsWithoutGrowth, ExtendGrowsTheListAsTheMenusDo) {
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"--etendre", "premier", "1000"},
+        std::vector<std::string>{"premier", "--etendre", "1000"},
+        std::vector<std::string>{"premier", "1000", "--etendre"}}) {
+    SCOPED_TRACE(testing::PrintToString(arguments));
+    ScopedTempDir dir;
+    EXPECT_EQ(command(dir, arguments).out, "7919\n");
+    EXPECT_EQ(files_of(dir), list_up_to(7919));
+  }
+  {
+    ScopedTempDir dir;  // 9797 = 97 * 101: the walk would end at 101
+    EXPECT_EQ(command(dir, {"--plafond", "100", "facteurs", "9797", "--etendre"}).out,
+              "9797: 97 101\n");
+    EXPECT_EQ(files_of(dir), list_up_to(97));
+  }
+  ScopedTempDir dir;
+  const Answer alone = command(dir, {"--etendre"});
+  EXPECT_TRUE(alone.err.starts_with(
+      "premiers : l'option --etendre ne va qu'avec une commande.\nUsage : premiers"))
+      << alone.err;
+  EXPECT_EQ(alone.status, 64);
+  EXPECT_EQ(entries(dir.path()), std::vector<std::string>{});
+}
+
+// Runs the program as a user without privileges when the tests run as root,
+// who may write anywhere: a directory closed to writing then is.
+std::vector<std::string> unprivileged() {
+  if (::geteuid() != 0) return {};
+  return {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+}
+
+// In a directory closed to writing, a command answers what needs no
+// writing, from the list or beyond it; with --etendre it stops, and says
+// that the list cannot be written.
+TEST(CommandsWithoutGrowth, ADirectoryClosedToWritingStillAnswers) {
+  const std::vector<PeerCase> cases = {
+      {{"premier", "500"}, "3571\n", 0},          // in the list
+      {{"premier", "10^6"}, peer_nth("1e6"), 0},  // beyond it
+      {{"suivant", "10^12"}, peer_next(kTen12), 0},
+      {{"lister", "7900", "8000", "--rangs"}, peer_ranked(7900, 8000), 0},
+      {{"compter", "10^12", "10^12+10^8"},
+       num(primesieve_command::count(kTen12, kTen12 + 100000000)) + "\n",
+       0},
+      {{"lister", "10^11", "10^11+10^3"}, lines_of(primesieve_primes("1e11", "100000001000")), 0},
+      factored("618970019642690137449562111"),  // 2^89 - 1
+      {{"estpremier", "2^89-1"}, "oui\n", 0},
+  };
+  for (const bool with_list : {true, false}) {
+    SCOPED_TRACE(with_list ? "beside a list" : "without a list");
+    ScopedTempDir dir;
+    if (with_list) {
+      dir.write("liste1.txt", list_up_to(7919).liste);
+      dir.write("NN1.txt", list_up_to(7919).header);
+      ::chmod(dir.file("liste1.txt").c_str(), 0444);
+      ::chmod(dir.file("NN1.txt").c_str(), 0444);
+    }
+    ::chmod(dir.path().c_str(), 0555);
+    const auto before = snapshot(dir);
+    for (const PeerCase& c : cases) {
+      SCOPED_TRACE(testing::PrintToString(c.arguments));
+      live::Run run(
+          {.directory = dir.path(), .arguments = c.arguments, .command_prefix = unprivileged()});
+      EXPECT_EQ(run.finish(kPatience).status, c.status) << run.err();
+      EXPECT_EQ(run.out(), c.expected);
+      EXPECT_EQ(run.err(), "");
+    }
+    live::Run extending({.directory = dir.path(),
+                         .arguments = {"--etendre", "premier", "10^6"},
+                         .command_prefix = unprivileged()});
+    EXPECT_EQ(extending.finish(kPatience).status, 2);
+    EXPECT_EQ(extending.out(), "");
+    EXPECT_NE(extending.err(), "");
+    EXPECT_EQ(snapshot(dir), before);
+    ::chmod(dir.path().c_str(), 0700);
+  }
+}
+
+// One number refused refuses only itself, as with coreutils' factor: the
+// others are answered in turn, the refusal named on standard error where it
+// comes, and the status is 64 once all are answered.
+TEST(CommandsWithoutGrowth, ARefusedNumberRefusesOnlyItself) {
+  const std::string abc_refused =
+      "premiers : facteurs : argument \"abc\" refuse : un entier d'au moins 1 (en chiffres, "
+      "ou en expression avec + - * ^ et la notation 1e12) est attendu.\n";
+  ScopedTempDir dir;
+  const Answer answer = command(dir, {"facteurs", "12", "abc", "15"});
+  EXPECT_EQ(answer.out, "12: 2 2 3\n15: 3 5\n");
+  EXPECT_EQ(answer.err, abc_refused);
+  EXPECT_EQ(answer.status, 64);
+  const Answer zero = command(dir, {"facteurs", "0"});
+  EXPECT_EQ(zero.out, "");
+  EXPECT_EQ(zero.err,
+            "premiers : facteurs : argument \"0\" refuse : un entier d'au moins 1 (en chiffres, "
+            "ou en expression avec + - * ^ et la notation 1e12) est attendu.\n");
+  EXPECT_EQ(zero.status, 64);
+  live::Run together({.directory = dir.path(),
+                      .arguments = {"facteurs", "12", "abc", "15"},
+                      .command_prefix = {"sh", "-c", "exec \"$0\" \"$@\" 2>&1"}});
+  EXPECT_EQ(together.finish(kPatience).status, 64);
+  EXPECT_EQ(together.out(), "12: 2 2 3\n" + abc_refused + "15: 3 5\n");
+  EXPECT_EQ(entries(dir.path()), std::vector<std::string>{});
+}
+
+// coreutils' own cases for factor (its tests/factor/factor.pl), through
+// facteurs: the same answers on standard output, and a refusal where factor
+// refuses. Numbers take blanks around them and a "+" before them.
+TEST(CommandsWithoutGrowth, CoreutilsFactorCases) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"9"},
+      {"7"},
+      {"  +7"},
+      {"4294967291"},
+      {"4294967292"},
+      {"4294967293"},
+      {"4294966201"},
+      {"4294966339"},
+      {"4294966631"},
+      {"4294966457"},
+      {"4294966759"},
+      {"4294966573"},
+      {"4294967101"},
+      {"4294966519"},
+      {"4294966561"},
+      {"4294966901"},
+      {"4294966513"},
+      {"4294967297"},
+      {"65520"},
+      {"a", "4"},
+      {"465658903"},
+      {"2242724851"},
+      {"6635692801"},
+      {"17709149503"},
+      {"17754345703"},
+      {"20889169003"},
+      {"104966221087"},
+      {"355235840523"},
+      {"2152302898747"},
+      {"3474749660383"},
+      {"114059301025943"},
+      {"1120648576818041"},
+      {"18446744073709551617"},
+      {"158909489063877810457"},
+      {"222087527029934481871"},
+      {"12847291069740315094892340035"},
+      {"340282366920938463463374607431768211456"},
+      {"+170141183460469231731687303715884105728"},
+      {"115792089237316195423570985008687907853269984665640564039457584007913129639936"},
+  };
+  ScopedTempDir dir;
+  for (const std::vector<std::string>& arguments : cases) {
+    SCOPED_TRACE(testing::PrintToString(arguments));
+    std::string line = "factor";
+    for (const std::string& a : arguments) line += " '" + a + "'";
+    int factor_status = 0;
+    const std::string expected = [&] {
+      std::string text;
+      FILE* pipe = ::popen((line + " 2>/dev/null").c_str(), "r");
+      char buffer[4096];
+      size_t n;
+      while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) text.append(buffer, n);
+      factor_status = WEXITSTATUS(::pclose(pipe));
+      return text;
+    }();
+    std::vector<std::string> ours = {"facteurs"};
+    ours.insert(ours.end(), arguments.begin(), arguments.end());
+    const Answer answer = command(dir, ours);
+    EXPECT_EQ(answer.out, expected);
+    EXPECT_EQ(answer.status, factor_status == 0 ? 0 : 64);
+    EXPECT_EQ(answer.err.empty(), factor_status == 0) << answer.err;
+  }
+  // Blanks after the number too, as on a line of standard input.
+  EXPECT_EQ(command(dir, {"facteurs", " 12 ", "\t+13\n"}).out, "12: 2 2 3\n13: 13\n");
+  EXPECT_EQ(command(dir, {"premier", " +5 "}).out, "11\n");
+  EXPECT_EQ(command(dir, {"facteurs", "+ 7", "++7"}).status, 64);
+  EXPECT_EQ(entries(dir.path()), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -94,3 +94,29 @@ TEST(MachinePrime, RandomWordsOfEverySizeAgreeWithTheReference) {
 }
 
 }  // namespace
+
+// The primes next to a number, against the reference near 0 and at the top
+// of 64 bits, where no prime follows the largest one.
+TEST(MachinePrime, NeighboursAgreeWithTheReference) {
+  uint64_t next = 0;
+  uint64_t previous = 0;
+  for (uint64_t n = 0; n <= 20000; ++n) {
+    if (next < n) next = n;
+    while (!is_prime_reference(next)) ++next;
+    ASSERT_EQ(next_prime_64(n), next) << n;
+    if (is_prime_reference(n)) previous = n;
+    if (n >= 2) {
+      ASSERT_EQ(previous_prime_64(n), previous) << n;
+    }
+  }
+  const uint64_t largest64 = UINT64_MAX - 58;  // the largest prime below 2^64
+  const uint64_t largest63 = (uint64_t(1) << 63) - 25;
+  ASSERT_TRUE(is_prime_reference(largest63));
+  EXPECT_EQ(next_prime_64(largest63 - 10), largest63);
+  EXPECT_EQ(next_prime_64(largest63 + 1), 9223372036854775837u);  // the first above 2^63
+  EXPECT_EQ(previous_prime_64((uint64_t(1) << 63) - 1), largest63);
+  EXPECT_EQ(next_prime_64(largest64), largest64);
+  EXPECT_EQ(next_prime_64(largest64 + 1), 0u);
+  EXPECT_EQ(next_prime_64(UINT64_MAX), 0u);
+  EXPECT_EQ(previous_prime_64(UINT64_MAX), largest64);
+}

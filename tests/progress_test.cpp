@@ -332,8 +332,8 @@ TEST(ProgressLine, AGrowthTellsItsGoalAndTheTimeLeft) {
     std::string goal;  // the line's words for it
     int64_t listed;    // the primes listed at the end
   } cases[] = {
-      {{"premier", "60000000"}, "au rang 60000000", 60000000},
-      {{"precedent", "1200000000"}, "jusqu'a 1200000001", rank_past_value},
+      {{"--etendre", "premier", "60000000"}, "au rang 60000000", 60000000},
+      {{"--etendre", "precedent", "1200000000"}, "jusqu'a 1200000001", rank_past_value},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.goal);
@@ -380,7 +380,7 @@ TEST(ProgressLine, TheTimeLeftFollowsThePaceSoFar) {
 TEST(ProgressLine, ACountByFormulaTellsTheTimeExpected) {
   ScopedTempDir dir;
   live::Run run({.directory = dir.path(),
-                 .arguments = {"compter", "1", "1e16"},
+                 .arguments = {"--etendre", "compter", "1", "1e16"},
                  .output_discarded = true,
                  .error_on_terminal = true});
   ASSERT_TRUE(paused_while(run, [&] { return dir.read("NN1.txt") == "5761456 100000007"; }));

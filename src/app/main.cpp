@@ -93,7 +93,8 @@ void prepare_process(const CommandLine& line) {
   run_main_menu(line.settings, store, events);
 }
 
-// Loads the list and answers the command.
+// Answers the command: with --etendre once the list files exist and agree;
+// without, on the directory as it is, where nothing is created.
 [[noreturn]] void answer(const CommandLine& line, ConsoleEvents& events) {
   if (standard_output_closed()) {
     end_program(kExitFiles,
@@ -102,7 +103,7 @@ void prepare_process(const CommandLine& line) {
   }
   prepare_process(line);
   ListStore store(events);
-  prepare_list_files(store);
+  if (line.extend) prepare_list_files(store);
   end_answered((*line.command)(store));
 }
 

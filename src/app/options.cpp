@@ -22,7 +22,9 @@ constexpr std::string_view kUsage =
     "(leur nombre et le dernier). Le programme les cree s'ils manquent.\n"
     "\n"
     "Sans commande, le programme ouvre ses menus. Une commande repond seule sur\n"
-    "la sortie standard, un resultat par ligne, puis le programme s'arrete :\n"
+    "la sortie standard, un resultat par ligne, puis le programme s'arrete. Elle\n"
+    "lit la liste du repertoire quand elle y trouve la reponse, mais ne la cree\n"
+    "pas et ne l'etend pas, sauf avec --etendre :\n"
     "  facteurs N...         les facteurs premiers de chaque N, comme factor ;\n"
     "                        sans N, un nombre par ligne de l'entree standard\n"
     "                        (premiers facteurs 360   ->  360: 2 2 2 3 3 5)\n"
@@ -59,6 +61,8 @@ constexpr std::string_view kUsage =
     "  --plafond N  la decomposition [1] et les concatenations [4] n'etendent\n"
     "               pas la liste au-dela de N (de 2 a 9223372036854775807 ; par\n"
     "               defaut 4294967296, ou la fin de la liste si elle va plus loin)\n"
+    "  --etendre    une commande etend la liste (et la cree s'il le faut) comme\n"
+    "               les menus, plafond compris ; sans --etendre, elle n'ecrit rien\n"
     "  -C REP       prend les fichiers de la liste dans le repertoire REP\n"
     "\n"
     "Codes de sortie :\n"
@@ -69,12 +73,14 @@ constexpr std::string_view kUsage =
     "  2      fichier de la liste abime, illisible ou impossible a ecrire ;\n"
     "         repertoire de -C inaccessible ; reponse impossible a ecrire\n"
     "  3      un nombre premier au-dela de 2^63 - 1 serait necessaire\n"
-    "  64     option ou commande inconnue, valeur invalide ou argument en trop\n"
+    "  64     option ou commande inconnue, valeur invalide ou argument en trop ;\n"
+    "         facteurs : un nombre refuse, les autres ayant repondu\n"
     "  128+n  arret par le signal n (130 : Ctrl-C, 143 : SIGTERM)\n"
     "\n"
     "Documentation complete : man premiers\n";
 
 constexpr std::string_view kCeilingOption = "--plafond";
+constexpr std::string_view kExtendOption = "--etendre";
 
 bool is_action(std::string_view argument) {
   return argument == "--help" || argument == "--version" || argument == "--verifier";
@@ -134,10 +140,12 @@ CommandLine with_command(CommandLine line, std::string_view word, int argc, cons
     return line;
   }
   if (!is_command(word)) return answered(unexpected(word));
-  CommandRequest request{word, {}, false, false, line.settings.ceiling};
+  CommandRequest request{word, {}, false, false, line.settings.ceiling, line.extend};
   for (int i = next; i < argc; ++i) {
     const std::string_view argument = argv[i];
-    if (argument == "--rangs") {
+    if (argument == kExtendOption) {
+      request.extend = true;
+    } else if (argument == "--rangs") {
       request.ranks = true;
     } else if (argument == "--premiers") {
       request.primes_only = true;
@@ -150,6 +158,7 @@ CommandLine with_command(CommandLine line, std::string_view word, int argc, cons
     return answered(refused_briefly(*sentence));
   }
   line.command = std::move(std::get<CommandRun>(prepared));
+  line.extend = request.extend;
   return line;
 }
 
@@ -179,6 +188,8 @@ CommandLine read_command_line(int argc, const char* const* argv) {
                                 "\" : un entier de 2 a 9223372036854775807 est attendu."));
       }
       line.settings.ceiling = *value;
+    } else if (argument == kExtendOption) {
+      line.extend = true;
     } else if (argument == "-C") {
       if (line.directory) return answered(refused("option en trop \"-C\"."));
       if (i + 1 == argc) return answered(refused("repertoire manquant apres -C."));
@@ -194,6 +205,7 @@ CommandLine read_command_line(int argc, const char* const* argv) {
     }
   }
   if (i < argc) return with_command(std::move(line), argv[i], argc, argv, i + 1);
+  if (line.extend) return answered(refused("l'option --etendre ne va qu'avec une commande."));
   if (action == "--verifier") line.verify = true;
   if (!action.empty() && !line.verify) line.answer = answer_to(action);
   return line;

@@ -1,5 +1,5 @@
 // The command line: `premiers [OPTIONS] [COMMAND ARGUMENTS...]`. The options
-// are --help, --version or --verifier, --plafond N and -C DIR: the first two
+// are --help, --version or --verifier, --plafond N, --etendre and -C DIR: the first two
 // are answered, and so is any wrong argument or command, before anything
 // opens or creates a list file. Without a command or an action the program
 // runs its menus; with --verifier (or the command verifier) it checks the
@@ -37,6 +37,9 @@ struct CommandLine {
   std::optional<std::string> directory;
   // The command to answer instead of running the menus (command/command.h).
   std::optional<CommandRun> command;
+  // --etendre: the command grows the list as the menus do; without it, it
+  // neither creates the list files nor writes to them.
+  bool extend = false;
 };
 
 // Reads the arguments argv[1] to argv[argc - 1].

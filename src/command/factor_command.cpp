@@ -1,14 +1,16 @@
 // facteurs N...: each number's prime factors, each repeated as often as it
 // divides the number, in the format of coreutils' factor ("360: 2 2 2 3 3
-// 5"), from the factorisation of [1] (factor/factorise.h). Without a number
-// on the command line, the numbers come from standard input, one a line; a
-// line that is not a number is refused on standard error and the others
-// are answered.
+// 5"), from the factorisation of [1] (factor/factorise.h): with --etendre
+// the list grows as the walk of [1] grows it, without it is left alone.
+// Without a number on the command line, the numbers come from standard
+// input, one a line. As with factor, a number that is refused (on the
+// command line or on a line of the input) is named on standard error and
+// the others are answered; the status is then 64.
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
 
-#include "command/arguments.h"
 #include "command/number_argument.h"
 #include "command/preparers.h"
 #include "core/program_end.h"
@@ -18,34 +20,55 @@
 
 namespace {
 
-void answer(ListFile& list, const NTL::ZZ& n, int64_t ceiling) {
-  const Factorisation done = factorise(list, n, ceiling);
-  console::Writer& out = console::out();
-  out << n << ':';
-  for (const BigPrimePower& power : done.factors) {
-    for (long i = 0; i < power.exponent; ++i) out << ' ' << power.prime;
+// Where the factors come from: the library alone, or with the list grown
+// as the walk of [1] grows it, up to `ceiling`.
+class Factoring {
+ public:
+  Factoring(const ListStore& store, bool extend, int64_t ceiling) : ceiling_(ceiling) {
+    if (extend) list_.emplace(ListFile::Mode::read_append, store);
   }
-  out << '\n';
-  tell_ceiling(done);
-}
+
+  // Answers one number on its line.
+  void answer(const NTL::ZZ& n) {
+    std::optional<Factorisation> done;
+    if (list_) done = factorise(*list_, n, ceiling_);
+    const std::vector<BigPrimePower> factors = done ? done->factors : search_factors(n);
+    console::Writer& out = console::out();
+    out << n << ':';
+    for (const BigPrimePower& power : factors) {
+      for (long i = 0; i < power.exponent; ++i) out << ' ' << power.prime;
+    }
+    out << '\n';
+    if (done) tell_ceiling(*done);
+  }
+
+  // Answers the number of `text`, or names it on standard error; false
+  // when it is refused.
+  bool answer(std::string_view text) {
+    Argued<NTL::ZZ> argued = big_argument(text, 1);
+    if (const std::string* sentence = std::get_if<std::string>(&argued)) {
+      console::out().flush();
+      console::say("premiers : facteurs : " + *sentence);
+      return false;
+    }
+    answer(std::get<NTL::ZZ>(argued));
+    return true;
+  }
+
+ private:
+  std::optional<ListFile> list_;
+  int64_t ceiling_;
+};
 
 // Whether `line` holds nothing but blanks.
 bool blank(const std::string& line) { return line.find_first_not_of(" \t\r") == std::string::npos; }
 
 // The numbers of standard input; 64 when a line was refused.
-int answer_input(ListFile& list, int64_t ceiling) {
+int answer_input(Factoring& factoring) {
   int status = 0;
   std::string line;
   while (console::read_record(line)) {
-    if (blank(line)) continue;
-    Argued<NTL::ZZ> argued = big_argument(line, 1);
-    if (const std::string* sentence = std::get_if<std::string>(&argued)) {
-      console::out().flush();
-      console::say("premiers : facteurs : " + *sentence);
-      status = kExitUsage;
-      continue;
-    }
-    answer(list, std::get<NTL::ZZ>(argued), ceiling);
+    if (!blank(line) && !factoring.answer(line)) status = kExitUsage;
   }
   return status;
 }
@@ -53,15 +76,15 @@ int answer_input(ListFile& list, int64_t ceiling) {
 }  // namespace
 
 Prepared prepare_facteurs(const CommandRequest& request) {
-  Arguments arguments(request.arguments);
-  std::vector<NTL::ZZ> numbers;
-  for (size_t i = 0; i < arguments.size(); ++i) numbers.push_back(arguments.big(i, 1));
-  if (arguments.refusal()) return *arguments.refusal();
-  const int64_t ceiling = request.ceiling;
-  return CommandRun([numbers, ceiling](const ListStore& store) {
-    ListFile list(ListFile::Mode::read_append, store);
-    if (numbers.empty()) return answer_input(list, ceiling);
-    for (const NTL::ZZ& n : numbers) answer(list, n, ceiling);
-    return 0;
-  });
+  std::vector<std::string> texts(request.arguments.begin(), request.arguments.end());
+  return CommandRun(
+      [texts, extend = request.extend, ceiling = request.ceiling](const ListStore& store) {
+        Factoring factoring(store, extend, ceiling);
+        if (texts.empty()) return answer_input(factoring);
+        int status = 0;
+        for (const std::string& text : texts) {
+          if (!factoring.answer(std::string_view(text))) status = kExitUsage;
+        }
+        return status;
+      });
 }

@@ -1,15 +1,24 @@
 // compter A B, lister A B [--rangs] and ecarts A B G [M]: the primes of a
 // range counted or shown as [3] finds them (range/between.h), shown with
-// their ranks or searched for runs as [*] does (listing/lookups.h).
+// their ranks or searched for runs as [*] does (listing/lookups.h). That is
+// with --etendre, the list grown as the menus grow it. Without, a range
+// that the counted part of the list holds is read there for its ranks; any
+// other range, and every range of ecarts, is sieved with the independent
+// sieve's primes (range/unlisted_range.h), the rank of the first prime
+// counted by formula where ranks are shown.
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "command/answer.h"
 #include "command/arguments.h"
+#include "command/list_at_hand.h"
 #include "command/preparers.h"
 #include "listing/lookups.h"
 #include "primelist/list_file.h"
 #include "range/between.h"
+#include "range/formula_count.h"
+#include "range/unlisted_range.h"
 
 namespace {
 
@@ -25,9 +34,26 @@ Range range_of(Arguments& arguments) {
   return range;
 }
 
-ScanResult primes_of(const ListStore& store, Range range, const PrimeCallback& show) {
+// The primes of the range, with the list grown (`extend`) or without it.
+ScanResult primes_of(const ListStore& store, bool extend, Range range, const PrimeCallback& show) {
+  if (!extend) return primes_without_list(range.lo, range.hi, show);
   std::optional<ListFile> file(std::in_place, ListFile::Mode::read_append, store);
   return primes_between(file, range.lo, range.hi, show);
+}
+
+using RankedVisit = std::function<void(int64_t rank, int64_t prime)>;
+
+// Every prime of the range with its rank, in increasing order, the list
+// grown (`extend`) or not: from the counted primes when they hold the
+// range, otherwise from the count by formula below it and the sieve.
+void each_ranked(const ListStore& store, bool extend, Range range, const RankedVisit& visit) {
+  if (extend) return each_ranked_prime(store, range.lo, range.hi, visit);
+  const ListAtHand hand = list_at_hand(store);
+  if (hand.holds_value(range.hi)) {
+    return each_recorded_prime(hand.store, hand.counted.count, range.lo, range.hi, visit);
+  }
+  int64_t rank = range.lo > 2 ? count_by_formula(1, range.lo - 1) : 0;
+  primes_without_list(range.lo, range.hi, [&rank, &visit](int64_t prime) { visit(++rank, prime); });
 }
 
 // Each run on a line, its primes separated by blanks.
@@ -66,8 +92,8 @@ Prepared prepare_compter(const CommandRequest& request) {
   Arguments arguments(request.arguments);
   const Range range = range_of(arguments);
   if (arguments.refusal()) return *arguments.refusal();
-  return CommandRun([range](const ListStore& store) {
-    answer_line(primes_of(store, range, PrimeCallback()).count);
+  return CommandRun([range, extend = request.extend](const ListStore& store) {
+    answer_line(primes_of(store, extend, range, PrimeCallback()).count);
     return 0;
   });
 }
@@ -76,9 +102,10 @@ Prepared prepare_lister(const CommandRequest& request) {
   Arguments arguments(request.arguments);
   const Range range = range_of(arguments);
   if (arguments.refusal()) return *arguments.refusal();
+  const bool extend = request.extend;
   if (request.ranks) {
-    return CommandRun([range](const ListStore& store) {
-      each_ranked_prime(store, range.lo, range.hi, [](int64_t rank, int64_t prime) {
+    return CommandRun([range, extend](const ListStore& store) {
+      each_ranked(store, extend, range, [](int64_t rank, int64_t prime) {
         answer_digits(rank);
         console::out() << ' ';
         answer_line(prime);
@@ -86,8 +113,8 @@ Prepared prepare_lister(const CommandRequest& request) {
       return 0;
     });
   }
-  return CommandRun([range](const ListStore& store) {
-    primes_of(store, range, [](int64_t prime) { answer_line(prime); });
+  return CommandRun([range, extend](const ListStore& store) {
+    primes_of(store, extend, range, [](int64_t prime) { answer_line(prime); });
     return 0;
   });
 }
@@ -98,9 +125,18 @@ Prepared prepare_ecarts(const CommandRequest& request) {
   const int64_t difference = arguments.machine(2, 1, INT64_MAX);
   const int64_t minimum = arguments.size() > 3 ? arguments.machine(3, 2, INT64_MAX) : 2;
   if (arguments.refusal()) return *arguments.refusal();
-  return CommandRun([range, difference, minimum](const ListStore& store) {
+  return CommandRun([range, difference, minimum, extend = request.extend](const ListStore& store) {
     RunLines lines(difference);
-    runs_between(store, range.lo, range.hi, difference, minimum, lines);
+    if (extend) {
+      runs_between(store, range.lo, range.hi, difference, minimum, lines);
+    } else {
+      // The runs are shown without their ranks: the primes are counted from
+      // the range's first, with no count by formula below it.
+      RunFinder finder(difference, minimum, lines);
+      int64_t counted = 0;
+      primes_without_list(range.lo, range.hi,
+                          [&](int64_t prime) { finder.take(++counted, prime); });
+    }
     lines.finish();
     return 0;
   });

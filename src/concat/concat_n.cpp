@@ -40,7 +40,7 @@ int64_t each_split(const NTL::ZZ& n, PieceTests& tests, const SplitTable::SplitV
 void concatN(int64_t ceiling, const ListStore& store, PieceTesting testing) {
   PrimeTests walks(ceiling, store);
   // One number's pieces are too few to pay for a sieve.
-  std::unique_ptr<PieceTests> tests = make_piece_tests(testing, walks, 0);
+  std::unique_ptr<PieceTests> tests = make_piece_tests(testing, &walks, 0);
   for (int recalc = 1; recalc == 1;) {
     NTL::ZZ P2 = ask_big_number(kNumberPrompt, Zero::refused);
     console::out() << "\n  Pour  " << P2 << " : ";

@@ -77,7 +77,7 @@ int64_t examine_range(const Number& debu, const Number& fin, const ConcatSearch&
 
 }  // namespace
 
-int64_t search_concatenations(const ConcatSearch& search, PrimeTests& walks, PieceTesting testing,
+int64_t search_concatenations(const ConcatSearch& search, PrimeTests* walks, PieceTesting testing,
                               const ConcatFound& found) {
   const bool machine = NTL::NumBits(search.fin) <= 64;
   // No piece of the range exceeds its upper bound.
@@ -109,7 +109,7 @@ void Nconcat(bool primes_only, int64_t ceiling, const ListStore& store, PieceTes
     };
   }
   const ConcatSearch search{asked.debu, asked.fin, primes_only, !asked.count_only};
-  const int64_t w2 = search_concatenations(search, walks, testing, shown);
+  const int64_t w2 = search_concatenations(search, &walks, testing, shown);
   print_total(w2, primes_only);
   if (!asked.count_only) {
     out << " \n \t Entre crochet apres chaque nombre : l'effectif des concanetations "

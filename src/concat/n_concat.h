@@ -34,6 +34,6 @@ struct ConcatSearch {
 };
 using ConcatFound = std::function<void(std::string_view number, int64_t splits)>;
 // Returns the number of qualifying numbers. The pieces are tested through
-// `walks` in the way `testing` says.
-int64_t search_concatenations(const ConcatSearch& search, PrimeTests& walks, PieceTesting testing,
+// `walks` in the way `testing` says (null when it says without walks).
+int64_t search_concatenations(const ConcatSearch& search, PrimeTests* walks, PieceTesting testing,
                               const ConcatFound& found);

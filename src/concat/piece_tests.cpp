@@ -6,6 +6,7 @@
 #include "concat/piece_tests.h"
 
 #include "concat/prime_bitmap.h"
+#include "core/factor_library.h"
 #include "core/machine_prime.h"
 
 namespace {
@@ -64,10 +65,28 @@ class WalkToExtend final : public PieceTests {
   uint64_t decided_below_ = 0;
 };
 
+class WithoutWalks final : public PieceTests {
+ public:
+  explicit WithoutWalks(uint64_t largest_piece) : sieved_(largest_piece) {}
+
+  bool is_prime(uint64_t value) override {
+    return value <= sieved_.limit() ? sieved_.is_prime(value) : is_prime_64(value);
+  }
+
+  bool is_prime(const NTL::ZZ& value) override {
+    if (NTL::NumBits(value) <= 64) return is_prime(NTL::to_ulong(value));
+    return proven_prime(value);
+  }
+
+ private:
+  PrimeBitmap sieved_;
+};
+
 }  // namespace
 
-std::unique_ptr<PieceTests> make_piece_tests(PieceTesting testing, PrimeTests& walks,
+std::unique_ptr<PieceTests> make_piece_tests(PieceTesting testing, PrimeTests* walks,
                                              uint64_t largest_piece) {
-  if (testing == PieceTesting::walk_every_piece) return std::make_unique<WalkEveryPiece>(walks);
-  return std::make_unique<WalkToExtend>(walks, largest_piece);
+  if (testing == PieceTesting::without_walks) return std::make_unique<WithoutWalks>(largest_piece);
+  if (testing == PieceTesting::walk_every_piece) return std::make_unique<WalkEveryPiece>(*walks);
+  return std::make_unique<WalkToExtend>(*walks, largest_piece);
 }

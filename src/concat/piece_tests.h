@@ -2,7 +2,9 @@
 // the same verdicts and leave the same list: a walk over the list (prem) for
 // every piece, as the definition reads, and a walk only for the pieces that
 // may extend the list, the others being decided in machine words. The
-// second is the one the menu uses; the first is its reference.
+// second is the one the menu uses; the first is its reference. A third kind
+// gives the same verdicts without the list, for the commands that must not
+// grow it.
 #pragma once
 
 #include <NTL/ZZ.h>
@@ -26,12 +28,15 @@ class PieceTests {
 };
 
 enum class PieceTesting {
-  walk_to_extend,   // a walk only for a piece at or above the last listed prime squared
-  walk_every_piece  // prem for every piece, every time
+  walk_to_extend,    // a walk only for a piece at or above the last listed prime squared
+  walk_every_piece,  // prem for every piece, every time
+  without_walks      // no walk: machine words, and beyond them the library's proven test;
+                     // the list is neither read nor grown (the commands without --etendre)
 };
 
-// The piece tests of one operation, whose walks go through `walks`. A search
+// The piece tests of one operation, whose walks go through `walks` (unused,
+// and may be null, without walks). A search
 // whose pieces stay at or below `largest_piece` sieves their primality once
 // (up to PrimeBitmap::kMaxLimit); 0 sieves nothing.
-std::unique_ptr<PieceTests> make_piece_tests(PieceTesting testing, PrimeTests& walks,
+std::unique_ptr<PieceTests> make_piece_tests(PieceTesting testing, PrimeTests* walks,
                                              uint64_t largest_piece);

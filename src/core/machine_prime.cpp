@@ -55,3 +55,19 @@ bool is_prime_64(uint64_t n) {
   }
   return true;
 }
+
+uint64_t next_prime_64(uint64_t n) {
+  if (n <= 2) return 2;
+  for (uint64_t candidate = n | 1; candidate >= n; candidate += 2) {
+    if (is_prime_64(candidate)) return candidate;
+  }
+  return 0;  // past 2^64 - 1
+}
+
+uint64_t previous_prime_64(uint64_t n) {
+  if (n <= 3) return n;
+  for (uint64_t candidate = (n - 1) | 1; candidate >= 3; candidate -= 2) {
+    if (is_prime_64(candidate)) return candidate;
+  }
+  return 2;
+}

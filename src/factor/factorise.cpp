@@ -11,9 +11,7 @@
 #include "ui/console.h"
 #include "ui/progress.h"
 
-namespace {
-
-std::vector<BigPrimePower> factors_of(const NTL::ZZ& n) {
+std::vector<BigPrimePower> search_factors(const NTL::ZZ& n) {
   // What was printed shows before a search that may be long; up to 64 bits
   // it takes microseconds, and a run of numbers keeps its output buffered.
   if (NTL::NumBits(n) > 64) console::out().flush();
@@ -21,11 +19,9 @@ std::vector<BigPrimePower> factors_of(const NTL::ZZ& n) {
   return factor_completely(n);
 }
 
-}  // namespace
-
 Factorisation factorise(ListFile& list, const NTL::ZZ& n, int64_t ceiling) {
   Factorisation done;
-  done.factors = factors_of(n);
+  done.factors = search_factors(n);
   done.bound = trial_division_bound(done.factors);
   const int64_t from = saturated(done.bound);
   // The list only grows: when it already holds the walk's reach, as it

@@ -20,6 +20,11 @@ struct Factorisation {
   WalkEnd end;                         // how far the list followed it
 };
 
+// The prime factors of n >= 1 from the library, the list left alone (the
+// progress line tells the search): what the commands answer without
+// --etendre.
+std::vector<BigPrimePower> search_factors(const NTL::ZZ& n);
+
 // Factorises n >= 1 without holding the list (the progress line tells the
 // search), then grows `list` in a unit of work of its own.
 Factorisation factorise(ListFile& list, const NTL::ZZ& n, int64_t ceiling);

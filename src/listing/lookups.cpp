@@ -39,17 +39,15 @@ RankedPrime recorded(const ListStore& store, int64_t count, Go go) {
 RankedPrime prime_of_rank(const ListStore& store, int64_t rank) {
   const Header header = listed(
       store, [rank](const Header& h) { return h.count >= rank; }, GrowthGoal{rank, INT64_MAX});
-  return recorded(store, header.count, [rank](RankedReader& r) { r.go_to_rank(rank); });
+  return recorded_prime_of_rank(store, header.count, rank);
 }
 
 RankedPrime last_prime_at_most(const ListStore& store, int64_t bound) {
-  const int64_t count = list_through(store, bound);
-  return recorded(store, count, [bound](RankedReader& r) { r.go_to_last_at_most(bound); });
+  return recorded_last_at_most(store, list_through(store, bound), bound);
 }
 
 RankedPrime first_prime_at_least(const ListStore& store, int64_t bound) {
-  const int64_t count = list_through(store, bound);
-  return recorded(store, count, [bound](RankedReader& r) { r.go_to_first_at_least(bound); });
+  return recorded_first_at_least(store, list_through(store, bound), bound);
 }
 
 int64_t list_through(const ListStore& store, int64_t value) {
@@ -62,10 +60,31 @@ int64_t list_through(const ListStore& store, int64_t value) {
 
 void each_ranked_prime(const ListStore& store, int64_t low, int64_t high,
                        const std::function<void(int64_t rank, int64_t prime)>& visit) {
-  const int64_t count = list_through(store, high);
+  each_recorded_prime(store, list_through(store, high), low, high, visit);
+}
+
+void runs_between(const ListStore& store, int64_t low, int64_t high, int64_t difference,
+                  int64_t minimum, RunSink& sink) {
+  recorded_runs(store, list_through(store, high), low, high, difference, minimum, sink);
+}
+
+RankedPrime recorded_prime_of_rank(const ListStore& store, int64_t count, int64_t rank) {
+  return recorded(store, count, [rank](RankedReader& r) { r.go_to_rank(rank); });
+}
+
+RankedPrime recorded_last_at_most(const ListStore& store, int64_t count, int64_t bound) {
+  return recorded(store, count, [bound](RankedReader& r) { r.go_to_last_at_most(bound); });
+}
+
+RankedPrime recorded_first_at_least(const ListStore& store, int64_t count, int64_t bound) {
+  return recorded(store, count, [bound](RankedReader& r) { r.go_to_first_at_least(bound); });
+}
+
+void each_recorded_prime(const ListStore& store, int64_t count, int64_t low, int64_t high,
+                         const std::function<void(int64_t rank, int64_t prime)>& visit) {
   ListFile list(ListFile::Mode::read_only, store);
   RankedReader reader(list, count);
-  // The list reaches `high`, so a prime at or above `low` is recorded.
+  // The recorded primes reach `high`, so a prime at or above `low` is recorded.
   reader.go_to_first_at_least(low);
   while (reader.prime() <= high) {
     visit(reader.rank(), reader.prime());
@@ -74,9 +93,8 @@ void each_ranked_prime(const ListStore& store, int64_t low, int64_t high,
   }
 }
 
-void runs_between(const ListStore& store, int64_t low, int64_t high, int64_t difference,
-                  int64_t minimum, RunSink& sink) {
-  const int64_t count = list_through(store, high);
+void recorded_runs(const ListStore& store, int64_t count, int64_t low, int64_t high,
+                   int64_t difference, int64_t minimum, RunSink& sink) {
   ListFile list(ListFile::Mode::read_only, store);
   RankedReader reader(list, count);
   reader.go_to_first_at_least(low);

@@ -3,7 +3,8 @@
 // list, after growing the list (the =K and =-K commands of [2]) when it lies
 // beyond; and the primes of a range with their ranks, or its runs with a
 // fixed difference, from the recorded primes once the list reaches the
-// range's end. The shell's commands premier, rang, precedent, suivant,
+// range's end; or from the recorded primes alone, the list neither locked
+// nor grown. The shell's commands premier, rang, precedent, suivant,
 // lister --rangs and ecarts.
 #pragma once
 
@@ -40,3 +41,15 @@ void each_ranked_prime(const ListStore& store, int64_t low, int64_t high,
 // grown through `high` first.
 void runs_between(const ListStore& store, int64_t low, int64_t high, int64_t difference,
                   int64_t minimum, RunSink& sink);
+
+// The same lookups among the first `count` recorded primes, which must hold
+// the answer (the rank at most `count`, the bounds at most the prime of rank
+// `count`): the list is only read, neither locked nor grown, and may be
+// growing meanwhile.
+RankedPrime recorded_prime_of_rank(const ListStore& store, int64_t count, int64_t rank);
+RankedPrime recorded_last_at_most(const ListStore& store, int64_t count, int64_t bound);
+RankedPrime recorded_first_at_least(const ListStore& store, int64_t count, int64_t bound);
+void each_recorded_prime(const ListStore& store, int64_t count, int64_t low, int64_t high,
+                         const std::function<void(int64_t rank, int64_t prime)>& visit);
+void recorded_runs(const ListStore& store, int64_t count, int64_t low, int64_t high,
+                   int64_t difference, int64_t minimum, RunSink& sink);

@@ -27,6 +27,24 @@ class RunSink {
   virtual void extended(int64_t rank, int64_t prime) = 0;
 };
 
+// The search for runs over consecutive primes handed over one by one, in
+// increasing order from the first prime of the range.
+class RunFinder {
+ public:
+  RunFinder(int64_t difference, int64_t minimum, RunSink& sink)
+      : difference_(difference), minimum_(minimum), sink_(sink) {}
+  // The next prime of the range, of rank `rank`.
+  void take(int64_t rank, int64_t prime);
+
+ private:
+  int64_t difference_;
+  int64_t minimum_;  // >= 2
+  RunSink& sink_;
+  Run run_{0, 0, 0};   // length 0 before the first prime
+  int64_t last_ = 0;   // the prime taken last
+  int64_t pairs_ = 0;  // pairs with the difference met since the search began
+};
+
 // From the prime `reader` stands on (the first at or above the lower bound)
 // to `high` (at most the last recorded prime), the runs whose successive
 // differences all equal `difference`, of at least `minimum` (>= 2) primes,

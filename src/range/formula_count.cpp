@@ -6,7 +6,9 @@
 // [10^15, 10^15 + 10^8] is sieved.
 #include "range/formula_count.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <new>
 #include <primecount.hpp>
 #include <string>
@@ -34,6 +36,26 @@ double formula_seconds(int64_t x) {
   return kFormulaSecondsPerTwoThirdsPower * std::cbrt(static_cast<double>(x) * x);
 }
 
+// What `work` computes with the library, in a child process: an
+// interruption ends the child and acts as at any safe point (the list files
+// must already be saved). The progress line tells the time `expected` and
+// the time spent so far.
+int64_t computed_in_child(double expected, const std::function<int64_t()>& work) {
+  console::out().flush();
+  progress::FormulaCount shown(expected);
+  // The library's call reaches no safe point: it runs in a child process,
+  // which an interruption ends (Ctrl-C at a terminal then only cancels it).
+  const ChildAnswer answer = run_in_child([&work] {
+    // One thread: the library then needs the least memory, within 8 MiB up
+    // to 10^14; above, it takes what it needs (bench/run.sh reports it).
+    primecount::set_num_threads(1);
+    return std::to_string(work());
+  });
+  // A child that gave no answer most likely ran out of memory.
+  if (!answer.text) throw std::bad_alloc();
+  return std::stoll(*answer.text);
+}
+
 }  // namespace
 
 bool formula_is_cheaper(int64_t lo, int64_t hi) {
@@ -50,17 +72,15 @@ void grow_as_walks_would(ListFile& list, Header& header, int64_t lo, int64_t hi)
 }
 
 int64_t count_by_formula(int64_t lo, int64_t hi) {
-  console::out().flush();
-  progress::FormulaCount shown(formula_seconds(hi) + (lo > 1 ? formula_seconds(lo - 1) : 0));
-  // The library's call reaches no safe point: it runs in a child process,
-  // which an interruption ends (Ctrl-C at a terminal then only cancels it).
-  const ChildAnswer answer = run_in_child([lo, hi] {
-    // One thread: pi(x) then needs the least memory, within 8 MiB up to
-    // 10^14; above, it takes what the library needs (bench/run.sh reports it).
-    primecount::set_num_threads(1);
-    return std::to_string(primecount::pi(hi) - (lo > 1 ? primecount::pi(lo - 1) : 0));
+  return computed_in_child(formula_seconds(hi) + (lo > 1 ? formula_seconds(lo - 1) : 0), [lo, hi] {
+    return primecount::pi(hi) - (lo > 1 ? primecount::pi(lo - 1) : 0);
   });
-  // A child that gave no count most likely ran out of memory.
-  if (!answer.text) throw std::bad_alloc();
-  return std::stoll(*answer.text);
+}
+
+int64_t nth_prime_by_formula(int64_t rank) {
+  // The prime of rank n is about n ln n, and the library counts about that far.
+  const double n = static_cast<double>(rank);
+  const double near = n * std::max(1.0, std::log(n) + std::log(std::max(1.0, std::log(n))));
+  return computed_in_child(formula_seconds(static_cast<int64_t>(std::min(near, 9.2e18))),
+                           [rank] { return primecount::nth_prime(rank); });
 }

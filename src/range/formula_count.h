@@ -1,5 +1,6 @@
 // The count of the primes of a range by a prime-counting formula, pi(hi) -
-// pi(lo - 1), and the cost rule that prefers it to sieving the range.
+// pi(lo - 1), the cost rule that prefers it to sieving the range, and the
+// prime of a rank by the same library.
 #pragma once
 
 #include <cstdint>
@@ -21,3 +22,7 @@ void grow_as_walks_would(ListFile& list, Header& header, int64_t lo, int64_t hi)
 // list files must already be saved). The progress line tells the time the
 // cost rule expects and the time spent so far.
 int64_t count_by_formula(int64_t lo, int64_t hi);
+
+// The prime of rank `rank` (1 to pi(2^63 - 1)), by the library's n-th prime,
+// computed as count_by_formula computes its count.
+int64_t nth_prime_by_formula(int64_t rank);

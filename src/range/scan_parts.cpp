@@ -1,10 +1,11 @@
-// The pieces of the range scan: the start, the per-number walk and the
+// The pieces of the range scan: the start, the report of a window, the per-number walk and the
 // bounds of a sieve window, all free of overflow up to 2^63 - 1.
 #include "range/scan_parts.h"
 
 #include "core/isqrt.h"
 #include "core/remainder.h"
 #include "primelist/walk.h"
+#include "range/wheel_window.h"
 
 namespace {
 
@@ -20,6 +21,17 @@ int64_t take_two_and_three(int64_t lo, int64_t hi, PrimeTally& tally) {
   }
   if (n % 2 == 0) ++n;  // even numbers above 3 are never tested; lo < 2^63 - 1 here
   return n > hi ? 0 : n;
+}
+
+void report_window(WheelWindow& window, PrimeTally& tally) {
+  if (tally.counts_only()) {
+    tally.add_unseen(static_cast<int64_t>(window.count()));
+    return;
+  }
+  uint64_t primes[256];
+  for (size_t n; (n = window.take(primes, 256)) > 0;) {
+    for (size_t i = 0; i < n; ++i) tally.take(static_cast<int64_t>(primes[i]));
+  }
 }
 
 // The walk stops at the first prime that divides n or exceeds its exact

@@ -1,6 +1,7 @@
-// The pieces both forms of the range scan are made of: the start at 2 and
-// 3, the test of one odd number by a walk over the list, and how far the
-// sieve may reach without a walk.
+// The pieces both forms of the range scan (and the range without the list)
+// are made of: the start at 2 and 3, the report of a sieved window, the
+// test of one odd number by a walk over the list, and how far the sieve may
+// reach without a walk.
 #pragma once
 
 #include <cstdint>
@@ -9,10 +10,15 @@
 #include "range/prime_tally.h"
 
 class ListFile;
+class WheelWindow;
 
 // Takes 2 and 3 when they lie in [lo, hi]; returns the first odd number from
 // 5 on that the range still holds, or 0 when it holds none.
 int64_t take_two_and_three(int64_t lo, int64_t hi, PrimeTally& tally);
+
+// Hands the primes of a sieved window of the far sieve to the tally, or
+// only their number in count-only mode.
+void report_window(WheelWindow& window, PrimeTally& tally);
 
 // Decides an odd n >= 5 with one walk, which may append primes and rewrite
 // the header (`header` then follows).

@@ -18,19 +18,6 @@
 
 namespace {
 
-// Hands the primes of a sieved window to the tally, or only their number
-// in count-only mode.
-void report(WheelWindow& window, PrimeTally& tally) {
-  if (tally.counts_only()) {
-    tally.add_unseen(static_cast<int64_t>(window.count()));
-    return;
-  }
-  uint64_t primes[256];
-  for (size_t n; (n = window.take(primes, 256)) > 0;) {
-    for (size_t i = 0; i < n; ++i) tally.take(static_cast<int64_t>(primes[i]));
-  }
-}
-
 // The listed primes, with a safe point every 2^16 of them: reading the
 // sieving primes of a far stretch takes seconds.
 class PollingPrimes final : public PrimeStream {
@@ -57,7 +44,7 @@ void sieve_stretch(ListFile& list, int64_t n, int64_t top, PrimeTally& tally,
   }
   PollingPrimes primes(list);
   const auto each = [&](WheelWindow& window) {
-    report(window, tally);
+    report_window(window, tally);
     reached(std::min(top, static_cast<int64_t>(window.base() + (WheelWindow::kNumbers - 1))));
     // Sieving reads its primes from memory and the buckets: without these
     // points a stretch would never reach one.
