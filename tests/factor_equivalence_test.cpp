@@ -38,7 +38,7 @@ Files files_in(const ScopedTempDir& dir) {
 
 // The result line decomp prints for one number, from the reference
 // factorisation.
-std::string result_text(const NTL::ZZ& n, const Factorisation& factors) {
+std::string result_text(const NTL::ZZ& n, const DivisionFactors& factors) {
   std::ostringstream text;
   text << n;
   if (factors.number_is_prime()) {
@@ -81,7 +81,7 @@ std::pair<std::string, Files> run_reference(const Files& seed, const std::string
   Walk walk(list, begin_unit(list));
   const NTL::ZZ value = NTL::conv<NTL::ZZ>(n.c_str());
   NTL::ZZ rest = value;
-  const Factorisation factors = trial_division(rest, walk);
+  const DivisionFactors factors = trial_division(rest, walk);
   walk.end();
   list.end();
   return {dialogue_of(result_text(value, factors)), files_in(dir)};

@@ -20,7 +20,7 @@
 namespace {
 
 // "p^e p ... | cofactor", the way the table below writes a factorisation.
-std::string describe(const Factorisation& factors) {
+std::string describe(const DivisionFactors& factors) {
   std::ostringstream text;
   for (const PrimePower& power : factors.powers) {
     text << power.prime;
@@ -63,11 +63,11 @@ class TrialDivisionTest : public ::testing::Test {
 
   // Factorises `n` with one walk, as decomp does; `header` receives the
   // header the walk left.
-  Factorisation factorise(const NTL::ZZ& n, Header& header) {
+  DivisionFactors factorise(const NTL::ZZ& n, Header& header) {
     ListFile list(ListFile::Mode::read_append);
     Walk walk(list, begin_unit(list));
     NTL::ZZ rest = n;
-    Factorisation factors = trial_division(rest, walk);
+    DivisionFactors factors = trial_division(rest, walk);
     EXPECT_EQ(rest, 1);
     header = walk.end();
     list.end();

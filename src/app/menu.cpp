@@ -2,11 +2,12 @@
 // that dispatches each choice to its operation.
 //
 // How to add a menu entry:
-//  1) Write the operation as `void name()` in its own folder (its arguments
-//     come from the command line's settings) and declare it in that folder's
-//     header.
+//  1) Write the operation as `void name(..., const ListStore& store)` in its
+//     own folder and declare it in that folder's header: it takes the store
+//     (the list's events and layout) and whatever it needs of the command
+//     line's settings (the ceiling, say) as arguments.
 //  2) Include that header below and call it from run_operation, under the
-//     number of its choice.
+//     number of its choice, with `store` and the settings it takes.
 //  3) Add its line to the menu text in show_menu() and widen the range of
 //     choices that controle mode 6 accepts (ui/controle.cpp). Modes 6 and
 //     8 share one rule there: give mode 6 a rule of its own first, or the

@@ -10,7 +10,6 @@
 #include <flint/fmpz.h>
 #include <flint/fmpz_factor.h>
 #include <pari/pari.h>
-#include <sched.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -22,6 +21,7 @@
 #include "core/in_child.h"
 #include "core/machine_prime.h"
 #include "core/number_libraries.h"
+#include "core/processors.h"
 #include "core/program_end.h"
 
 namespace {
@@ -50,18 +50,11 @@ void* open_library(const char* name) {
   return library;
 }
 
-// The cores this process may run on.
-int allowed_cores() {
-  cpu_set_t set;
-  if (sched_getaffinity(0, sizeof set, &set) != 0) return 1;
-  return std::max(1, CPU_COUNT(&set));
-}
-
 // FLINT's factorisation, as the child uses it: one line "prime exponent"
 // per factor, unproven.
 std::string factor_with_flint(const std::string& n) {
   void* library = open_library(kFlintLibrary);
-  loaded<decltype(flint_set_num_threads)>(library, "flint_set_num_threads")(allowed_cores());
+  loaded<decltype(flint_set_num_threads)>(library, "flint_set_num_threads")(usable_processors());
   fmpz_t value;
   fmpz_init(value);
   loaded<decltype(fmpz_set_str)>(library, "fmpz_set_str")(value, n.c_str(), 10);

@@ -32,7 +32,7 @@ void divide_out(uint64_t& rest, uint64_t p, std::vector<PrimePower>& powers) {
 // Divides while what remains needs more than 64 bits. Returns the divisor
 // whose powers were being divided out when what remains came to fit in 64
 // bits, or 0 (also when the cofactor was found).
-int64_t divide_big(NTL::ZZ& rest, Walk& walk, Factorisation& result) {
+int64_t divide_big(NTL::ZZ& rest, Walk& walk, DivisionFactors& result) {
   NTL::ZZ root = NTL::SqrRoot(rest);
   while (NTL::NumBits(rest) > 64) {
     const int64_t p = walk.next();
@@ -55,7 +55,7 @@ int64_t divide_big(NTL::ZZ& rest, Walk& walk, Factorisation& result) {
 
 // Goes on in machine arithmetic. The powers of `current` (0: none) still in
 // `rest` come first; that divisor already passed its stop test.
-void divide_machine(uint64_t rest, uint64_t current, Walk& walk, Factorisation& result) {
+void divide_machine(uint64_t rest, uint64_t current, Walk& walk, DivisionFactors& result) {
   if (current != 0) divide_out(rest, current, result.powers);
   uint64_t root = isqrt(rest);
   while (rest != 1) {
@@ -73,8 +73,8 @@ void divide_machine(uint64_t rest, uint64_t current, Walk& walk, Factorisation& 
 
 }  // namespace
 
-Factorisation trial_division(NTL::ZZ& rest, Walk& walk) {
-  Factorisation result;
+DivisionFactors trial_division(NTL::ZZ& rest, Walk& walk) {
+  DivisionFactors result;
   int64_t current = 0;
   if (NTL::NumBits(rest) > 64) current = divide_big(rest, walk, result);
   if (NTL::IsZero(result.cofactor)) {

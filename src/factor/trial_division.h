@@ -17,7 +17,8 @@ struct PrimePower {
   int64_t exponent;
 };
 
-struct Factorisation {
+// What trial division found: the factors it divided out and the prime left.
+struct DivisionFactors {
   // The prime factors found by division, in increasing order.
   std::vector<PrimePower> powers;
   // The prime left over when the divisor passed the square root of what
@@ -32,4 +33,4 @@ struct Factorisation {
 // only then compared with the integer square root of what remains: the first
 // divisor above it ends the search, so the list grows up to that prime and no
 // further. `rest` is 1 on return.
-Factorisation trial_division(NTL::ZZ& rest, Walk& walk);
+DivisionFactors trial_division(NTL::ZZ& rest, Walk& walk);

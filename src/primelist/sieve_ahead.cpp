@@ -3,12 +3,12 @@
 #include "primelist/sieve_ahead.h"
 
 #include <pthread.h>
-#include <sched.h>
 
 #include <csignal>
 #include <new>
 
 #include "core/number_text.h"
+#include "core/processors.h"
 
 namespace {
 
@@ -38,10 +38,7 @@ class TextPrimes : public PrimeStream {
 }  // namespace
 
 bool SieveAhead::available() {
-  static const bool more_than_one = [] {
-    cpu_set_t cores;
-    return sched_getaffinity(0, sizeof cores, &cores) == 0 && CPU_COUNT(&cores) > 1;
-  }();
+  static const bool more_than_one = usable_processors() > 1;
   return more_than_one;
 }
 

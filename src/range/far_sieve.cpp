@@ -13,7 +13,6 @@
 #include "range/far_sieve.h"
 
 #include <pthread.h>
-#include <sched.h>
 #include <signal.h>
 
 #include <algorithm>
@@ -26,6 +25,7 @@
 #include <vector>
 
 #include "core/isqrt.h"
+#include "core/processors.h"
 #include "core/signals.h"
 #include "range/bucket_store.h"
 #include "range/sieving_gaps.h"
@@ -386,8 +386,4 @@ bool sieve_far(uint64_t lo, uint64_t hi, PrimeStream& primes, unsigned threads,
   return true;
 }
 
-unsigned far_sieve_threads() {
-  cpu_set_t allowed;
-  if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return 1;
-  return CPU_COUNT(&allowed) >= 2 ? 2 : 1;
-}
+unsigned far_sieve_threads() { return usable_processors() >= 2 ? 2 : 1; }

@@ -13,8 +13,8 @@
 
 class WheelWindow {
  public:
-  // 128 KiB: the window and its twin on the other core stay in the L2
-  // cache, and 3.9 million numbers each.
+  // 256 KiB, 7.9 million numbers each; the window and its twin on the
+  // other core together take 512 KiB of cache.
   static constexpr uint64_t kShift = 18;
   static constexpr uint64_t kBytes = uint64_t(1) << kShift;
   static constexpr uint64_t kNumbers = 30 * kBytes;
