@@ -7,7 +7,6 @@
 #include "range/formula_count.h"
 
 #include <cmath>
-#include <new>
 #include <primecount.hpp>
 #include <string>
 
@@ -54,13 +53,13 @@ int64_t count_by_formula(int64_t lo, int64_t hi) {
   progress::FormulaCount shown(formula_seconds(hi) + (lo > 1 ? formula_seconds(lo - 1) : 0));
   // The library's call reaches no safe point: it runs in a child process,
   // which an interruption ends (Ctrl-C at a terminal then only cancels it).
-  const ChildAnswer answer = run_in_child([lo, hi] {
-    // One thread: pi(x) then needs the least memory, within 8 MiB up to
-    // 10^14; above, it takes what the library needs (bench/run.sh reports it).
-    primecount::set_num_threads(1);
-    return std::to_string(primecount::pi(hi) - (lo > 1 ? primecount::pi(lo - 1) : 0));
-  });
-  // A child that gave no count most likely ran out of memory.
-  if (!answer.text) throw std::bad_alloc();
-  return std::stoll(*answer.text);
+  const std::string count = run_in_child(
+      [lo, hi] {
+        // One thread: pi(x) then needs the least memory, within 8 MiB up to
+        // 10^14; above, it takes what the library needs (bench/run.sh reports it).
+        primecount::set_num_threads(1);
+        return std::to_string(primecount::pi(hi) - (lo > 1 ? primecount::pi(lo - 1) : 0));
+      },
+      "primecount");
+  return std::stoll(count);
 }
