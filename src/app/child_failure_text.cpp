@@ -60,7 +60,8 @@ std::string sentence(const ChildFailure& f) {
     case ChildFault::killed:
       return "Le processus de calcul qui utilise " + libraries + " a ete arrete par " +
              signal_named(f.signal) + kListKept +
-             "relancez le programme (le signal 9 vient souvent du manque de memoire).";
+             "le manque de memoire en est souvent la cause : liberez de la memoire ou relevez la "
+             "limite de memoire (ulimit -v), puis relancez le programme.";
     case ChildFault::no_answer:
       return "Le processus de calcul qui utilise " + libraries +
              " s'est arrete sans donner sa reponse (code " + std::to_string(f.status) + ")" +
