@@ -269,8 +269,8 @@ TEST(CommandsAgainstPeers, FactorsFromStandardInputOfAnyLength) {
   for (int i = 0; i < 1000000; ++i) tower += "1^";
   const std::string digits(2000001, '1');
   ScopedTempDir dir;
-  const Answer answer =
-      command(dir, {"facteurs"}, tower + "1\n2^4194304\n" + digits + "\n" + tower + "\n12\n");
+  const Answer answer = command(dir, {"facteurs"},
+                                tower + "1\n2^4194304\n" + digits + "\n" + tower + "\n12\n");
   EXPECT_EQ(answer.out, "1:\n12: 2 2 3\n");
   const std::string bound =
       " refuse : un nombre de son calcul atteint 2^4194304 (2^22 bits, environ 1262612 "

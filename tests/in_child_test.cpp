@@ -43,8 +43,8 @@ TEST(InChild, AChildThatFailsSaysWhatFailed) {
        []() -> std::string { throw ChildFailure{.fault = ChildFault::library_missing}; },
        ChildFault::library_missing, 0, 0},
       {"a library's own error, from a callback",
-       []() -> std::string { end_child(ChildFault::library_failed); },
-       ChildFault::library_failed, 0, 0},
+       []() -> std::string { end_child(ChildFault::library_failed); }, ChildFault::library_failed,
+       0, 0},
       {"a memory error, from a callback", []() -> std::string { end_child(ChildFault::no_memory); },
        ChildFault::no_memory, 0, 0},
       {"another exception", []() -> std::string { throw std::runtime_error("x"); },
@@ -83,8 +83,8 @@ TEST(InChild, AChildThatFailsSaysWhatFailed) {
 // A process the system refuses to make is a failure of its own, with the
 // system's reason: never a want of memory.
 TEST(InChildDeathTest, AProcessRefusedIsAFailureToStart) {
-  EXPECT_EXIT(fork_refused(),
-              [](int status) { return WIFEXITED(status) && WEXITSTATUS(status) == 0; }, "");
+  EXPECT_EXIT(
+      fork_refused(), [](int status) { return WIFEXITED(status) && WEXITSTATUS(status) == 0; }, "");
 }
 
 // What a library might print in the child never reaches the program's own

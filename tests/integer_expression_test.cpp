@@ -129,12 +129,12 @@ TEST(IntegerExpression, ATowerOfAMillionPowersIsReadWithoutExhaustingTheStack) {
   } cases[] = {
       {ones + "1", "1"},
       {ones + "2^3^2", "1"},
-      {"3^" + ones + "7", "3"},               // 3^(1^...) = 3^1
-      {"2^3^2^" + ones + "9", "512"},         // 2^(3^(2^1)) = 2^9
-      {"0^" + ones + "5+1", "1"},             // 0^1 + 1
-      {ones + "1 * 5 - 2", "3"},              // the tower inside a product and a sum
-      {twos + "1", std::nullopt},             // 2^2^2^2^2^2 already passes the bound
-      {ones + "1^", std::nullopt},            // no last exponent
+      {"3^" + ones + "7", "3"},        // 3^(1^...) = 3^1
+      {"2^3^2^" + ones + "9", "512"},  // 2^(3^(2^1)) = 2^9
+      {"0^" + ones + "5+1", "1"},      // 0^1 + 1
+      {ones + "1 * 5 - 2", "3"},       // the tower inside a product and a sum
+      {twos + "1", std::nullopt},      // 2^2^2^2^2^2 already passes the bound
+      {ones + "1^", std::nullopt},     // no last exponent
       {ones + "x", std::nullopt},
   };
   for (const auto& c : cases) {

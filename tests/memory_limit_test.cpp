@@ -57,8 +57,7 @@ TEST(MemoryLimit, NoLimitEndsInAnAbortAndTheListStaysSound) {
 TEST(MemoryLimit, AChildThatCannotLoadItsLibrariesForWantOfMemorySaysSo) {
   if (live::kSanitizedBuild)
     GTEST_SKIP() << "an address-space limit cannot be set under AddressSanitizer";
-  const std::string kChildMemory =
-      "Memoire insuffisante pour le processus de calcul qui utilise ";
+  const std::string kChildMemory = "Memoire insuffisante pour le processus de calcul qui utilise ";
   int saw_child_memory = 0;
   int saw_answer = 0;
   for (int kib = 8 * 1024; kib <= 48 * 1024; kib += 1024) {
@@ -66,11 +65,10 @@ TEST(MemoryLimit, AChildThatCannotLoadItsLibrariesForWantOfMemorySaysSo) {
     ScopedTempDir dir;
     dir.write("liste1.txt", list_text_up_to(1000));
     dir.write("NN1.txt", "168 997");
-    live::Run run(
-        {.directory = dir.path(),
-         .arguments = {"--plafond", "100", "facteurs", "2^89-1"},
-         .command_prefix = {"sh", "-c",
-                            "ulimit -v " + std::to_string(kib) + " && exec \"$0\" \"$@\""}});
+    live::Run run({.directory = dir.path(),
+                   .arguments = {"--plafond", "100", "facteurs", "2^89-1"},
+                   .command_prefix = {
+                       "sh", "-c", "ulimit -v " + std::to_string(kib) + " && exec \"$0\" \"$@\""}});
     live::Ending ending = run.finish(milliseconds(120000));
     if (ending.status == 127) continue;  // too little to load the program at all
     EXPECT_EQ(ending.signal, 0) << run.err();

@@ -81,8 +81,8 @@ TEST(SpecialFiles, EveryWayOfStartingRefusesThemAtOnce) {
   for (const char* name : {"liste1.txt", "NN1.txt"}) {
     for (Kind kind : {Kind::fifo, Kind::socket, Kind::device}) {
       for (const auto& way : ways) {
-        SCOPED_TRACE(std::string(name) + ", kind " + std::to_string(static_cast<int>(kind)) +
-                     ", " + way.what);
+        SCOPED_TRACE(std::string(name) + ", kind " + std::to_string(static_cast<int>(kind)) + ", " +
+                     way.what);
         ScopedTempDir dir;
         ScopedTempDir other;
         const bool special_list = std::string(name) == "liste1.txt";

@@ -23,5 +23,4 @@ enum class ExpressionFault {
 
 // The value of `text`, or nullopt when it is not such an expression or a
 // value on the way would be too large; then `*fault`, when given, says which.
-std::optional<NTL::ZZ> evaluate_expression(std::string_view text,
-                                           ExpressionFault* fault = nullptr);
+std::optional<NTL::ZZ> evaluate_expression(std::string_view text, ExpressionFault* fault = nullptr);
