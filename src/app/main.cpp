@@ -2,8 +2,9 @@
 // anything else; otherwise make sure the standard descriptors are open, go
 // to the directory of -C, install the signal handlers, make sure the list
 // files exist and agree, and hand over to the command or the main menu. Every way the program ends
-// arrives here, as a ProgramEnd or as a ListError of the list store, after the list files on the
-// way have saved themselves; main says its sentence and returns its status.
+// arrives here, as a ProgramEnd, a ListError of the list store, a ChildFailure of a child process
+// or the loss of standard output, after the list files on the way have saved themselves; main
+// says its sentence and returns its status.
 #include <unistd.h>
 
 #include <cerrno>
