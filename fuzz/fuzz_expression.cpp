@@ -134,7 +134,8 @@ std::optional<Token> value_of(const std::vector<Token>& tokens) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  const std::optional<NTL::ZZ> value = evaluate_expression(text);
+  ExpressionFault fault = ExpressionFault::malformed;
+  const std::optional<NTL::ZZ> value = evaluate_expression(text, &fault);
   if (value && NTL::NumBits(*value) > kMaxExpressionBits) fail("a value past the bound", text);
   const std::optional<std::vector<Token>> tokens = tokens_of(text);
   const std::optional<Token> expected = tokens ? value_of(*tokens) : std::nullopt;
@@ -142,6 +143,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (value) fail("accepted what the second reading rejects", text);
     return 0;
   }
+  if (!value && fault != ExpressionFault::too_large) fail("a sound text called malformed", text);
   if (expected->huge) return 0;
   if (!value) fail("refused a value within the cap", text);
   if (*value != expected->value) fail("a different value", text);

@@ -304,6 +304,31 @@ TEST(CommandsAgainstPeers, FactorsFromStandardInputRefuseWhatIsNoNumber) {
   EXPECT_EQ(answer.status, 64);
 }
 
+// Lines of any length on standard input: a number past the size bound is
+// refused by a sentence that names the bound and shows the line cut, and a
+// tower of a million powers is read without exhausting the stack (it once
+// ended in a segmentation fault).
+TEST(CommandsAgainstPeers, FactorsFromStandardInputOfAnyLength) {
+  std::string tower;
+  for (int i = 0; i < 1000000; ++i) tower += "1^";
+  const std::string digits(2000001, '1');
+  ScopedTempDir dir;
+  const Answer answer = command(dir, {"facteurs"},
+                                tower + "1\n2^4194304\n" + digits + "\n" + tower + "\n12\n");
+  EXPECT_EQ(answer.out, "1:\n12: 2 2 3\n");
+  const std::string bound =
+      " refuse : un nombre de son calcul atteint 2^4194304 (2^22 bits, environ 1262612 "
+      "chiffres), la limite des nombres ecrits en argument ; ecrivez un nombre plus petit.\n";
+  EXPECT_EQ(answer.err,
+            "premiers : facteurs : argument \"2^4194304\"" + bound +
+                "premiers : facteurs : argument \"" + std::string(40, '1') +
+                "...\" (2000001 caracteres)" + bound + "premiers : facteurs : argument \"" +
+                tower.substr(0, 40) +
+                "...\" (2000000 caracteres) refuse : un entier d'au moins 1 (en chiffres, ou en "
+                "expression avec + - * ^ et la notation 1e12) est attendu.\n");
+  EXPECT_EQ(answer.status, 64);
+}
+
 // Every split of a number's digits into primes, pieces with their leading
 // zeros, in increasing order of the pieces' lengths.
 void splits(const std::string& digits, size_t from, std::vector<std::string>& pieces,
@@ -463,6 +488,14 @@ std::string number_refused(const std::string& word, const std::string& text,
          " (en chiffres, ou en expression avec + - * ^ et la notation 1e12) est attendu.\n" + kHelp;
 }
 
+// The refusal of a number past the expressions' size bound.
+std::string bound_refused(const std::string& word, const std::string& shown) {
+  return "premiers : " + word + " : argument " + shown +
+         " refuse : un nombre de son calcul atteint 2^4194304 (2^22 bits, environ 1262612 "
+         "chiffres), la limite des nombres ecrits en argument ; ecrivez un nombre plus petit.\n" +
+         kHelp;
+}
+
 // Wrong arguments are refused before any list file is opened or created:
 // one sentence that names what is wrong, and status 64.
 TEST(CommandRefusals, WrongArgumentsEndWithStatus64BeforeAnyFile) {
@@ -495,7 +528,18 @@ TEST(CommandRefusals, WrongArgumentsEndWithStatus64BeforeAnyFile) {
        "petite vient d'abord.\n" +
            kHelp},
       {{"compter", "x", "0"}, number_refused("compter", "x", machine)},  // the first is named
-      {{"lister", "1", "9^9^9"}, number_refused("lister", "9^9^9", machine)},
+      {{"lister", "1", "9^9^9"}, bound_refused("lister", "\"9^9^9\"")},
+      // A long argument is shown cut, with its length.
+      {{"premier", std::string(100000, '9')},
+       "premiers : premier : argument \"" + std::string(40, '9') +
+           "...\" (100000 caracteres) refuse : " + machine +
+           " (en chiffres, ou en expression avec + - * ^ et la notation 1e12) est attendu.\n" +
+           kHelp},
+      {{"estpremier", std::string(60, 'x')},
+       "premiers : estpremier : argument \"" + std::string(40, 'x') +
+           "...\" (60 caracteres) refuse : un entier d'au moins 0 (en chiffres, ou en expression "
+           "avec + - * ^ et la notation 1e12) est attendu.\n" +
+           kHelp},
       {{"ecarts", "1", "10", "0"}, number_refused("ecarts", "0", machine)},
       {{"ecarts", "1", "10", "2", "1"},
        number_refused("ecarts", "1", "un entier de 2 a 9223372036854775807")},
@@ -503,8 +547,7 @@ TEST(CommandRefusals, WrongArgumentsEndWithStatus64BeforeAnyFile) {
        "premiers : l'option --premiers ne va qu'avec la commande concatenations.\n" + kHelp},
       {{"compter", "1", "5", "--rangs"},
        "premiers : l'option --rangs ne va qu'avec la commande lister.\n" + kHelp},
-      {{"estpremier", "2^4194304"},
-       number_refused("estpremier", "2^4194304", "un entier d'au moins 0")},
+      {{"estpremier", "2^4194304"}, bound_refused("estpremier", "\"2^4194304\"")},
       {{"decoupages", "0"}, number_refused("decoupages", "0", "un entier d'au moins 1")},
       {{"concatenations", "20", "10"},
        "premiers : concatenations : les bornes \"20\" et \"10\" sont dans l'ordre decroissant : "

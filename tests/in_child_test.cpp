@@ -1,14 +1,18 @@
 // Work in a child process: its answer comes back whole, however long; a
-// child that fails gives no answer, only its status; and it never outlives
-// the wait, even when an interruption ends the wait.
+// child that fails gives no answer but a failure that says what failed; and
+// it never outlives the wait, even when an interruption ends the wait.
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <functional>
 #include <new>
+#include <stdexcept>
 #include <string>
 
 #include "core/in_child.h"
@@ -19,28 +23,68 @@ namespace {
 
 TEST(InChild, TheAnswerComesBackWhole) {
   const std::string big(1 << 20, 'x');  // more than a pipe holds at once
-  ChildAnswer answer = run_in_child([&] { return big + "end"; });
-  EXPECT_EQ(answer.status, 0);
-  ASSERT_TRUE(answer.text);
-  EXPECT_EQ(*answer.text, big + "end");
+  EXPECT_EQ(run_in_child([&] { return big + "end"; }, "lib"), big + "end");
 }
 
-TEST(InChild, AChildThatFailsGivesItsStatusAndNoAnswer) {
+// A child that gives no answer is a failure that says what failed, and
+// names what the work used.
+TEST(InChild, AChildThatFailsSaysWhatFailed) {
   const struct {
     const char* what;
     std::function<std::string()> work;
-    int status;
+    ChildFault fault;
+    int status;  // for no_answer
+    int signal;  // for killed
   } cases[] = {
-      {"an exit of its own", []() -> std::string { ::_exit(3); }, 3},
-      {"a crash", []() -> std::string { ::abort(); }, -1},
-      {"an exception", []() -> std::string { throw std::bad_alloc(); }, 1},
+      {"an exit of its own", []() -> std::string { ::_exit(3); }, ChildFault::no_answer, 3, 0},
+      {"a crash", []() -> std::string { ::abort(); }, ChildFault::killed, 0, SIGABRT},
+      {"no memory", []() -> std::string { throw std::bad_alloc(); }, ChildFault::no_memory, 0, 0},
+      {"a library missing",
+       []() -> std::string { throw ChildFailure{.fault = ChildFault::library_missing}; },
+       ChildFault::library_missing, 0, 0},
+      {"a library's own error, from a callback",
+       []() -> std::string { end_child(ChildFault::library_failed); }, ChildFault::library_failed,
+       0, 0},
+      {"a memory error, from a callback", []() -> std::string { end_child(ChildFault::no_memory); },
+       ChildFault::no_memory, 0, 0},
+      {"another exception", []() -> std::string { throw std::runtime_error("x"); },
+       ChildFault::library_failed, 0, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    ChildAnswer answer = run_in_child(c.work);
-    EXPECT_EQ(answer.status, c.status);
-    EXPECT_FALSE(answer.text);
+    try {
+      run_in_child(c.work, "libtest.so.1");
+      ADD_FAILURE() << "no failure";
+    } catch (const ChildFailure& failure) {
+      EXPECT_EQ(failure.fault, c.fault);
+      EXPECT_STREQ(failure.libraries, "libtest.so.1");
+      EXPECT_EQ(failure.status, c.status);
+      EXPECT_EQ(failure.signal, c.signal);
+    }
   }
+}
+
+// Under a limit of one process for a user that already has one (root is
+// above the limit, so it first becomes nobody), runs a child and exits 0
+// when the failure says that the process could not be made, for EAGAIN.
+[[noreturn]] void fork_refused() {
+  if (::getuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(90);
+  rlimit one;
+  one.rlim_cur = one.rlim_max = 1;
+  if (::setrlimit(RLIMIT_NPROC, &one) != 0) ::_exit(91);
+  try {
+    run_in_child([] { return std::string("answer"); }, "libtest.so.1");
+  } catch (const ChildFailure& failure) {
+    ::_exit(failure.fault == ChildFault::cannot_start && failure.error == EAGAIN ? 0 : 92);
+  }
+  ::_exit(93);
+}
+
+// A process the system refuses to make is a failure of its own, with the
+// system's reason: never a want of memory.
+TEST(InChildDeathTest, AProcessRefusedIsAFailureToStart) {
+  EXPECT_EXIT(
+      fork_refused(), [](int status) { return WIFEXITED(status) && WEXITSTATUS(status) == 0; }, "");
 }
 
 // What a library might print in the child never reaches the program's own
@@ -48,15 +92,17 @@ TEST(InChild, AChildThatFailsGivesItsStatusAndNoAnswer) {
 TEST(InChild, TheChildsStandardStreamsGoNowhere) {
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
-  ChildAnswer answer = run_in_child([] {
-    for (int fd : {1, 2}) {
-      if (::write(fd, "library message\n", 16) != 16) return std::string("unwritten");
-    }
-    return std::string("answer");
-  });
+  const std::string answer = run_in_child(
+      [] {
+        for (int fd : {1, 2}) {
+          if (::write(fd, "library message\n", 16) != 16) return std::string("unwritten");
+        }
+        return std::string("answer");
+      },
+      "lib");
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-  EXPECT_EQ(answer.text, "answer");
+  EXPECT_EQ(answer, "answer");
 }
 
 // A signal taken while the child works ends the wait at the next look at the
@@ -68,13 +114,15 @@ TEST(InChildDeathTest, AnInterruptionEndsTheWaitAndTheChild) {
         int ends[2];
         if (::pipe(ends) != 0) ::_exit(90);
         try {
-          run_in_child([&] {
-            const pid_t me = ::getpid();
-            if (::write(ends[1], &me, sizeof me) != sizeof me) ::_exit(91);
-            ::kill(::getppid(), SIGTERM);
-            ::raise(SIGSTOP);  // never answers of itself
-            return std::string();
-          });
+          run_in_child(
+              [&] {
+                const pid_t me = ::getpid();
+                if (::write(ends[1], &me, sizeof me) != sizeof me) ::_exit(91);
+                ::kill(::getppid(), SIGTERM);
+                ::raise(SIGSTOP);  // never answers of itself
+                return std::string();
+              },
+              "lib");
         } catch (const ProgramEnd& end) {
           pid_t child = 0;
           if (::read(ends[0], &child, sizeof child) != sizeof child) ::_exit(92);

@@ -2,6 +2,7 @@
 // and what is refused.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "core/integer_expression.h"
@@ -82,3 +83,66 @@ TEST(IntegerExpression, RefusesValuesBeyondTheSizeBoundBeforeComputingThem) {
 }
 
 }  // namespace
+
+// Why a text is refused: a value past the bound, or a text that is no
+// expression. A syntactically sound text is refused only for its size.
+TEST(IntegerExpression, SaysWhetherARefusalIsTheSizeBound) {
+  const struct {
+    std::string text;
+    ExpressionFault fault;
+  } cases[] = {
+      {"2^4194304", ExpressionFault::too_large},
+      {"2^4194304-1", ExpressionFault::too_large},  // the power on the way is too large
+      {"9^9^9", ExpressionFault::too_large},
+      {"1e9999999", ExpressionFault::too_large},
+      {"2^4194303*2^4194303", ExpressionFault::too_large},
+      {"2^4194303+2^4194303", ExpressionFault::too_large},
+      {std::string(2000001, '1'), ExpressionFault::too_large},
+      {"1^9^9^9", ExpressionFault::too_large},  // the exponent is computed first
+      {"", ExpressionFault::malformed},
+      {"2^", ExpressionFault::malformed},
+      {"2^^3", ExpressionFault::malformed},
+      {"2^3^", ExpressionFault::malformed},
+      {"1e", ExpressionFault::malformed},
+      {"-5", ExpressionFault::malformed},
+      {"2^3 x", ExpressionFault::malformed},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text.substr(0, 40));
+    ExpressionFault fault = c.fault == ExpressionFault::malformed ? ExpressionFault::too_large
+                                                                  : ExpressionFault::malformed;
+    EXPECT_FALSE(evaluate_expression(c.text, &fault).has_value());
+    EXPECT_EQ(fault, c.fault);
+  }
+}
+
+// A tower of powers as long as the input is read without one call per
+// operator: a million of them once overflowed the stack.
+TEST(IntegerExpression, ATowerOfAMillionPowersIsReadWithoutExhaustingTheStack) {
+  std::string ones;
+  for (int i = 0; i < 1000000; ++i) ones += "1^";
+  std::string twos;
+  for (int i = 0; i < 1000000; ++i) twos += "2^";
+  const struct {
+    std::string text;
+    std::optional<const char*> value;
+  } cases[] = {
+      {ones + "1", "1"},
+      {ones + "2^3^2", "1"},
+      {"3^" + ones + "7", "3"},        // 3^(1^...) = 3^1
+      {"2^3^2^" + ones + "9", "512"},  // 2^(3^(2^1)) = 2^9
+      {"0^" + ones + "5+1", "1"},      // 0^1 + 1
+      {ones + "1 * 5 - 2", "3"},       // the tower inside a product and a sum
+      {twos + "1", std::nullopt},      // 2^2^2^2^2^2 already passes the bound
+      {ones + "1^", std::nullopt},     // no last exponent
+      {ones + "x", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text.substr(0, 12) + "... (" + std::to_string(c.text.size()) + " bytes)");
+    const std::optional<NTL::ZZ> value = evaluate_expression(c.text);
+    ASSERT_EQ(value.has_value(), c.value.has_value());
+    if (value) {
+      EXPECT_EQ(*value, NTL::conv<NTL::ZZ>(*c.value));
+    }
+  }
+}

@@ -49,4 +49,41 @@ TEST(MemoryLimit, NoLimitEndsInAnAbortAndTheListStaysSound) {
   EXPECT_GT(saw_success, 0) << "no limit let the program finish";
 }
 
+// The factorisation's child loads its libraries under the program's limit:
+// a limit that lets the program run but not the child load PARI is a want
+// of memory, said as such, never advice to install the libraries that are
+// installed. A sweep, from a limit too small to load the program to one
+// where the answer comes.
+TEST(MemoryLimit, AChildThatCannotLoadItsLibrariesForWantOfMemorySaysSo) {
+  if (live::kSanitizedBuild)
+    GTEST_SKIP() << "an address-space limit cannot be set under AddressSanitizer";
+  const std::string kChildMemory = "Memoire insuffisante pour le processus de calcul qui utilise ";
+  int saw_child_memory = 0;
+  int saw_answer = 0;
+  for (int kib = 8 * 1024; kib <= 48 * 1024; kib += 1024) {
+    SCOPED_TRACE("ulimit -v " + std::to_string(kib));
+    ScopedTempDir dir;
+    dir.write("liste1.txt", list_text_up_to(1000));
+    dir.write("NN1.txt", "168 997");
+    live::Run run({.directory = dir.path(),
+                   .arguments = {"--plafond", "100", "facteurs", "2^89-1"},
+                   .command_prefix = {
+                       "sh", "-c", "ulimit -v " + std::to_string(kib) + " && exec \"$0\" \"$@\""}});
+    live::Ending ending = run.finish(milliseconds(120000));
+    if (ending.status == 127) continue;  // too little to load the program at all
+    EXPECT_EQ(ending.signal, 0) << run.err();
+    EXPECT_EQ(run.err().find("installez"), std::string::npos) << run.err();
+    if (ending.status == 0) {
+      ++saw_answer;
+      EXPECT_EQ(run.out(), "618970019642690137449562111: 618970019642690137449562111\n");
+    } else {
+      EXPECT_EQ(ending.status, 2) << run.err();
+      if (run.err().starts_with(kChildMemory)) ++saw_child_memory;
+    }
+    EXPECT_TRUE(list_check::consistent(dir));
+  }
+  EXPECT_GT(saw_child_memory, 0) << "no limit made the child run out of memory";
+  EXPECT_GT(saw_answer, 0) << "no limit let the program answer";
+}
+
 }  // namespace

@@ -3,6 +3,8 @@
 // errno has a short French clause here.
 #include "app/list_error_text.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <string>
 
@@ -118,6 +120,26 @@ std::string misplaced_number(const ListError& e) {
          "partir de 2 et 3.";
 }
 
+// What a file of type `mode` (st_mode) that is not a regular file is.
+const char* special_kind(int64_t mode) {
+  if (S_ISFIFO(mode)) return "un tube nomme (FIFO)";
+  if (S_ISSOCK(mode)) return "une socket";
+  return "un peripherique";
+}
+
+// A list file that is not a file: the program never opens it, so as never to
+// wait on it.
+std::string not_a_file(const ListError& e) {
+  const std::string name = e.file;
+  return "Le fichier " + name + " est " + special_kind(e.value) +
+         ", pas un fichier ordinaire : le programme s'arrete sans l'ouvrir, pour ne pas "
+         "attendre ; " +
+         (name == "NN1.txt" ? "remplacez-le par un fichier vide de ce nom, que le programme "
+                              "refera a partir de la liste, puis relancez le programme."
+                            : "mettez a sa place le fichier de la liste, ou lancez le "
+                              "programme dans un autre repertoire.");
+}
+
 // Every fault has its case here, and a new one is a compile-time warning.
 std::string sentence(const ListError& e) {
   switch (e.fault) {
@@ -169,6 +191,7 @@ std::string sentence(const ListError& e) {
       return std::string("Le fichier temporaire du crible ne peut pas etre cree, ecrit ou lu (") +
              errno_clause(e.error) + ") : le calcul s'arrete, la liste est conservee ; " +
              write_advice(e.error, "le repertoire courant") + ".";
+    case ListFault::not_a_file: return not_a_file(e);
     case ListFault::beyond_reference:
       return "Le fichier liste1.txt atteint des nombres au-dela de 10^13, que le programme ne "
              "peut pas verifier dans sa limite de memoire : la liste reste telle quelle.";

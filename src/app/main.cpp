@@ -2,14 +2,16 @@
 // anything else; otherwise make sure the standard descriptors are open, go
 // to the directory of -C, install the signal handlers, make sure the list
 // files exist and agree, and hand over to the command or the main menu. Every way the program ends
-// arrives here, as a ProgramEnd or as a ListError of the list store, after the list files on the
-// way have saved themselves; main says its sentence and returns its status.
+// arrives here, as a ProgramEnd, a ListError of the list store, a ChildFailure of a child process
+// or the loss of standard output, after the list files on the way have saved themselves; main
+// says its sentence and returns its status.
 #include <unistd.h>
 
 #include <cerrno>
 #include <new>
 #include <string>
 
+#include "app/child_failure_text.h"
 #include "app/console_events.h"
 #include "app/list_error_text.h"
 #include "app/menu.h"
@@ -70,23 +72,38 @@ void prepare_process(const CommandLine& line) {
   signals::install(progress::enabled() ? &progress::tick : nullptr);
 }
 
+// The end of a run whose standard output could not be written (`error`):
+// the answer of a command, or the menus' dialogue.
+ProgramEnd output_lost(int error, bool menus) {
+  const std::string clause = std::string(" (") + errno_clause(error) + ")";
+  if (!menus) {
+    return {kExitFiles, "La reponse n'a pas pu etre ecrite sur la sortie standard" + clause +
+                            " ; les nombres premiers calcules restent dans la liste."};
+  }
+  return {kExitFiles, "Les menus ne peuvent plus etre ecrits sur la sortie standard" + clause +
+                          " : le programme s'arrete, les nombres premiers deja calcules restent "
+                          "dans la liste ; ecrivez la sortie ailleurs ou liberez de la place, "
+                          "puis relancez le programme."};
+}
+
 // Ends a run that answered with `status`, once its answer is out: a reader
 // that has gone ends it as SIGPIPE would, quietly, and an answer that could
 // not be written is a failure.
 [[noreturn]] void end_answered(int status) {
   console::out().flush();
   signals::poll();
-  if (const int error = console::output_error()) {
-    end_program(kExitFiles,
-                std::string("La reponse n'a pas pu etre ecrite sur la sortie standard (") +
-                    errno_clause(error) +
-                    ") ; les nombres premiers calcules restent dans la liste.");
-  }
+  if (const int error = console::output_error()) throw output_lost(error, false);
   end_program(status);
 }
 
 // Loads the list and runs the menu until the program ends.
 [[noreturn]] void run(const CommandLine& line, ConsoleEvents& events) {
+  // As for a command: a dialogue nobody can read is not begun.
+  if (standard_output_closed()) {
+    end_program(kExitFiles,
+                "La sortie standard est fermee : les menus ne pourraient pas etre ecrits, le "
+                "programme s'arrete sans rien calculer.");
+  }
   prepare_process(line);
   ListStore store(events);
   prepare_list_files(store);
@@ -136,6 +153,11 @@ int main(int argc, char** argv) {
     end = std::move(caught);
   } catch (const ListError& error) {
     end = ending_for(error);
+  } catch (const ChildFailure& failure) {
+    end = ending_for(failure);
+  } catch (const signals::OutputLost& lost) {
+    // The list files saved themselves on the way here.
+    end = output_lost(lost.error, !line.command && !line.verify);
   } catch (const std::bad_alloc&) {
     // The list files saved themselves on the way here, as on every way out.
     end = {kExitFiles,
@@ -144,6 +166,12 @@ int main(int argc, char** argv) {
            "(ulimit -v), puis relancez le programme."};
   }
   console::out().flush();
+  // A dialogue that ended as usual, its last words lost, ended in failure.
+  const int output_error = console::output_error();
+  if (end.status == kExitQuit && output_error != 0 && output_error != EPIPE && !line.command &&
+      !line.verify) {
+    end = output_lost(output_error, true);
+  }
   progress::activity();
   terminal_modes::restore();
   say(end.sentence);

@@ -28,7 +28,7 @@ NTL::ZZ Arguments::big(size_t i, long least) {
 
 void Arguments::ordered(bool in_order) {
   if (!in_order) {
-    refuse("les bornes \"" + std::string(texts_[0]) + "\" et \"" + std::string(texts_[1]) +
-           "\" sont dans l'ordre decroissant : la plus petite vient d'abord.");
+    refuse("les bornes " + quoted(texts_[0]) + " et " + quoted(texts_[1]) +
+           " sont dans l'ordre decroissant : la plus petite vient d'abord.");
   }
 }

@@ -12,7 +12,9 @@
 #include <pari/pari.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 #include <string>
 
@@ -22,7 +24,6 @@
 #include "core/machine_prime.h"
 #include "core/number_libraries.h"
 #include "core/processors.h"
-#include "core/program_end.h"
 
 namespace {
 
@@ -33,21 +34,42 @@ constexpr size_t kFlintFromDigits = 56;
 // PARI's stack: what it starts with and what it may grow to.
 constexpr size_t kPariStack = size_t(8) << 20;
 constexpr size_t kPariStackMax = size_t(128) << 20;
-// The child's status when a library cannot be loaded.
-constexpr int kNoLibrary = 3;
+// What the children use, as the sentences name it.
+const std::string kBothLibraries = std::string(kFlintLibrary) + ", " + kPariLibrary;
 
-// A function of a library the child loaded, with the type its header gives.
+// A function of a library the child loaded, with the type its header gives;
+// one that is not there means another version of the library.
 template <typename Function>
 Function* loaded(void* library, const char* name) {
-  void* symbol = library != nullptr ? ::dlsym(library, name) : nullptr;
-  if (symbol == nullptr) ::_exit(kNoLibrary);
+  void* symbol = ::dlsym(library, name);
+  if (symbol == nullptr) throw ChildFailure{.fault = ChildFault::library_missing};
   return reinterpret_cast<Function*>(symbol);
 }
 
+// Whether the loader's message `error` tells of a want of memory: a library
+// (or one it needs) that could not be mapped into the address space, or the
+// loader's own allocations. glibc says it in these words, with the system's
+// text for ENOMEM or without it.
+bool memory_failure(const char* error) {
+  return error != nullptr && (std::strstr(error, "failed to map segment") != nullptr ||
+                              std::strstr(error, "cannot allocate") != nullptr ||
+                              std::strstr(error, std::strerror(ENOMEM)) != nullptr);
+}
+
+// The library `name`, loaded in the child. A library that could not be
+// mapped for want of memory is a want of memory, not a missing library.
 void* open_library(const char* name) {
   void* library = ::dlopen(name, RTLD_NOW | RTLD_LOCAL);
-  if (library == nullptr) ::_exit(kNoLibrary);
-  return library;
+  if (library != nullptr) return library;
+  throw ChildFailure{.fault = memory_failure(::dlerror()) ? ChildFault::no_memory
+                                                          : ChildFault::library_missing};
+}
+
+// PARI's errors end the child at once (PARI would print and exit): its
+// stack or memory exhausted is a want of memory.
+void pari_failed(long error) {
+  end_child(error == e_MEM || error == e_STACK ? ChildFault::no_memory
+                                               : ChildFault::library_failed);
 }
 
 // FLINT's factorisation, as the child uses it: one line "prime exponent"
@@ -75,6 +97,7 @@ std::string factor_with_flint(const std::string& n) {
 class Pari {
  public:
   Pari() : library_(open_library(kPariLibrary)) {
+    *loaded<void (*)(long)>(library_, "cb_pari_err_recover") = pari_failed;
     loaded<decltype(pari_init_opts)>(library_, "pari_init_opts")(kPariStack, 0, INIT_DFTm);
     loaded<decltype(paristack_setsize)>(library_, "paristack_setsize")(kPariStack, kPariStackMax);
   }
@@ -113,25 +136,9 @@ std::string factor_in_child(const std::string& n) {
   std::istringstream lines(found);
   std::string prime;
   while (lines >> prime && lines.ignore(64, '\n')) {
-    if (!pari.is_prime(prime)) ::_exit(1);
+    if (!pari.is_prime(prime)) throw ChildFailure{.fault = ChildFault::library_failed};
   }
   return found;
-}
-
-// What the child answered; a child that could not load a library ends the
-// program with a sentence that says so, one that failed otherwise most
-// likely ran out of memory.
-std::string answer_of(const std::function<std::string()>& work) {
-  ChildAnswer answer = run_in_child(work);
-  if (answer.status == kNoLibrary) {
-    end_program(kExitFiles, std::string("Les bibliotheques de factorisation ne peuvent pas etre "
-                                        "chargees (") +
-                                kFlintLibrary + ", " + kPariLibrary +
-                                ") : installez les paquets de FLINT et de PARI, puis relancez "
-                                "le programme ; la liste n'a pas change.");
-  }
-  if (!answer.text) throw std::bad_alloc();
-  return *answer.text;
 }
 
 std::vector<BigPrimePower> read_factors(const std::string& answer) {
@@ -150,7 +157,8 @@ std::vector<BigPrimePower> read_factors(const std::string& answer) {
 std::vector<BigPrimePower> factor_completely(const NTL::ZZ& n) {
   if (NTL::NumBits(n) > 64) {
     const std::string text = big_to_decimal(n);
-    return read_factors(answer_of([&] { return factor_in_child(text); }));
+    return read_factors(
+        run_in_child([&] { return factor_in_child(text); }, kBothLibraries.c_str()));
   }
   std::vector<BigPrimePower> result;
   for (const MachinePrimePower& power : factor_64(NTL::to_ulong(n))) {
@@ -164,5 +172,6 @@ std::vector<BigPrimePower> factor_completely(const NTL::ZZ& n) {
 bool proven_prime(const NTL::ZZ& n) {
   if (NTL::NumBits(n) <= 64) return is_prime_64(NTL::to_ulong(n));
   const std::string text = big_to_decimal(n);
-  return answer_of([&] { return std::string(Pari().is_prime(text) ? "1" : "0"); }) == "1";
+  return run_in_child([&] { return std::string(Pari().is_prime(text) ? "1" : "0"); },
+                      kPariLibrary) == "1";
 }

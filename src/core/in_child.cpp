@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <csignal>
 #include <new>
+#include <string>
 
 #include "core/signals.h"
 
@@ -20,6 +21,11 @@ namespace {
 // How long the parent waits between two looks at the signal flags, in ms; a
 // signal wakes it at once in any case.
 constexpr int kPollMilliseconds = 20;
+
+// The child tells a fault by its exit status: this one plus the fault's
+// number.
+constexpr int kFaultStatus = 100;
+constexpr int kLastFault = static_cast<int>(ChildFault::no_answer);
 
 // The child: its standard streams go to /dev/null, so that no library
 // message can reach the program's output; its answer goes to `answer_fd`.
@@ -31,15 +37,19 @@ constexpr int kPollMilliseconds = 20;
   std::string answer;
   try {
     answer = work();
+  } catch (const ChildFailure& failure) {
+    end_child(failure.fault);
+  } catch (const std::bad_alloc&) {
+    end_child(ChildFault::no_memory);
   } catch (...) {
-    ::_exit(1);
+    end_child(ChildFault::library_failed);
   }
   const char* data = answer.data();
   size_t left = answer.size();
   while (left > 0) {
     ssize_t n = ::write(answer_fd, data, left);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) ::_exit(1);
+    if (n <= 0) end_child(ChildFault::no_answer);
     data += n;
     left -= static_cast<size_t>(n);
   }
@@ -76,11 +86,8 @@ class Child {
     }
   }
 
-  // The child's exit status, once it ended; -1 when a signal ended it.
-  int exit_status() {
-    int status = reap();
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
+  // The child's status as waitpid gives it, once it ended.
+  int end_status() { return reap(); }
 
  private:
   int reap() {
@@ -95,17 +102,35 @@ class Child {
   int fd_;
 };
 
+// What failed in a child that ended with `status` (waitpid's), or that gave
+// no whole answer.
+ChildFailure failure_of(int status, const char* libraries) {
+  if (WIFSIGNALED(status)) {
+    return {.fault = ChildFault::killed, .libraries = libraries, .signal = WTERMSIG(status)};
+  }
+  const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  if (code >= kFaultStatus && code <= kFaultStatus + kLastFault) {
+    return {.fault = static_cast<ChildFault>(code - kFaultStatus), .libraries = libraries};
+  }
+  return {.fault = ChildFault::no_answer, .libraries = libraries, .status = code};
+}
+
 }  // namespace
 
-ChildAnswer run_in_child(const std::function<std::string()>& work) {
+void end_child(ChildFault fault) { ::_exit(kFaultStatus + static_cast<int>(fault)); }
+
+std::string run_in_child(const std::function<std::string()>& work, const char* libraries) {
   int ends[2];
-  if (::pipe2(ends, O_CLOEXEC) != 0) throw std::bad_alloc();
+  if (::pipe2(ends, O_CLOEXEC) != 0) {
+    throw ChildFailure{.fault = ChildFault::cannot_start, .libraries = libraries, .error = errno};
+  }
   const pid_t parent = ::getpid();
   const pid_t pid = ::fork();
   if (pid < 0) {
+    const int error = errno;
     ::close(ends[0]);
     ::close(ends[1]);
-    throw std::bad_alloc();
+    throw ChildFailure{.fault = ChildFault::cannot_start, .libraries = libraries, .error = error};
   }
   if (pid == 0) {
     ::close(ends[0]);
@@ -115,8 +140,9 @@ ChildAnswer run_in_child(const std::function<std::string()>& work) {
   Child child(pid, ends[0]);
   std::string text;
   const bool read = child.read_answer(text);
-  ChildAnswer answer;
-  answer.status = child.exit_status();
-  if (read && answer.status == 0) answer.text = std::move(text);
-  return answer;
+  const int status = child.end_status();
+  if (read && WIFEXITED(status) && WEXITSTATUS(status) == 0) return text;
+  // A signal meant for the whole program may have ended the child first.
+  signals::poll();
+  throw failure_of(status, libraries);
 }

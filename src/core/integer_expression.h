@@ -15,6 +15,12 @@
 // before it is computed.
 inline constexpr long kMaxExpressionBits = 1L << 22;
 
+// Why a text has no value.
+enum class ExpressionFault {
+  malformed,  // it is not such an expression
+  too_large,  // a value on the way would reach 2^kMaxExpressionBits
+};
+
 // The value of `text`, or nullopt when it is not such an expression or a
-// value on the way would be too large.
-std::optional<NTL::ZZ> evaluate_expression(std::string_view text);
+// value on the way would be too large; then `*fault`, when given, says which.
+std::optional<NTL::ZZ> evaluate_expression(std::string_view text, ExpressionFault* fault = nullptr);

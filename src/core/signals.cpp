@@ -20,6 +20,8 @@ volatile std::sig_atomic_t g_waiting = 0;
 // raises this: the prompt clears its line.
 volatile std::sig_atomic_t g_ctrl_c_clears = 0;
 volatile std::sig_atomic_t g_prompt_interrupted = 0;
+// The errno of the first failed write to standard output, 0 while none.
+int g_output_error = 0;
 bool g_ctrl_c_cancels = false;
 // What a clock tick runs at the next safe point, set once by install().
 void (*g_on_tick)() = nullptr;
@@ -90,6 +92,7 @@ void handle_pending() {
     throw Cancelled{};
   }
   if (g_signal) end_program(128 + g_signal);
+  if (g_output_error) throw OutputLost{g_output_error};
   if (g_tick) {
     g_tick = 0;
     if (g_on_tick != nullptr) g_on_tick();
@@ -98,6 +101,11 @@ void handle_pending() {
 
 void raise(int signal_number) {
   if (g_signal == 0) g_signal = signal_number;
+  g_pending = 1;
+}
+
+void output_lost(int error) {
+  if (g_output_error == 0) g_output_error = error;
   g_pending = 1;
 }
 
@@ -110,6 +118,10 @@ Waiting::Waiting(bool ctrl_c_clears) : ctrl_c_clears_(ctrl_c_clears) {
   if (g_signal) {
     g_waiting = 0;
     end_program(128 + g_signal);
+  }
+  if (g_output_error) {
+    g_waiting = 0;
+    throw OutputLost{g_output_error};
   }
   if (ctrl_c_clears_) {
     g_prompt_interrupted = 0;

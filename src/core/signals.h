@@ -5,7 +5,8 @@
 // computations call poll() at safe points, where an interruption ends the
 // program with the list saved and counted (status 128 + the signal). While
 // the program waits at a prompt or for the lock, nothing is pending, so a
-// signal ends it at once.
+// signal ends it at once. A write to standard output that failed otherwise
+// is acted upon at the same points (OutputLost).
 #pragma once
 
 #include <csignal>
@@ -26,6 +27,17 @@ class Cancellable {
   Cancellable(const Cancellable&) = delete;
   Cancellable& operator=(const Cancellable&) = delete;
 };
+
+// Thrown at a safe point once a write to standard output failed for another
+// reason than a reader gone (a full disk, an input-output error): whatever
+// the program writes from then on is lost. `error` is the write's errno.
+struct OutputLost {
+  int error;
+};
+
+// Takes the failure of a write to standard output (errno `error`, the first
+// one kept): the next safe point, or the next wait, throws OutputLost.
+void output_lost(int error);
 
 // Installs the handlers and keeps the terminal's modes (terminal_modes.h).
 // With `on_tick`, starts a clock (SIGALRM, four

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "primelist/list_error.h"
+
 namespace list_fs {
 namespace {
 
@@ -20,8 +22,48 @@ int directory() { return g_directory; }
 
 void set_directory(int fd) { g_directory = fd; }
 
+namespace {
+
+// Whether `info` is a FIFO, a device or a socket: opening one may wait for
+// another program (a FIFO without a writer) or never end its reads.
+bool is_special(const struct stat& info) {
+  return S_ISFIFO(info.st_mode) || S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode) ||
+         S_ISSOCK(info.st_mode);
+}
+
+[[noreturn]] void refuse_special(const char* name, const struct stat& info) {
+  throw ListError{
+      .fault = ListFault::not_a_file, .file = name, .value = static_cast<int64_t>(info.st_mode)};
+}
+
+// Refuses `name` when it is such a file, looked at without opening it.
+void refuse_if_special(const char* name, bool follow_links) {
+  struct stat info;
+  if (stat(name, info, follow_links) && is_special(info)) refuse_special(name, info);
+}
+
+}  // namespace
+
 int open(const char* name, int flags, mode_t mode) {
-  return ::openat(g_directory, name, flags, mode);
+  if ((flags & O_DIRECTORY) != 0) return ::openat(g_directory, name, flags, mode);
+  refuse_if_special(name, (flags & O_NOFOLLOW) == 0);
+  // Opened without waiting, in case it was replaced meanwhile, then looked
+  // at through the descriptor itself; it blocks again only once known to be
+  // a file or a directory.
+  const int fd = ::openat(g_directory, name, flags | O_NONBLOCK, mode);
+  if (fd < 0) {
+    const int error = errno;
+    if (error == ENXIO) refuse_if_special(name, (flags & O_NOFOLLOW) == 0);
+    errno = error;
+    return -1;
+  }
+  struct stat info;
+  if (::fstat(fd, &info) == 0 && is_special(info)) {
+    ::close(fd);
+    refuse_special(name, info);
+  }
+  if ((flags & O_NONBLOCK) == 0) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
 }
 
 bool stat(const char* name, struct stat& info, bool follow_links) {

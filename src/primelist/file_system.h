@@ -19,7 +19,10 @@ void set_directory(int fd);
 
 // open, stat (following links or not), rename, unlink and truncate of a
 // name in the directory, as the system calls of the same names; -1 or false
-// at a failure, with errno set.
+// at a failure, with errno set. open never waits: a name that is a FIFO, a
+// device or a socket is refused before it is opened, or as soon as it is
+// (a ListError not_a_file naming `name`, which must outlive it: the list
+// files' names are constants).
 int open(const char* name, int flags, mode_t mode = 0);
 bool stat(const char* name, struct stat& info, bool follow_links = true);
 bool rename(const char* from, const char* to);

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <new>
 #include <primecount.hpp>
 #include <string>
 
@@ -45,15 +44,15 @@ int64_t computed_in_child(double expected, const std::function<int64_t()>& work)
   progress::FormulaCount shown(expected);
   // The library's call reaches no safe point: it runs in a child process,
   // which an interruption ends (Ctrl-C at a terminal then only cancels it).
-  const ChildAnswer answer = run_in_child([&work] {
-    // One thread: the library then needs the least memory, within 8 MiB up
-    // to 10^14; above, it takes what it needs (bench/run.sh reports it).
-    primecount::set_num_threads(1);
-    return std::to_string(work());
-  });
-  // A child that gave no answer most likely ran out of memory.
-  if (!answer.text) throw std::bad_alloc();
-  return std::stoll(*answer.text);
+  const std::string answer = run_in_child(
+      [&work] {
+        // One thread: the library then needs the least memory, within 8 MiB
+        // up to 10^14; above, it takes what it needs (bench/run.sh reports it).
+        primecount::set_num_threads(1);
+        return std::to_string(work());
+      },
+      "primecount");
+  return std::stoll(answer);
 }
 
 }  // namespace

@@ -49,8 +49,11 @@ void write_all(const char* data, size_t size) {
     // the program ends as a SIGPIPE would end it, its list saved.
     if (n < 0 && errno == EPIPE) signals::raise(SIGPIPE);
     if (n <= 0) {
-      // Standard output is gone: nobody is left to read it.
-      if (output_errno == 0) output_errno = n < 0 ? errno : ENOSPC;
+      // Standard output is gone: nobody is left to read it. Unless the
+      // reader went, the program ends at its next safe point.
+      const int error = n < 0 ? errno : ENOSPC;
+      if (output_errno == 0) output_errno = error;
+      if (error != EPIPE) signals::output_lost(error);
       return;
     }
     data += n;
