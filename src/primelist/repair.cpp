@@ -124,9 +124,9 @@ int64_t sound_text_end(int64_t from, int64_t size, int64_t floor) {
     const int64_t start = std::max(from, end - kChunk);
     std::string_view bytes = list.read(chunk.get(), end - start, start);
     for (size_t i = bytes.size(); i-- > 0;) {
+      char before = 0;
       const bool digit_before = i > 0 ? is_digit(bytes[i - 1])
-                                      : start > from && is_digit(list.read(chunk.get(), 1,
-                                                                           start - 1)[0]);
+                                      : start > from && is_digit(list.read(&before, 1, start - 1)[0]);
       if (is_space(bytes[i]) && digit_before &&
           prime_before(list, start + static_cast<int64_t>(i), from, floor) != 0) {
         return start + static_cast<int64_t>(i) + 1;
@@ -209,6 +209,7 @@ void scan_from(ListFile& list, Scan& scan, int64_t limit) {
   list.seek(scan.kept_end);
   scan.damage_at = -1;
   scan.wrong = 0;
+  scan.cut_off = -1;
   int64_t value = 0;
   for (;;) {
     const ListReader::Read read = list.next_found(value);
@@ -341,6 +342,11 @@ void read_to_crash_tail(ListFile& list, Scan& scan, int64_t size) {
   scan.crash_tail = size - crash_tail;
 }
 
+// Whether the pass met damage after the kept numbers, or a final number to
+// cut off: a list of canonical length and layout is then healed rather than
+// cut (a number cut short never leaves a list of canonical length).
+bool damaged(const Scan& scan) { return scan.damage_at >= 0 || scan.cut_off >= 0; }
+
 // Settles the damage that `scan` met just after its kept numbers. A list of
 // canonical length and layout is healed in place whole; otherwise, when
 // sound primes follow the damage, the list up to the last of them is healed
@@ -365,7 +371,7 @@ Scan settle_damage(ListFile& list, Scan scan, int64_t size) {
 Scan scan_list(ListFile& list, int64_t size) {
   Scan scan;
   scan_from(list, scan, size);
-  if (scan.damage_at >= 0) scan = settle_damage(list, scan, size);
+  if (damaged(scan)) scan = settle_damage(list, scan, size);
   if (initial_list_cut(scan)) {
     const int64_t crash_tail = scan.crash_tail;
     scan = Scan{};
@@ -387,7 +393,7 @@ Scan scan_list(ListFile& list, int64_t size) {
 // otherwise.
 Scan find_what_to_keep(ListFile& list, int64_t size) {
   if (std::optional<Scan> scan = scan_tail(list, size)) {
-    return scan->damage_at >= 0 ? settle_damage(list, *scan, size) : *scan;
+    return damaged(*scan) ? settle_damage(list, *scan, size) : *scan;
   }
   if (std::optional<Scan> healed = heal_canonical(size, 1)) return *healed;
   return scan_list(list, size);
