@@ -410,6 +410,21 @@ bool healed_in_place(const std::string& old_list, const std::string& list, Heade
   return at == list.size() && header.last == primes()[static_cast<size_t>(header.count) - 1];
 }
 
+// A list healed in place up to the end of its last sound prime, what a crash
+// leaves after it (NUL bytes, digits, white space, with at least one NUL
+// byte) cut off, and perhaps a blank given back to its last prime.
+bool healed_then_cut(const std::string& old_list, const std::string& list, Header header,
+                     size_t from = 0, size_t first_rank = 0) {
+  if (list.size() > old_list.size() || list.empty()) return false;
+  const std::string_view cut = std::string_view(old_list).substr(list.size());
+  const bool crash_left = cut.find('\0') != std::string_view::npos &&
+                          std::all_of(cut.begin(), cut.end(), [](char c) {
+                            return c == '\0' || (c >= '0' && c <= '9') || is_space(c);
+                          });
+  return crash_left &&
+         healed_in_place(old_list.substr(0, list.size()), list, header, from, first_rank);
+}
+
 // A repaired list keeps its longest run of consecutive primes from the start
 // (before any NUL byte), cut or given one final blank, and the header counts
 // exactly that run. After a kill, the run may start after the header's last
@@ -421,9 +436,11 @@ void check_repaired(const Files& before, const Files& after, Header header, cons
   const std::string& list = *after.liste;
   std::optional<Header> trusted = header_of(before.header);
   const size_t trusted_from = trusted_end(old_list, trusted);
-  if (healed_in_place(old_list, list, header) ||
-      (trusted_from > 0 && healed_in_place(old_list, list, header, trusted_from,
-                                           static_cast<size_t>(trusted->count)))) {
+  if (healed_in_place(old_list, list, header) || healed_then_cut(old_list, list, header) ||
+      (trusted_from > 0 && (healed_in_place(old_list, list, header, trusted_from,
+                                            static_cast<size_t>(trusted->count)) ||
+                            healed_then_cut(old_list, list, header, trusted_from,
+                                            static_cast<size_t>(trusted->count))))) {
     if (header_of(after.header) != header) fail("NN1.txt is not the header returned", run.output);
     if (!is_one_line(run.output)) fail("the healing is not told in one line", run.output);
     return;

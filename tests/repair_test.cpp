@@ -43,8 +43,8 @@ TEST(Repair, LetterFarAfterTheFirstNulByteStopsStartUpWithBothFilesUntouched) {
     std::optional<ProgramEnd> ending = start_up_ending();
     ASSERT_TRUE(ending.has_value());
     EXPECT_EQ(ending->status, kExitFiles);
-    EXPECT_NE(ending->sentence.find("endommage vers l'octet " + format_number(
-                                        static_cast<int64_t>(letter_at))),
+    EXPECT_NE(ending->sentence.find("endommage vers l'octet " +
+                                    format_number(static_cast<int64_t>(letter_at))),
               std::string::npos)
         << ending->sentence;
     EXPECT_EQ(read_file(dir.path() / "liste1.txt"), liste);

@@ -55,8 +55,9 @@ std::string damaged(Kind kind, size_t at) {
     case Kind::nul: list[at] = '\0'; break;
     case Kind::letter: list[at] = 'x'; break;
     case Kind::digit:
-      list[at] = list[at] >= '0' && list[at] <= '9' ? static_cast<char>('0' + (list[at] - '0' + 1) % 10)
-                                                    : '7';
+      list[at] = list[at] >= '0' && list[at] <= '9'
+                     ? static_cast<char>('0' + (list[at] - '0' + 1) % 10)
+                     : '7';
       break;
     case Kind::blank_removed: list.erase(list.find(' ', at), 1); break;
   }
@@ -150,8 +151,7 @@ TEST(SingleByteDamage, EveryPrimeIsKeptWhateverTheByteAndTheHeader) {
   for (const auto& place : places) {
     for (Kind kind : {Kind::nul, Kind::letter, Kind::digit, Kind::blank_removed}) {
       for (const char* header : kHeaders) {
-        SCOPED_TRACE(std::string(name_of(kind)) + " " + place.what + ", header \"" + header +
-                     "\"");
+        SCOPED_TRACE(std::string(name_of(kind)) + " " + place.what + ", header \"" + header + "\"");
         // A byte replaced in a list of canonical length is healed in
         // place; a blank lost is, at the end of the list.
         const bool must_heal = kind != Kind::blank_removed || place.at == last;

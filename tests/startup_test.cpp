@@ -443,8 +443,12 @@ TEST(StartUp, DamageEndsWithStatus2AndTouchesNeitherFile) {
       {"letter before NUL bytes", std::string("2 3 5 7 x\0\0", 11), "4 7", false},
       {"later primes after NUL bytes, not at their offsets",
        std::string("2 3 5 7 \0\0\0\0 13 17 ", 19), "7 17", false},
-      {"a NUL byte amid primes in a list of line feeds",
-       std::string("2\n3\n5\n\0\n\n11\n", 12), "5 11", false},
+      // Sound primes that could be healed, then a letter at the end: nothing
+      // is healed before the letter is found.
+      {"a NUL byte amid primes, a letter at the end", std::string("2 3 5 \0 11 x", 12), "3 5",
+       false},
+      {"a NUL byte amid primes in a list of line feeds", std::string("2\n3\n5\n\0\n\n11\n", 12),
+       "5 11", false},
       // Regression (found by the start-up fuzzer): a line end added after 3
       // and a byte lost further on leave a list as long as a canonical one,
       // with every number from 5 on one byte after its offset. The healing
@@ -549,7 +553,10 @@ TEST(StartUp, HealsDamageInsideAListOfCanonicalLayout) {
       {"wrong number deep, header behind", {deep, "2 3"}, {list_text_up_to(1000), "168 997"}, 1},
       // Sound primes after the damage, at the offsets of their ranks, whatever
       // the header says: healed, not cut off with them.
-      {"a letter in a list of another length", {"2 3 5 x 11  ", "4 7"}, {"2 3 5 7 11  ", "5 11"}, 1},
+      {"a letter in a list of another length",
+       {"2 3 5 x 11  ", "4 7"},
+       {"2 3 5 7 11  ", "5 11"},
+       1},
       {"later appends after NUL bytes",
        {std::string("2 3 5 7 \0\0\0\0\0\0", 14) + "17 ", "7 17"},
        {"2 3 5 7 11 13 17 ", "7 17"},
@@ -566,7 +573,9 @@ TEST(StartUp, HealsDamageInsideAListOfCanonicalLayout) {
       // offset shows the layout.
       {"a NUL byte at offset 0", {with_byte(0, '\0'), "168 997"}, {to1000, "168 997"}, 1},
       {"3 for the first 2", {with_byte(0, '3'), "168 997"}, {to1000, "168 997"}, 1},
-      {"a NUL byte at offset 3, header behind", {with_byte(3, '\0'), "4 7"}, {to1000, "168 997"},
+      {"a NUL byte at offset 3, header behind",
+       {with_byte(3, '\0'), "4 7"},
+       {to1000, "168 997"},
        1},
       {"the last prime at its offset in a list of another start",
        {"2\n\n3 57 11 13 17 19 23 ", "7 17"},

@@ -111,7 +111,8 @@ std::string unrepairable(const std::string& what) {
 std::string where(const ListError& e) {
   if (e.offset < 0) return {};
   std::string text = " (endommage vers l'octet " + format_number(e.offset);
-  if (e.expected > 0) text += ", ou devrait se trouver le nombre premier " + format_number(e.expected);
+  if (e.expected > 0)
+    text += ", ou devrait se trouver le nombre premier " + format_number(e.expected);
   return text + ")";
 }
 

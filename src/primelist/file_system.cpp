@@ -50,8 +50,7 @@ ssize_t write(int fd, const void* data, size_t size) {
 void set_write(WriteFunction write) { g_write = write; }
 
 ssize_t pwrite(int fd, const void* data, size_t size, off_t offset) {
-  return g_pwrite != nullptr ? g_pwrite(fd, data, size, offset)
-                             : ::pwrite(fd, data, size, offset);
+  return g_pwrite != nullptr ? g_pwrite(fd, data, size, offset) : ::pwrite(fd, data, size, offset);
 }
 
 void set_pwrite(PwriteFunction write) { g_pwrite = write; }

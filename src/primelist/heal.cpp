@@ -75,8 +75,7 @@ void write_back(int fd, const char* text, size_t size, int64_t offset, const Hea
                 int64_t rank) {
   size_t done = 0;
   while (done < size) {
-    ssize_t got =
-        list_fs::pwrite(fd, text + done, size - done, offset + static_cast<off_t>(done));
+    ssize_t got = list_fs::pwrite(fd, text + done, size - done, offset + static_cast<off_t>(done));
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) write_failed(got == 0 ? EIO : errno, healing, rank);
     done += static_cast<size_t>(got);

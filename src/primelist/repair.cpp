@@ -125,8 +125,9 @@ int64_t sound_text_end(int64_t from, int64_t size, int64_t floor) {
     std::string_view bytes = list.read(chunk.get(), end - start, start);
     for (size_t i = bytes.size(); i-- > 0;) {
       char before = 0;
-      const bool digit_before = i > 0 ? is_digit(bytes[i - 1])
-                                      : start > from && is_digit(list.read(&before, 1, start - 1)[0]);
+      const bool digit_before = i > 0
+                                    ? is_digit(bytes[i - 1])
+                                    : start > from && is_digit(list.read(&before, 1, start - 1)[0]);
       if (is_space(bytes[i]) && digit_before &&
           prime_before(list, start + static_cast<int64_t>(i), from, floor) != 0) {
         return start + static_cast<int64_t>(i) + 1;
@@ -321,9 +322,8 @@ std::optional<Scan> heal_canonical(int64_t end, int64_t from) {
                     .expected = scan.expected};
   }
   if (scan.wrong == 0) {
-    throw ListError{.fault = ListFault::damaged,
-                    .offset = scan.damage_at,
-                    .expected = scan.expected};
+    throw ListError{
+        .fault = ListFault::damaged, .offset = scan.damage_at, .expected = scan.expected};
   }
   throw ListError{.fault = scan.wrong <= scan.kept.last ? ListFault::out_of_order
                                                         : ListFault::not_the_next_prime,
@@ -352,19 +352,29 @@ bool damaged(const Scan& scan) { return scan.damage_at >= 0 || scan.cut_off >= 0
 // sound primes follow the damage, the list up to the last of them is healed
 // in place when it is of canonical length and layout, and the damage is
 // refused when it is not; with no sound prime after it, the damage is what
-// a crash leaves at the end of the list, which is cut off.
+// a crash leaves at the end of the list, which is cut off. What follows the
+// last sound prime is judged before anything is healed: a refusal leaves
+// both files as they were.
 Scan settle_damage(ListFile& list, Scan scan, int64_t size) {
   const int64_t from = std::max<int64_t>(1, scan.kept.count);
   if (std::optional<Scan> healed = heal_canonical(size, from)) return *healed;
   const int64_t sound_end = sound_text_end(scan.kept_end, size, scan.kept.last);
-  if (sound_end > scan.kept_end + 1) {
-    std::optional<Scan> healed = heal_canonical(sound_end, from);
-    if (!healed) refuse(scan);
-    scan = *healed;
+  if (sound_end <= scan.kept_end + 1) {
+    read_to_crash_tail(list, scan, size);
+    if (scan.damage_at >= 0) refuse(scan);
+    return scan;
   }
-  read_to_crash_tail(list, scan, size);
-  if (scan.damage_at >= 0) refuse(scan);
-  return scan;
+  const int64_t count = rank_at_offset(sound_end) - 1;
+  if (sound_end != canonical_size(count)) refuse(scan);
+  Scan tail;
+  tail.kept = {count, ReferencePrimes(count).next()};
+  tail.kept_end = sound_end - 1;
+  read_to_crash_tail(list, tail, size);
+  if (tail.damage_at >= 0) refuse(tail);
+  std::optional<Scan> healed = heal_canonical(sound_end, from);
+  if (!healed) refuse(scan);
+  tail.healing = healed->healing;
+  return tail;
 }
 
 // The pass over the whole list.
