@@ -411,18 +411,27 @@ bool healed_in_place(const std::string& old_list, const std::string& list, Heade
 }
 
 // A list healed in place up to the end of its last sound prime, what a crash
-// leaves after it (NUL bytes, digits, white space, with at least one NUL
-// byte) cut off, and perhaps a blank given back to its last prime.
+// leaves after it (NUL bytes, digits, white space) cut off, and perhaps a
+// blank given back to its last prime: the first primes, each followed by
+// white space, counted by the header, the bytes before `from` (where the
+// prime of rank `first_rank` ends) as they were, and no prime of the old
+// list's longest run from there lost.
 bool healed_then_cut(const std::string& old_list, const std::string& list, Header header,
                      size_t from = 0, size_t first_rank = 0) {
-  if (list.size() > old_list.size() || list.empty()) return false;
-  const std::string_view cut = std::string_view(old_list).substr(list.size());
-  const bool crash_left = cut.find('\0') != std::string_view::npos &&
-                          std::all_of(cut.begin(), cut.end(), [](char c) {
-                            return c == '\0' || (c >= '0' && c <= '9') || is_space(c);
-                          });
-  return crash_left &&
-         healed_in_place(old_list.substr(0, list.size()), list, header, from, first_rank);
+  if (list.size() > old_list.size() + 1 || list.empty() || !is_space(list.back()) ||
+      list.compare(0, from, old_list, 0, from) != 0) {
+    return false;
+  }
+  const std::string_view cut = std::string_view(old_list).substr(
+      std::min(list.size(), old_list.size()));
+  const bool crash_left = std::all_of(cut.begin(), cut.end(), [](char c) {
+    return c == '\0' || (c >= '0' && c <= '9') || is_space(c);
+  });
+  const size_t count = first_rank + words(std::string_view(list).substr(from)).size();
+  const size_t run = first_rank + prime_run(list, from, first_rank);
+  const size_t old_run = first_rank + prime_run(before_nul(old_list, from), from, first_rank);
+  return crash_left && run == count && count >= old_run && count >= 2 &&
+         header == Header{static_cast<int64_t>(count), primes()[count - 1]};
 }
 
 // A repaired list keeps its longest run of consecutive primes from the start
