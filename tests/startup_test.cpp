@@ -447,6 +447,8 @@ TEST(StartUp, DamageEndsWithStatus2AndTouchesNeitherFile) {
       // is healed before the letter is found.
       {"a NUL byte amid primes, a letter at the end", std::string("2 3 5 \0 11 x", 12), "3 5",
        false},
+      {"a NUL byte for the 2 of a list of line feeds", std::string("\0\n3\n5\n\n7\n", 10), "4 7",
+       false},
       {"a NUL byte amid primes in a list of line feeds", std::string("2\n3\n5\n\0\n\n11\n", 12),
        "5 11", false},
       // Regression (found by the start-up fuzzer): a line end added after 3

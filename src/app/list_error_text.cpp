@@ -196,7 +196,8 @@ std::string sentence(const ListError& e) {
              " : il ne peut pas servir de crible.";
     case ListFault::last_prime_missing:
       return "Le fichier liste1.txt ne se termine pas par le dernier nombre premier indique "
-             "dans NN1.txt : supprimez liste1.txt ou NN1.txt pour recommencer la liste.";
+             "dans NN1.txt : relancez le programme, dont le demarrage recompte la liste et "
+             "reecrit NN1.txt.";
     case ListFault::beyond_limit:
       return "Le nombre premier suivant depasse 2^63 - 1, la limite de ce programme : le calcul "
              "s'arrete ici, la liste est conservee.";

@@ -22,8 +22,9 @@ enum class ListFault {
                           // should be (0: not known)
   misplaced_number,       // `value` ends before `offset`, where the prime of rank `rank`,
                           // `expected`, should be, in a list of another layout
-  not_starting_with_2_3,  // the list does not begin with 2 and 3: damage about `offset`
-                          // (-1: none, the list is too short), where `expected` should be
+  not_starting_with_2_3,  // the list does not begin with 2 and 3: a wrong number about
+                          // `offset` (-1: none, the list is too short), where `expected`
+                          // should be
   too_much_to_cut,        // a repair would cut `value` bytes off the end of the list
   out_of_order,           // `value`, ending before `offset`, follows the greater `last`
   not_the_next_prime,     // `value`, ending before `offset`, follows `last`, whose next

@@ -316,7 +316,7 @@ std::optional<Scan> heal_canonical(int64_t end, int64_t from) {
 // The damage that `scan` met cannot be mended: the files stay as they are,
 // and the sentence names where it lies and the prime that should be there.
 [[noreturn]] void refuse(const Scan& scan) {
-  if (scan.kept.count < 2) {
+  if (scan.kept.count < 2 && (scan.wrong != 0 || scan.damage_at < 0)) {
     throw ListError{.fault = ListFault::not_starting_with_2_3,
                     .offset = scan.damage_at,
                     .expected = scan.expected};
