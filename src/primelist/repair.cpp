@@ -14,10 +14,10 @@
 #include <string>
 #include <string_view>
 
-#include "core/machine_prime.h"
 #include "core/number_text.h"
 #include "core/signals.h"
 #include "primelist/agreement.h"
+#include "primelist/crash_tail.h"
 #include "primelist/file_error.h"
 #include "primelist/file_system.h"
 #include "primelist/heal.h"
@@ -37,9 +37,6 @@ constexpr int64_t kLookBehind = 4096;
 // A repair that would cut more drops nothing and ends the program.
 constexpr int64_t kMostDropped = 4 * 4096;
 
-// Bytes of the list read at a time by the passes over raw bytes.
-constexpr int64_t kChunk = 1 << 16;
-
 // What the pass over the list found.
 struct Scan {
   Header kept;             // the numbers kept from the start: count and last
@@ -56,126 +53,6 @@ struct Scan {
   int64_t expected = 0;
   Healing healing;  // what a healing in place rewrote
 };
-
-// The list opened for reading; a failure is a failed read.
-class RawList {
- public:
-  RawList() : fd_(list_fs::open(kListPath, O_RDONLY | O_CLOEXEC)) {
-    if (fd_ < 0) read_failed(kListPath, errno);
-  }
-  ~RawList() { ::close(fd_); }
-  RawList(const RawList&) = delete;
-  RawList& operator=(const RawList&) = delete;
-
-  // Up to `size` bytes at `offset`, fewer only at the end of the file.
-  std::string_view read(char* buf, int64_t size, int64_t offset) const {
-    const ssize_t got = list_fs::read_at(fd_, buf, static_cast<size_t>(size), offset);
-    if (got < 0) read_failed(kListPath, errno);
-    return {buf, static_cast<size_t>(got)};
-  }
-
- private:
-  int fd_;
-};
-
-// Whether a byte can be part of what a crash leaves at the end of the list:
-// NUL bytes, digits of appends that reached the disk, white space.
-bool crash_byte(char c) { return c == '\0' || is_digit(c) || is_space(c); }
-
-// Whether the bytes [from, to) of the list hold a NUL byte.
-bool holds_nul(int64_t from, int64_t to) {
-  RawList list;
-  std::unique_ptr<char[]> chunk(new char[kChunk]);
-  for (int64_t offset = from; offset < to; offset += kChunk) {
-    std::string_view bytes = list.read(chunk.get(), std::min(kChunk, to - offset), offset);
-    if (bytes.find('\0') != std::string_view::npos) return true;
-    if (bytes.size() < static_cast<size_t>(std::min(kChunk, to - offset))) break;
-  }
-  return false;
-}
-
-// The whole number whose white space after it is at `blank`, when it is a
-// prime above `floor` that starts at or after `from`: the prime, else 0.
-int64_t prime_before(const RawList& list, int64_t blank, int64_t from, int64_t floor) {
-  char buf[21];
-  const int64_t start = std::max(from, blank - 20);
-  std::string_view text = list.read(buf, blank - start, start);
-  size_t begin = text.size();
-  while (begin > 0 && is_digit(text[begin - 1])) --begin;
-  // Twenty digits are no number below 2^63; a digit before `from` would
-  // make the number longer than it looks.
-  if (begin == 0 && (start > from || start == blank)) return 0;
-  int64_t value = 0;
-  for (size_t i = begin; i < text.size(); ++i) {
-    if (!push_digit(value, text[i] - '0')) return 0;
-  }
-  return value > floor && is_prime_64(static_cast<uint64_t>(value)) ? value : 0;
-}
-
-// Where the sound text of the list ends: just past the white space after
-// its last whole number at or after `from` that is a prime above `floor`,
-// or `from` when there is none. Read backwards from the end of the file, so
-// that the cost is that of what lies after that number.
-int64_t sound_text_end(int64_t from, int64_t size, int64_t floor) {
-  RawList list;
-  std::unique_ptr<char[]> chunk(new char[kChunk]);
-  for (int64_t end = size; end > from;) {
-    signals::poll();
-    const int64_t start = std::max(from, end - kChunk);
-    std::string_view bytes = list.read(chunk.get(), end - start, start);
-    for (size_t i = bytes.size(); i-- > 0;) {
-      char before = 0;
-      const bool digit_before = i > 0
-                                    ? is_digit(bytes[i - 1])
-                                    : start > from && is_digit(list.read(&before, 1, start - 1)[0]);
-      if (is_space(bytes[i]) && digit_before &&
-          prime_before(list, start + static_cast<int64_t>(i), from, floor) != 0) {
-        return start + static_cast<int64_t>(i) + 1;
-      }
-      if (i == 0) break;
-    }
-    end = start;
-  }
-  return from;
-}
-
-// Where what a crash leaves at the end of the list begins: the first byte
-// from `from` on that is neither a digit nor white space, or the end.
-// Throws when anything else than what a crash leaves follows it.
-int64_t crash_tail_start(int64_t from, int64_t size, int64_t expected) {
-  RawList list;
-  std::unique_ptr<char[]> chunk(new char[kChunk]);
-  int64_t first = -1;
-  for (int64_t offset = from; offset < size;) {
-    signals::poll();
-    std::string_view bytes = list.read(chunk.get(), std::min(kChunk, size - offset), offset);
-    if (bytes.empty()) break;
-    for (size_t i = 0; i < bytes.size(); ++i) {
-      const int64_t at = offset + static_cast<int64_t>(i);
-      if (first < 0 && !is_digit(bytes[i]) && !is_space(bytes[i])) first = at;
-      if (!crash_byte(bytes[i])) {
-        throw ListError{.fault = ListFault::damaged, .offset = at, .expected = expected};
-      }
-    }
-    offset += static_cast<int64_t>(bytes.size());
-  }
-  return first < 0 ? size : first;
-}
-
-// How many bytes of [from, size) are not NUL bytes.
-int64_t bytes_not_nul(int64_t from, int64_t size) {
-  RawList list;
-  std::unique_ptr<char[]> chunk(new char[kChunk]);
-  int64_t count = 0;
-  for (int64_t offset = from; offset < size;) {
-    std::string_view bytes = list.read(chunk.get(), std::min(kChunk, size - offset), offset);
-    if (bytes.empty()) break;
-    count += static_cast<int64_t>(bytes.size()) -
-             static_cast<int64_t>(std::count(bytes.begin(), bytes.end(), '\0'));
-    offset += static_cast<int64_t>(bytes.size());
-  }
-  return count;
-}
 
 // A wrong number, read last and ending at `end`, may only be cut off when it
 // is the final number of the list and no white space follows it.
