@@ -37,22 +37,32 @@ constexpr int64_t kChunk = 1 << 16;
 // NUL bytes, digits of appends that reached the disk, white space.
 bool crash_byte(char c) { return c == '\0' || is_digit(c) || is_space(c); }
 
-// The whole number whose white space after it is at `blank`, when it is a
-// prime above `floor` that starts at or after `from`: the prime, else 0.
-int64_t prime_before(const RawList& list, int64_t blank, int64_t from, int64_t floor) {
-  char buf[21];
-  const int64_t start = std::max(from, blank - 20);
-  std::string_view text = list.read(buf, blank - start, start);
+// The whole number at the end of `text`, when it is a prime above `floor`:
+// the prime, else 0. `starts_there`: no digit can stand before `text`. A
+// number of twenty digits is no number below 2^63.
+int64_t prime_ending(std::string_view text, bool starts_there, int64_t floor) {
   size_t begin = text.size();
   while (begin > 0 && is_digit(text[begin - 1])) --begin;
-  // Twenty digits are no number below 2^63; a digit before `from` would
-  // make the number longer than it looks.
-  if (begin == 0 && (start > from || start == blank)) return 0;
+  if ((begin == 0 && !starts_there) || text.size() - begin > 19) return 0;
   int64_t value = 0;
   for (size_t i = begin; i < text.size(); ++i) {
     if (!push_digit(value, text[i] - '0')) return 0;
   }
   return value > floor && is_prime_64(static_cast<uint64_t>(value)) ? value : 0;
+}
+
+// The number that ends before the white space at offset `start` + `i` of
+// the list, `bytes` being the list from `start` on: a prime above `floor`,
+// else 0. Read from `bytes`, or from the list when it begins before them.
+int64_t prime_before(const RawList& list, std::string_view bytes, int64_t start, size_t i,
+                     int64_t from, int64_t floor) {
+  constexpr size_t kLongest = 20;
+  if (i >= kLongest) return prime_ending(bytes.substr(i - kLongest, kLongest), false, floor);
+  if (start == from) return prime_ending(bytes.substr(0, i), true, floor);
+  char buf[kLongest];
+  const int64_t blank = start + static_cast<int64_t>(i);
+  const int64_t first = std::max(from, blank - static_cast<int64_t>(kLongest));
+  return prime_ending(list.read(buf, blank - first, first), first == from, floor);
 }
 
 }  // namespace
@@ -77,15 +87,9 @@ int64_t sound_text_end(int64_t from, int64_t size, int64_t floor) {
     const int64_t start = std::max(from, end - kChunk);
     std::string_view bytes = list.read(chunk.get(), end - start, start);
     for (size_t i = bytes.size(); i-- > 0;) {
-      char before = 0;
-      const bool digit_before = i > 0
-                                    ? is_digit(bytes[i - 1])
-                                    : start > from && is_digit(list.read(&before, 1, start - 1)[0]);
-      if (is_space(bytes[i]) && digit_before &&
-          prime_before(list, start + static_cast<int64_t>(i), from, floor) != 0) {
+      if (is_space(bytes[i]) && prime_before(list, bytes, start, i, from, floor) != 0) {
         return start + static_cast<int64_t>(i) + 1;
       }
-      if (i == 0) break;
     }
     end = start;
   }
