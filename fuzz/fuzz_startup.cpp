@@ -410,6 +410,30 @@ bool healed_in_place(const std::string& old_list, const std::string& list, Heade
   return at == list.size() && header.last == primes()[static_cast<size_t>(header.count) - 1];
 }
 
+// A list healed in place up to the end of its last sound prime, what a crash
+// leaves after it (NUL bytes, digits, white space) cut off, and perhaps a
+// blank given back to its last prime: the first primes, each followed by
+// white space, counted by the header, the bytes before `from` (where the
+// prime of rank `first_rank` ends) as they were, and no prime of the old
+// list's longest run from there lost.
+bool healed_then_cut(const std::string& old_list, const std::string& list, Header header,
+                     size_t from = 0, size_t first_rank = 0) {
+  if (list.size() > old_list.size() + 1 || list.empty() || !is_space(list.back()) ||
+      list.compare(0, from, old_list, 0, from) != 0) {
+    return false;
+  }
+  const std::string_view cut = std::string_view(old_list).substr(
+      std::min(list.size(), old_list.size()));
+  const bool crash_left = std::all_of(cut.begin(), cut.end(), [](char c) {
+    return c == '\0' || (c >= '0' && c <= '9') || is_space(c);
+  });
+  const size_t count = first_rank + words(std::string_view(list).substr(from)).size();
+  const size_t run = first_rank + prime_run(list, from, first_rank);
+  const size_t old_run = first_rank + prime_run(before_nul(old_list, from), from, first_rank);
+  return crash_left && run == count && count >= old_run && count >= 2 &&
+         header == Header{static_cast<int64_t>(count), primes()[count - 1]};
+}
+
 // A repaired list keeps its longest run of consecutive primes from the start
 // (before any NUL byte), cut or given one final blank, and the header counts
 // exactly that run. After a kill, the run may start after the header's last
@@ -421,9 +445,11 @@ void check_repaired(const Files& before, const Files& after, Header header, cons
   const std::string& list = *after.liste;
   std::optional<Header> trusted = header_of(before.header);
   const size_t trusted_from = trusted_end(old_list, trusted);
-  if (healed_in_place(old_list, list, header) ||
-      (trusted_from > 0 && healed_in_place(old_list, list, header, trusted_from,
-                                           static_cast<size_t>(trusted->count)))) {
+  if (healed_in_place(old_list, list, header) || healed_then_cut(old_list, list, header) ||
+      (trusted_from > 0 && (healed_in_place(old_list, list, header, trusted_from,
+                                            static_cast<size_t>(trusted->count)) ||
+                            healed_then_cut(old_list, list, header, trusted_from,
+                                            static_cast<size_t>(trusted->count))))) {
     if (header_of(after.header) != header) fail("NN1.txt is not the header returned", run.output);
     if (!is_one_line(run.output)) fail("the healing is not told in one line", run.output);
     return;

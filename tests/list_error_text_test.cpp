@@ -60,6 +60,41 @@ TEST(ListErrorText, TheSievesTemporaryFileSaysWhatToDo) {
   }
 }
 
+// A healing stopped by a failed write tells how many numbers it rewrote and
+// that the list is sound up to the rank where it stopped; only a healing
+// that rewrote nothing leaves the list as it was.
+TEST(ListErrorText, AHealingStoppedHalfwaySaysHowFarItCame) {
+  const std::string advice =
+      "liberez de la place ou rendez liste1.txt accessible en ecriture, puis relancez le "
+      "programme.";
+  const std::string stopped =
+      "La reecriture des nombres faux du fichier liste1.txt s'est arretee (le disque est plein) "
+      "au rang 1000 (octet 4466) : ";
+  const struct {
+    int64_t rewritten;
+    std::string sentence;
+  } cases[] = {
+      {0,
+       "Impossible de reecrire les nombres faux du fichier liste1.txt (le disque est plein) : "
+       "aucun n'a ete reecrit, la liste reste telle quelle ; " +
+           advice},
+      {1, stopped + "1 nombre avait ete recalcule et reecrit, la liste est exacte jusque-la ; " +
+              advice},
+      {499, stopped +
+                "499 nombres avaient ete recalcules et reecrits, la liste est exacte jusque-la ; " +
+                advice},
+  };
+  for (const auto& c : cases) {
+    const ProgramEnd end = ending_for({.fault = ListFault::heal_unwritable,
+                                       .error = ENOSPC,
+                                       .offset = 4466,
+                                       .rank = 1000,
+                                       .rewritten = c.rewritten});
+    EXPECT_EQ(end.status, kExitFiles);
+    EXPECT_EQ(end.sentence, c.sentence);
+  }
+}
+
 TEST(ListErrorText, OnlyTheLimitEndsWithStatus3) {
   EXPECT_EQ(ending_for({.fault = ListFault::beyond_limit}).status, kExitLimit);
   EXPECT_EQ(ending_for({.fault = ListFault::beyond_reference}).status, kExitFiles);

@@ -258,6 +258,13 @@ TEST(Options, VerifierChecksEveryNumberAndHealsWhatItCan) {
        "4 7"},
       {"line ends of another system and a composite", "2\r\n3\r\n5\r\n9\r\n11\r\n", "5 11", "", 2,
        "2\r\n3\r\n5\r\n9\r\n11\r\n", "5 11"},
+      // What start-up's repair rewrote is counted too, not called exact.
+      {"the last prime healed at start-up", "2 3 5 7 13 ", "5 11",
+       "liste1.txt : 5 nombres premiers, jusqu'a 11, dont 1 recalcule et reecrit a sa place.\n", 0,
+       "2 3 5 7 11 ", "5 11"},
+      {"a NUL byte at offset 0, healed at start-up", std::string("\0 3 5 7 11 ", 11), "5 11",
+       "liste1.txt : 5 nombres premiers, jusqu'a 11, dont 1 recalcule et reecrit a sa place.\n", 0,
+       "2 3 5 7 11 ", "5 11"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -1,14 +1,19 @@
 // The start-up repair of a list that a power cut left with NUL bytes: only
 // NUL bytes, digits and white space may follow the first NUL byte, however
 // far after it the rest lies (the list is checked a chunk of 64 KiB at a
-// time); anything else stops start-up with status 2, both files untouched.
+// time); anything else stops start-up with status 2, both files untouched,
+// the sentence naming where. A repair never cuts more than a few blocks.
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 
+#include "core/number_text.h"
 #include "core/program_end.h"
+#include "primelist/file_system.h"
 #include "primelist/startup.h"
+#include "primelist/verification.h"
+#include "primes_reference.h"
 #include "store_ending.h"
 #include "temp_dir.h"
 
@@ -29,20 +34,101 @@ TEST(Repair, LetterFarAfterTheFirstNulByteStopsStartUpWithBothFilesUntouched) {
   // first byte of the second, and a byte of the fourth.
   for (size_t letter_at : {kChunk - 1, kChunk, 3 * kChunk + 100}) {
     SCOPED_TRACE("letter at byte " + std::to_string(letter_at));
-    std::string liste = sound + std::string(letter_at - sound.size(), '\0') + "x 11 ";
+    std::string liste = sound + std::string(letter_at - sound.size(), '\0') + "x 1 ";
     // Digits of later appends between the NUL bytes, as a power cut leaves.
-    liste.replace(sound.size() + 10, 3, "13 ");
+    liste.replace(sound.size() + 10, 3, "10 ");
     ScopedTempDir dir;
     write_file(dir.path() / "liste1.txt", liste);
     write_file(dir.path() / "NN1.txt", "4 7");
     std::optional<ProgramEnd> ending = start_up_ending();
     ASSERT_TRUE(ending.has_value());
     EXPECT_EQ(ending->status, kExitFiles);
-    EXPECT_NE(ending->sentence.find("apres des octets nuls"), std::string::npos)
+    EXPECT_NE(ending->sentence.find("endommage vers l'octet " +
+                                    format_number(static_cast<int64_t>(letter_at))),
+              std::string::npos)
         << ending->sentence;
     EXPECT_EQ(read_file(dir.path() / "liste1.txt"), liste);
     EXPECT_EQ(read_file(dir.path() / "NN1.txt"), "4 7");
   }
+}
+
+// What a crash leaves at the end is at most a few blocks: a repair that
+// would cut more bytes than NUL bytes off the list drops nothing and says
+// how many bytes it would have dropped.
+TEST(Repair, ACutOfMoreThanAFewBlocksDropsNothing) {
+  constexpr size_t kFewBlocks = 4 * 4096;
+  const std::string sound = "2 3 5 7 ";
+  {
+    ScopedTempDir dir;
+    write_file(dir.path() / "liste1.txt", sound + '\0' + std::string(kFewBlocks, '4') + '\0');
+    write_file(dir.path() / "NN1.txt", "4 7");
+    EXPECT_EQ(start_up_ending(), std::nullopt);
+    EXPECT_EQ(read_file(dir.path() / "liste1.txt"), sound);
+  }
+  ScopedTempDir dir;
+  const std::string liste = sound + '\0' + std::string(kFewBlocks + 1, '4') + '\0';
+  write_file(dir.path() / "liste1.txt", liste);
+  write_file(dir.path() / "NN1.txt", "4 7");
+  std::optional<ProgramEnd> ending = start_up_ending();
+  ASSERT_TRUE(ending.has_value());
+  EXPECT_EQ(ending->status, kExitFiles);
+  EXPECT_NE(ending->sentence.find("en retirerait " + std::to_string(kFewBlocks + 3) + " octets"),
+            std::string::npos)
+      << ending->sentence;
+  EXPECT_EQ(ending->sentence.find("supprimez"), std::string::npos) << ending->sentence;
+  EXPECT_EQ(read_file(dir.path() / "liste1.txt"), liste);
+  EXPECT_EQ(read_file(dir.path() / "NN1.txt"), "4 7");
+}
+
+// The write in place of the healing fails from the `kWritesThatWork`-th
+// on, as on a full disk.
+constexpr int kWritesThatWork = 2;
+
+ssize_t pwrite_until_full(int fd, const void* data, size_t size, off_t offset) {
+  static int writes = 0;  // reset by the test before each use
+  if (data == nullptr) {
+    writes = 0;
+    return 0;
+  }
+  if (writes++ >= kWritesThatWork) {
+    errno = ENOSPC;
+    return -1;
+  }
+  return ::pwrite(fd, data, size, offset);
+}
+
+// A healing stopped by a failed write says how many numbers it rewrote and
+// that the list is sound up to where it stopped; what it rewrote stays.
+TEST(Repair, AHealingStoppedByAFailedWriteSaysHowFarItCame) {
+  const std::string sound = list_text_up_to(20000);  // 2262 primes, up to 19997
+  std::string liste = sound;
+  for (const char* prime : {" 1009 ", " 2003 ", " 3001 ", " 4001 "}) {
+    liste[liste.find(prime) + 3] = '1';  // 1019, 2013, 3011, 4011: wrong
+  }
+  ScopedTempDir dir;
+  write_file(dir.path() / "liste1.txt", liste);
+  write_file(dir.path() / "NN1.txt", "2262 19997");
+  pwrite_until_full(-1, nullptr, 0, 0);
+  list_fs::set_pwrite(pwrite_until_full);
+  std::optional<ProgramEnd> ending = ending_of([] {
+    ListStore store;
+    verify_list(store);
+  });
+  list_fs::set_pwrite(nullptr);
+  ASSERT_TRUE(ending.has_value());
+  EXPECT_EQ(ending->status, kExitFiles);
+  // The third wrong number, 3011 for 3001, the prime of rank 431.
+  EXPECT_NE(ending->sentence.find("s'est arretee (le disque est plein) au rang 431 (octet "),
+            std::string::npos)
+      << ending->sentence;
+  EXPECT_NE(ending->sentence.find(": 2 nombres avaient ete recalcules et reecrits, la liste est "
+                                  "exacte jusque-la ;"),
+            std::string::npos)
+      << ending->sentence;
+  EXPECT_EQ(ending->sentence.find("telle quelle"), std::string::npos) << ending->sentence;
+  const std::string after = read_file(dir.path() / "liste1.txt").value_or("");
+  EXPECT_EQ(after.substr(0, sound.find(" 3001 ")), sound.substr(0, sound.find(" 3001 ")));
+  EXPECT_EQ(after.substr(sound.find(" 3001 ")), liste.substr(sound.find(" 3001 ")));
 }
 
 }  // namespace

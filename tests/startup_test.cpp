@@ -219,11 +219,6 @@ TEST(StartUp, RepairsWhatAPowerCutLeaves) {
        {to11, "5 11"},
        {5, 11},
        cut + "3 octets"},
-      {"later appends after the NUL bytes",
-       {"2 3 5 7 \0\0\0\0 13 17 "s, "7 17"},
-       {"2 3 5 7 ", "4 7"},
-       {4, 7},
-       cut + "11 octets"},
       {"header renamed before the data",
        {"2 3 5 7 \0\0\0\0\0\0"s, "6 13"},
        {"2 3 5 7 ", "4 7"},
@@ -345,7 +340,7 @@ TEST(StartUp, TailRepairLeavesTheFilesOfTheWholeRepair) {
       {"a final prime without blank", to1000 + more + "1021"},
       {"a wrong final number", to1000 + more + "1023"},
       {"NUL bytes after the tail", to1000 + more + "\0\0\0"s},
-      {"NUL bytes within the tail", to1000 + "1009 \0\0\0\0\0 1019 "s},
+      {"NUL bytes after the tail, a number cut short before them", to1000 + more + "10\0\0"s},
       {"other white space in the tail", to1000 + "1009\n1013\t1019\n"},
   };
   for (const auto& c : cases) {
@@ -423,6 +418,9 @@ TEST(StartUpDialogue, RepairIsToldOnStandardErrorAndTheMenuFollows) {
 struct DamageCase {
   const char* what;
   std::string liste, header;
+  // A number is proven wrong: deleting the list may be advised, as the
+  // last resort. Otherwise it must not be.
+  bool proven_wrong = true;
 };
 
 TEST(StartUp, DamageEndsWithStatus2AndTouchesNeitherFile) {
@@ -433,20 +431,26 @@ TEST(StartUp, DamageEndsWithStatus2AndTouchesNeitherFile) {
       {"list not starting with 2 and 3", "3 5 7 ", "3 7"},
       {"empty list", "", "2 3"},
       {"only 2", "2 ", "1 2"},
-      {"letter in the middle of a list of another length", "2 3 5 x 11  ", "4 7"},
       {"not increasing, two blanks after 3", "2 3  7 5 ", "4 7"},
       {"digit changed in a list with line ends", crlf, "5 11"},
       // 17 stands where the seventh prime of a canonical list would, by
       // chance: the numbers before it are not to be trusted for that.
-      {"the last prime at its offset in a list of another start", "2\n\n3 57 11 13 17 19 23 ",
-       "7 17"},
-      {"number beyond 63 bits", "2 3 5 7 99999999999999999999 ", "4 7"},
-      {"zero", "2 3 5 7 0 ", "4 7"},
-      // A power cut leaves NUL bytes at the end, never before a wrong number
-      // or after anything but digits and white space.
-      {"wrong number before NUL bytes", std::string("2 3 5 9 11 \0\0", 14), "4 7"},
-      {"letter after NUL bytes", std::string("2 3 5 7 \0\0x\0", 12), "4 7"},
-      {"letter before NUL bytes", std::string("2 3 5 7 x\0\0", 11), "4 7"},
+      {"number beyond 63 bits", "2 3 5 7 99999999999999999999  ", "4 7", false},
+      {"zero", "2 3 5 7 0 ", "4 7", false},
+      // A power cut leaves NUL bytes at the end, never after anything but
+      // digits and white space, and never before sound primes.
+      {"letter after NUL bytes", std::string("2 3 5 7 \0\0x\0", 12), "4 7", false},
+      {"letter before NUL bytes", std::string("2 3 5 7 x\0\0", 11), "4 7", false},
+      {"later primes after NUL bytes, not at their offsets",
+       std::string("2 3 5 7 \0\0\0\0 13 17 ", 19), "7 17", false},
+      // Sound primes that could be healed, then a letter at the end: nothing
+      // is healed before the letter is found.
+      {"a NUL byte amid primes, a letter at the end", std::string("2 3 5 \0 11 x", 12), "3 5",
+       false},
+      {"a NUL byte for the 2 of a list of line feeds", std::string("\0\n3\n5\n\n7\n", 10), "4 7",
+       false},
+      {"a NUL byte amid primes in a list of line feeds", std::string("2\n3\n5\n\0\n\n11\n", 12),
+       "5 11", false},
       // Regression (found by the start-up fuzzer): a line end added after 3
       // and a byte lost further on leave a list as long as a canonical one,
       // with every number from 5 on one byte after its offset. The healing
@@ -468,8 +472,13 @@ TEST(StartUp, DamageEndsWithStatus2AndTouchesNeitherFile) {
     EXPECT_EQ(ending->status, 2);
     EXPECT_EQ(err, "");
     EXPECT_TRUE(is_one_ascii_line(ending->sentence + "\n")) << ending->sentence;
-    EXPECT_NE(ending->sentence.find("supprimez liste1.txt ou NN1.txt"), std::string::npos)
+    EXPECT_EQ(ending->sentence.find("supprimez liste1.txt ou NN1.txt") != std::string::npos,
+              c.proven_wrong)
         << ending->sentence;
+    if (!c.proven_wrong) {
+      EXPECT_NE(ending->sentence.find("endommage vers l'octet "), std::string::npos)
+          << ending->sentence;
+    }
     Files after = files_now(dir);
     EXPECT_EQ(after.liste, c.liste);
     EXPECT_EQ(after.header, c.header);
@@ -504,11 +513,14 @@ TEST(StartUp, AWrongNumberThatCannotBeHealedIsNamedWithItsOffset) {
   EXPECT_NE(ending->sentence.find("est 7"), std::string::npos) << ending->sentence;
   // Something that is not a number is named by where it stands.
   ScopedTempDir other;
-  seed(other, {"2 3 5 x 11  ", "4 7"});
+  seed(other, {"2 3 5 x 11  13 ", "4 7"});
   ending = start_up_ending(err);
   ASSERT_TRUE(ending.has_value());
-  EXPECT_NE(ending->sentence.find("endommage vers l'octet 6 "), std::string::npos)
+  EXPECT_NE(ending->sentence.find("endommage vers l'octet 6, ou devrait se trouver le nombre "
+                                  "premier 7,"),
+            std::string::npos)
       << ending->sentence;
+  EXPECT_EQ(ending->sentence.find("supprimez"), std::string::npos) << ending->sentence;
 }
 
 // A list of canonical layout whose length is that of a canonical list holds
@@ -518,6 +530,13 @@ TEST(StartUp, AWrongNumberThatCannotBeHealedIsNamedWithItsOffset) {
 TEST(StartUp, HealsDamageInsideAListOfCanonicalLayout) {
   std::string deep = list_text_up_to(1000);
   deep.replace(deep.find(" 409 "), 5, " 403 ");  // 403 = 13 x 31
+  const std::string to1000 = list_text_up_to(1000);
+  // The primes up to 1000 with byte `at` made `c`.
+  auto with_byte = [&](size_t at, char c) {
+    std::string list = to1000;
+    list[at] = c;
+    return list;
+  };
   const struct {
     const char* what;
     Files before;
@@ -534,6 +553,36 @@ TEST(StartUp, HealsDamageInsideAListOfCanonicalLayout) {
        {"2 3 5 7 11 ", "5 11"},
        1},
       {"wrong number deep, header behind", {deep, "2 3"}, {list_text_up_to(1000), "168 997"}, 1},
+      // Sound primes after the damage, at the offsets of their ranks, whatever
+      // the header says: healed, not cut off with them.
+      {"a letter in a list of another length",
+       {"2 3 5 x 11  ", "4 7"},
+       {"2 3 5 7 11  ", "5 11"},
+       1},
+      {"later appends after NUL bytes",
+       {std::string("2 3 5 7 \0\0\0\0\0\0", 14) + "17 ", "7 17"},
+       {"2 3 5 7 11 13 17 ", "7 17"},
+       2},
+      {"a wrong number before NUL bytes",
+       {std::string("2 3 5 9 11 \0\0", 13), "4 7"},
+       {"2 3 5 7 11 ", "5 11"},
+       1},
+      {"a number beyond 63 bits as long as the primes it stands for",
+       {"2 3 5 7 99999999999999999999 ", "4 7"},
+       {list_text_up_to(31), "11 31"},
+       7},
+      // The first bytes are healed like any others: the last prime at its
+      // offset shows the layout.
+      {"a NUL byte at offset 0", {with_byte(0, '\0'), "168 997"}, {to1000, "168 997"}, 1},
+      {"3 for the first 2", {with_byte(0, '3'), "168 997"}, {to1000, "168 997"}, 1},
+      {"a NUL byte at offset 3, header behind",
+       {with_byte(3, '\0'), "4 7"},
+       {to1000, "168 997"},
+       1},
+      {"the last prime at its offset in a list of another start",
+       {"2\n\n3 57 11 13 17 19 23 ", "7 17"},
+       {"2\n3 5 7 11 13 17 19 23 ", "9 23"},
+       2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

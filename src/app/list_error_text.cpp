@@ -109,6 +109,45 @@ std::string unrepairable(const std::string& what) {
          "calcules.";
 }
 
+// Where damage lies, and the prime that should stand there when it is known.
+std::string where(const ListError& e) {
+  if (e.offset < 0) return {};
+  std::string text = " (endommage vers l'octet " + format_number(e.offset);
+  if (e.expected > 0)
+    text += ", ou devrait se trouver le nombre premier " + format_number(e.expected);
+  return text + ")";
+}
+
+// Unreadable bytes that no healing can mend: nothing is proven wrong, so
+// the list is kept for the user to mend there.
+std::string damaged(const ListError& e) {
+  return "Le fichier liste1.txt est endommage vers l'octet " + format_number(e.offset) +
+         (e.expected > 0 ? ", ou devrait se trouver le nombre premier " + format_number(e.expected)
+                         : std::string()) +
+         ", et ses nombres n'y sont pas a la place que leur rang leur donne : il ne peut pas y "
+         "etre repare sans risque, les deux fichiers restent tels quels ; corrigez liste1.txt a "
+         "cet endroit (les nombres premiers consecutifs, separes par des blancs), puis relancez "
+         "le programme.";
+}
+
+// A healing stopped by a failed write: what it rewrote before stays.
+std::string heal_unwritable(const ListError& e) {
+  const std::string advice =
+      "liberez de la place ou rendez liste1.txt accessible en ecriture, puis relancez le "
+      "programme.";
+  if (e.rewritten == 0) {
+    return std::string("Impossible de reecrire les nombres faux du fichier liste1.txt (") +
+           errno_clause(e.error) + ") : aucun n'a ete reecrit, la liste reste telle quelle ; " +
+           advice;
+  }
+  return std::string("La reecriture des nombres faux du fichier liste1.txt s'est arretee (") +
+         errno_clause(e.error) + ") au rang " + format_number(e.rank) + " (octet " +
+         format_number(e.offset) + ") : " + format_number(e.rewritten) +
+         (e.rewritten == 1 ? " nombre avait ete recalcule et reecrit"
+                           : " nombres avaient ete recalcules et reecrits") +
+         ", la liste est exacte jusque-la ; " + advice;
+}
+
 std::string before(const ListError& e) { return " juste avant l'octet " + format_number(e.offset); }
 
 std::string misplaced_number(const ListError& e) {
@@ -156,24 +195,20 @@ std::string sentence(const ListError& e) {
     case ListFault::repair_unwritable:
       return std::string("Impossible de reparer le fichier liste1.txt (") + errno_clause(e.error) +
              ") : " + write_advice(e.error, "liste1.txt") + ", et la reparation reprendra.";
-    case ListFault::heal_unwritable:
-      return std::string("Impossible de reecrire les nombres faux du fichier liste1.txt (") +
-             errno_clause(e.error) +
-             ") : la liste reste telle quelle ; liberez de la place ou rendez liste1.txt "
-             "accessible en ecriture, puis relancez le programme.";
-    case ListFault::damaged:
-      return "Le fichier liste1.txt est endommage vers l'octet " + format_number(e.offset) +
-             " (il devrait contenir les nombres premiers consecutifs separes par des blancs) : "
-             "supprimez liste1.txt ou NN1.txt pour recommencer la liste.";
+    case ListFault::heal_unwritable: return heal_unwritable(e);
+    case ListFault::damaged: return damaged(e);
     case ListFault::misplaced_number: return misplaced_number(e);
     case ListFault::not_starting_with_2_3:
-      return unrepairable("ne commence pas par les nombres premiers 2 et 3");
-    case ListFault::garbage_after_nul:
-      return unrepairable("contient autre chose que des nombres apres des octets nuls");
-    case ListFault::unreadable_to_end: return unrepairable("ne peut pas etre lu en entier");
+      return unrepairable("ne commence pas par les nombres premiers 2 et 3" + where(e));
+    case ListFault::too_much_to_cut:
+      return "La reparation de liste1.txt en retirerait " + format_number(e.value) +
+             " octets a la fin, plus que n'en laisse un calcul interrompu : rien n'a ete "
+             "modifie ; verifiez la fin de liste1.txt, puis relancez le programme.";
     case ListFault::out_of_order:
       return unrepairable("n'est pas croissant : " + format_number(e.value) + before(e) +
-                          " y suit " + format_number(e.last));
+                          " y suit " + format_number(e.last) +
+                          ", alors que le nombre premier qui suit " + format_number(e.last) +
+                          " est " + format_number(e.expected));
     case ListFault::not_the_next_prime:
       return unrepairable("contient " + format_number(e.value) + before(e) + ", apres " +
                           format_number(e.last) + ", alors que le nombre premier qui suit " +
@@ -183,7 +218,8 @@ std::string sentence(const ListError& e) {
              " : il ne peut pas servir de crible.";
     case ListFault::last_prime_missing:
       return "Le fichier liste1.txt ne se termine pas par le dernier nombre premier indique "
-             "dans NN1.txt : supprimez liste1.txt ou NN1.txt pour recommencer la liste.";
+             "dans NN1.txt : relancez le programme, dont le demarrage recompte la liste et "
+             "reecrit NN1.txt.";
     case ListFault::beyond_limit:
       return "Le nombre premier suivant depasse 2^63 - 1, la limite de ce programme : le calcul "
              "s'arrete ici, la liste est conservee.";

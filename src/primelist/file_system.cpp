@@ -15,6 +15,7 @@ namespace {
 int g_directory = AT_FDCWD;
 WriteFunction g_write = nullptr;
 ReadFunction g_pread = nullptr;
+PwriteFunction g_pwrite = nullptr;
 
 }  // namespace
 
@@ -89,6 +90,12 @@ ssize_t write(int fd, const void* data, size_t size) {
 }
 
 void set_write(WriteFunction write) { g_write = write; }
+
+ssize_t pwrite(int fd, const void* data, size_t size, off_t offset) {
+  return g_pwrite != nullptr ? g_pwrite(fd, data, size, offset) : ::pwrite(fd, data, size, offset);
+}
+
+void set_pwrite(PwriteFunction write) { g_pwrite = write; }
 
 ssize_t pread(int fd, void* data, size_t size, off_t offset) {
   return g_pread != nullptr ? g_pread(fd, data, size, offset) : ::pread(fd, data, size, offset);

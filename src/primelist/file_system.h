@@ -35,6 +35,12 @@ using WriteFunction = ssize_t (*)(int fd, const void* data, size_t size);
 ssize_t write(int fd, const void* data, size_t size);
 void set_write(WriteFunction write);
 
+// The write in place of the healing; set_pwrite() replaces it (nullptr:
+// pwrite(2) again).
+using PwriteFunction = ssize_t (*)(int fd, const void* data, size_t size, off_t offset);
+ssize_t pwrite(int fd, const void* data, size_t size, off_t offset);
+void set_pwrite(PwriteFunction write);
+
 // The read of the list files; set_pread() replaces it (nullptr: pread(2)
 // again). read_at() reads `size` bytes at `offset` through it, across short
 // reads and interruptions: the bytes read, fewer only at the end of the file,

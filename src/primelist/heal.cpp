@@ -30,8 +30,14 @@ namespace {
 // Bytes of text compared at a time.
 constexpr int64_t kBlock = 1 << 16;
 
-[[noreturn]] void write_failed(int error) {
-  throw ListError{.fault = ListFault::heal_unwritable, .error = error};
+// A rewrite that failed at rank `rank`, after `healing` rewrote numbers
+// before it.
+[[noreturn]] void write_failed(int error, const Healing& healing = {}, int64_t rank = 0) {
+  throw ListError{.fault = ListFault::heal_unwritable,
+                  .error = error,
+                  .offset = rank > 0 ? rank_offset(rank) : 0,
+                  .rank = rank,
+                  .rewritten = healing.rewritten};
 }
 
 // The canonical text of the reference primes from rank `rank` on, as much
@@ -63,12 +69,15 @@ class CanonicalText {
   DecimalCounter digits_;
 };
 
-void write_back(int fd, const char* text, size_t size, int64_t offset) {
+// Writes back the number of rank `rank`; a failure says how far the
+// healing came.
+void write_back(int fd, const char* text, size_t size, int64_t offset, const Healing& healing,
+                int64_t rank) {
   size_t done = 0;
   while (done < size) {
-    ssize_t got = ::pwrite(fd, text + done, size - done, offset + static_cast<off_t>(done));
+    ssize_t got = list_fs::pwrite(fd, text + done, size - done, offset + static_cast<off_t>(done));
     if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) write_failed(got == 0 ? EIO : errno);
+    if (got <= 0) write_failed(got == 0 ? EIO : errno, healing, rank);
     done += static_cast<size_t>(got);
   }
 }
@@ -92,7 +101,8 @@ void mend_block(int fd, const char* expected, const char* found, size_t size, in
             static_cast<const char*>(std::memchr(expected + start, ' ', size - start)) - expected) +
         1;
     if (!same_number(expected, found, start, end)) {
-      write_back(fd, expected + start, end - start, offset + static_cast<int64_t>(start));
+      write_back(fd, expected + start, end - start, offset + static_cast<int64_t>(start), healing,
+                 rank);
       if (healing.rewritten++ == 0) {
         healing.first_rank = rank;
         size_t pos = start;
@@ -131,6 +141,14 @@ int64_t last_of(const char* text, size_t size) {
 }
 
 }  // namespace
+
+bool prime_stands_at_its_offset(int64_t rank) {
+  int fd = list_fs::open(kListPath, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) read_failed(kListPath, errno);
+  const bool stands = stands_at_its_offset(fd, rank);
+  ::close(fd);
+  return stands;
+}
 
 Healing heal_list(int64_t from, int64_t to) {
   int fd = list_fs::open(kListPath, O_RDWR | O_CLOEXEC);

@@ -26,6 +26,12 @@ struct Healing {
 // its own offset with white space on both sides, so that what it writes
 // never joins the number before it. Interruptions are polled between blocks: a healing cut short
 // leaves every number either as it was or sound. A failed read or write
-// throws a ListError. The caller holds the list's lock, or knows that no
-// other program can cut the list meanwhile.
+// throws a ListError; that of a write says how many numbers were rewritten
+// before it and the rank where it stopped. The caller holds the list's
+// lock, or knows that no other program can cut the list meanwhile.
 Healing heal_list(int64_t from, int64_t to);
+
+// Whether the prime of rank `rank`, as the independent sieve finds it,
+// stands in the list where a canonical list holds it, with white space (or
+// the start of the file) before it and white space after it.
+bool prime_stands_at_its_offset(int64_t rank);

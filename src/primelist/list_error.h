@@ -15,13 +15,17 @@ enum class ListFault {
   append_failed,          // a write to liste1.txt failed (error); `header_error` is 0
                           // when NN1.txt counts what was written, else why it does not
   repair_unwritable,      // the repair could not change liste1.txt (error)
-  heal_unwritable,        // a healing could not rewrite the wrong numbers (error)
-  damaged,                // unreadable bytes about `offset`
+  heal_unwritable,        // a healing could not rewrite the wrong numbers (error): it
+                          // rewrote `rewritten` of them and stopped at rank `rank`,
+                          // offset `offset`
+  damaged,                // unreadable bytes about `offset`, where the prime `expected`
+                          // should be (0: not known)
   misplaced_number,       // `value` ends before `offset`, where the prime of rank `rank`,
                           // `expected`, should be, in a list of another layout
-  not_starting_with_2_3,  // the list does not begin with 2 and 3
-  garbage_after_nul,      // something else than numbers follows NUL bytes
-  unreadable_to_end,      // the list cannot be read to its end
+  not_starting_with_2_3,  // the list does not begin with 2 and 3: a wrong number about
+                          // `offset` (-1: none, the list is too short), where `expected`
+                          // should be
+  too_much_to_cut,        // a repair would cut `value` bytes off the end of the list
   out_of_order,           // `value`, ending before `offset`, follows the greater `last`
   not_the_next_prime,     // `value`, ending before `offset`, follows `last`, whose next
                           // prime is `expected`
@@ -44,5 +48,6 @@ struct ListError {
   int64_t expected = 0;
   int64_t last = 0;
   int header_error = 0;
+  int64_t rewritten = 0;
   bool appending = false;
 };

@@ -56,6 +56,9 @@ class ListFile : public PrimeStream {
   // (file_error.h). Appended primes are seen as soon as the reader reaches
   // them.
   bool next(int64_t& value) override;
+  // Reads the next number as the reader finds it: damage is reported, never
+  // healed nor thrown (the repair judges it).
+  ListReader::Read next_found(int64_t& value) { return reader_.next(value); }
   // Like next(), for places where the header promises that a prime follows:
   // the end of the file is a damaged-file error too.
   int64_t next_listed();

@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,6 +17,7 @@
 #include "core/number_text.h"
 #include "core/signals.h"
 #include "primelist/agreement.h"
+#include "primelist/crash_tail.h"
 #include "primelist/file_error.h"
 #include "primelist/file_system.h"
 #include "primelist/heal.h"
@@ -32,6 +32,11 @@ namespace {
 // bytes: as far as start-up looks at the end of a list that agrees.
 constexpr int64_t kLookBehind = 4096;
 
+// The most bytes other than NUL a repair cuts off the end of the list: a
+// few blocks, what a crash can leave of appends that half reached the disk.
+// A repair that would cut more drops nothing and ends the program.
+constexpr int64_t kMostDropped = 4 * 4096;
+
 // What the pass over the list found.
 struct Scan {
   Header kept;             // the numbers kept from the start: count and last
@@ -40,77 +45,22 @@ struct Scan {
   int64_t cut_off = -1;    // the final number to cut off, or -1
   int64_t crash_tail = 0;  // bytes from file_end on that only a crash leaves
   bool restart = false;    // the list is to be written anew as "2 3 "
-  // A wrong number that a crash cannot explain, read after the kept ones,
-  // and the prime that should stand there; 0 when there is none.
+  // Damage met just after the kept numbers: where the reading stopped at
+  // it (-1: none), the number read there (0: bytes that are no number) and
+  // the prime that should stand there.
+  int64_t damage_at = -1;
   int64_t wrong = 0;
-  int64_t wrong_end = 0;
   int64_t expected = 0;
   Healing healing;  // what a healing in place rewrote
 };
-
-[[noreturn]] void unrepairable(ListFault fault) { throw ListError{.fault = fault}; }
-
-// The number `value` ends just before byte `end`.
-[[noreturn]] void not_the_next_prime(int64_t value, int64_t end, int64_t last, int64_t expected) {
-  throw ListError{.fault = value <= last ? ListFault::out_of_order : ListFault::not_the_next_prime,
-                  .value = value,
-                  .offset = end,
-                  .expected = expected,
-                  .last = last};
-}
-
-// Whether `size` bytes are all what a crash leaves after the first NUL byte:
-// NUL bytes, digits of appends that reached the disk, white space.
-bool crash_leftovers(const char* bytes, size_t size) {
-  for (size_t i = 0; i < size; ++i) {
-    if (bytes[i] != '\0' && !is_digit(bytes[i]) && !is_space(bytes[i])) return false;
-  }
-  return true;
-}
-
-// Where the readable list ends: at its first NUL byte from `from` on, or at
-// its end. A power cut can leave NUL bytes where appended data never reached
-// the disk, with the data of later appends after them; anything else after a
-// NUL byte is damage.
-int64_t readable_end(int64_t from, int64_t size) {
-  int fd = list_fs::open(kListPath, O_RDONLY | O_CLOEXEC);
-  if (fd < 0) read_failed(kListPath, errno);
-  constexpr int64_t kChunk = 1 << 16;
-  std::unique_ptr<char[]> chunk(new char[kChunk]);
-  int64_t first_nul = -1;
-  bool sound = true;
-  for (int64_t offset = from; offset < size && sound;) {
-    signals::poll();
-    ssize_t got = list_fs::read_at(fd, chunk.get(),
-                                   static_cast<size_t>(std::min(kChunk, size - offset)), offset);
-    if (got < 0) {
-      const int error = errno;
-      ::close(fd);
-      read_failed(kListPath, error);
-    }
-    if (got == 0) break;
-    const char* start = chunk.get();
-    if (first_nul < 0) {
-      start = static_cast<const char*>(std::memchr(chunk.get(), '\0', static_cast<size_t>(got)));
-      if (start != nullptr) first_nul = offset + (start - chunk.get());
-    }
-    if (start != nullptr) {
-      sound = crash_leftovers(start, static_cast<size_t>(chunk.get() + got - start));
-    }
-    offset += got;
-  }
-  ::close(fd);
-  if (!sound) unrepairable(ListFault::garbage_after_nul);
-  return first_nul < 0 ? size : first_nul;
-}
 
 // A wrong number, read last and ending at `end`, may only be cut off when it
 // is the final number of the list and no white space follows it.
 void judge_wrong_number(ListFile& list, Scan& scan, int64_t value, int64_t end, int64_t expected) {
   int64_t following = 0;
-  if (list.next(following) || end < list.tell()) {
+  if (list.next_found(following) != ListReader::Read::end || end < list.tell()) {
+    scan.damage_at = end;
     scan.wrong = value;
-    scan.wrong_end = end;
     scan.expected = expected;
   } else {
     scan.cut_off = value;
@@ -123,59 +73,42 @@ void judge_wrong_number(ListFile& list, Scan& scan, int64_t value, int64_t end, 
 bool initial_list_cut(const Scan& scan) {
   if (scan.kept.count >= 2 || scan.file_end > 3 || scan.crash_tail == 0) return false;
   char buf[4] = {};
-  int fd = list_fs::open(kListPath, O_RDONLY | O_CLOEXEC);
-  if (fd < 0) read_failed(kListPath, errno);
-  ssize_t got = list_fs::read_at(fd, buf, static_cast<size_t>(scan.file_end), 0);
-  const int error = errno;
-  ::close(fd);
-  if (got < 0) read_failed(kListPath, error);
-  return got == scan.file_end && std::string_view(buf, static_cast<size_t>(got)) ==
-                                     std::string_view("2 3 ").substr(0, static_cast<size_t>(got));
+  std::string_view head = RawList().read(buf, scan.file_end, 0);
+  return head == std::string_view("2 3 ").substr(0, head.size()) &&
+         static_cast<int64_t>(head.size()) == scan.file_end;
 }
 
-// Reads the list from the end of what `scan` keeps up to `readable`, and
-// keeps every number that is the prime after the one before.
-void scan_from(ListFile& list, Scan& scan, int64_t readable) {
+// Reads the list from the end of what `scan` keeps up to `limit`, and keeps
+// every number that is the prime after the one before; stops at the first
+// damage, which it records.
+void scan_from(ListFile& list, Scan& scan, int64_t limit) {
   ReferencePrimes reference(scan.kept.count + 1, scan.kept.last);
-  list.stop_at(readable);
+  list.stop_at(limit);
   list.seek(scan.kept_end);
+  scan.damage_at = -1;
+  scan.wrong = 0;
+  scan.cut_off = -1;
   int64_t value = 0;
-  while (list.next(value)) {
-    int64_t end = list.tell();
-    int64_t expected = reference.next();
+  for (;;) {
+    const ListReader::Read read = list.next_found(value);
+    if (read == ListReader::Read::end) break;
+    const int64_t end = list.tell();
+    const int64_t expected = reference.peek();
+    if (read == ListReader::Read::damage) {
+      scan.damage_at = end;
+      scan.expected = expected;
+      break;
+    }
     if (value != expected) {
-      if (scan.kept.count < 2) unrepairable(ListFault::not_starting_with_2_3);
       judge_wrong_number(list, scan, value, end, expected);
       break;
     }
+    reference.next();
     scan.kept = {scan.kept.count + 1, value};
     scan.kept_end = end;
   }
   scan.file_end = list.tell();
   list.stop_at(-1);
-  if (scan.wrong == 0 && scan.file_end != readable) {
-    unrepairable(ListFault::unreadable_to_end);
-  }
-}
-
-// The pass over the whole list.
-Scan scan_list(ListFile& list, int64_t size) {
-  Scan scan;
-  int64_t readable = readable_end(0, size);
-  scan.crash_tail = size - readable;
-  scan_from(list, scan, readable);
-  if (initial_list_cut(scan)) {
-    const int64_t crash_tail = scan.crash_tail;
-    scan = Scan{};
-    scan.kept = {2, 3};
-    scan.kept_end = 3;
-    scan.file_end = 4;
-    scan.crash_tail = crash_tail;
-    scan.restart = true;
-  } else if (scan.kept.count < 2) {
-    unrepairable(ListFault::not_starting_with_2_3);
-  }
-  return scan;
 }
 
 // The pass over the tail of the list only, when the header's last prime
@@ -183,17 +116,17 @@ Scan scan_list(ListFile& list, int64_t size) {
 // list): the primes up to it are kept as the header counts them, as start-up
 // keeps those of a header that agrees with the list. NUL bytes are looked for
 // from a few kilobytes before it, as start-up does at the end of a list;
-// nullopt when some lie before its end, which the whole pass repairs.
+// nullopt when some lie there, which the whole pass repairs.
 std::optional<Scan> scan_tail(ListFile& list, int64_t size) {
   std::optional<Header> header = read_header();
   if (!header || !last_at_its_offset(*header)) return std::nullopt;
   Scan scan;
   scan.kept = *header;
   scan.kept_end = rank_offset(header->count) + rank_digits(header->count);
-  int64_t readable = readable_end(std::max<int64_t>(0, scan.kept_end - kLookBehind), size);
-  if (readable <= scan.kept_end) return std::nullopt;
-  scan.crash_tail = size - readable;
-  scan_from(list, scan, readable);
+  if (holds_nul(std::max<int64_t>(0, scan.kept_end - kLookBehind), scan.kept_end)) {
+    return std::nullopt;
+  }
+  scan_from(list, scan, size);
   return scan;
 }
 
@@ -209,66 +142,157 @@ bool append_text(std::string_view text) {
   return ok;
 }
 
+// The bytes the list keeps: up to the blank after the last kept number, or
+// its digits when that number has no blank.
+int64_t kept_size(const Scan& scan, bool needs_blank) {
+  if (scan.restart) return 0;
+  return needs_blank ? scan.kept_end : scan.kept_end + 1;
+}
+
 // Cuts off what follows the blank after the last kept number, or, when that
 // number has no blank, what follows its digits and adds the blank. The kept
 // bytes stay as they are.
 bool mend_list(const Scan& scan, bool needs_blank) {
-  if (scan.restart) return list_fs::truncate(kListPath, 0) && append_text("2 3 ");
-  int64_t keep = needs_blank ? scan.kept_end : scan.kept_end + 1;
-  if (!list_fs::truncate(kListPath, keep)) return false;
+  if (!list_fs::truncate(kListPath, kept_size(scan, needs_blank))) return false;
+  if (scan.restart) return append_text("2 3 ");
   return !needs_blank || append_text(" ");
 }
 
-// Whether the list of `size` bytes begins with "2 3 ", as the lists this
-// program writes do, and ends with a blank: NUL bytes up to its end are what
-// a power cut leaves, which is cut off, not healed.
-bool canonical_ends(int64_t size) {
-  int fd = list_fs::open(kListPath, O_RDONLY | O_CLOEXEC);
-  if (fd < 0) read_failed(kListPath, errno);
+// Whether the list of canonical length `end`, the first `count` primes, is
+// of canonical layout as far as its ends can tell: it begins with "2 3 ",
+// or its last prime stands at its own offset (the first bytes are damaged
+// like any others); and it does not end with a NUL byte, which a power cut
+// leaves and which is cut off. No list of consecutive primes that long
+// holds more primes than `count`: healing it loses none.
+bool canonical_ends(int64_t end, int64_t count) {
   char head[4];
-  char last = 0;
-  ssize_t got = list_fs::read_at(fd, head, sizeof head, 0);
-  if (got == 4) got = list_fs::read_at(fd, &last, 1, size - 1);
-  const int error = errno;
-  ::close(fd);
-  if (got < 0) read_failed(kListPath, error);
-  return got == 1 && std::string_view(head, 4) == "2 3 " && last == ' ';
+  char last[1];
+  const RawList list;
+  if (list.read(last, 1, end - 1) == std::string_view("\0", 1)) return false;
+  return list.read(head, 4, 0) == "2 3 " || prime_stands_at_its_offset(count);
 }
 
-// A list of canonical layout, as long as the canonical list of some count
-// and ending with a blank, holds nothing that a crash leaves at the end (a
-// number cut off, NUL bytes up to its end): what is wrong in it from rank
-// `from` on is damage, which is healed in place, and the whole list is kept.
-// nullopt for a list of another layout or length.
-std::optional<Scan> heal_canonical(int64_t size, int64_t from) {
-  const int64_t count = rank_at_offset(size) - 1;
-  if (count < 2 || from > count || size != canonical_size(count) || !canonical_ends(size)) {
+// The list up to `end`, when its bytes up to there are those of a canonical
+// list of some count (its length, and its ends): what is wrong in it from
+// rank `from` on is damage, which is healed in place, and every prime is
+// kept. nullopt for a list of another layout or length.
+std::optional<Scan> heal_canonical(int64_t end, int64_t from) {
+  const int64_t count = rank_at_offset(end) - 1;
+  if (count < 2 || from > count || end != canonical_size(count) || !canonical_ends(end, count)) {
     return std::nullopt;
   }
   Scan scan;
   scan.healing = heal_list(from, count);
   if (scan.healing.misplaced) return std::nullopt;
   scan.kept = {count, scan.healing.last_prime};
-  scan.kept_end = size - 1;
-  scan.file_end = size;
+  scan.kept_end = end - 1;
+  scan.file_end = end;
+  return scan;
+}
+
+// The damage that `scan` met cannot be mended: the files stay as they are,
+// and the sentence names where it lies and the prime that should be there.
+[[noreturn]] void refuse(const Scan& scan) {
+  if (scan.kept.count < 2 && (scan.wrong != 0 || scan.damage_at < 0)) {
+    throw ListError{.fault = ListFault::not_starting_with_2_3,
+                    .offset = scan.damage_at,
+                    .expected = scan.expected};
+  }
+  if (scan.wrong == 0) {
+    throw ListError{
+        .fault = ListFault::damaged, .offset = scan.damage_at, .expected = scan.expected};
+  }
+  throw ListError{.fault = scan.wrong <= scan.kept.last ? ListFault::out_of_order
+                                                        : ListFault::not_the_next_prime,
+                  .value = scan.wrong,
+                  .offset = scan.damage_at,
+                  .expected = scan.expected,
+                  .last = scan.kept.last};
+}
+
+// Reads what follows the kept numbers when no sound prime lies after them:
+// up to what a crash leaves at the end (NUL bytes and the digits of appends
+// around them), which is cut off, as a final number cut short is.
+void read_to_crash_tail(ListFile& list, Scan& scan, int64_t size) {
+  const int64_t crash_tail = crash_tail_start(scan.kept_end, size, scan.expected);
+  scan_from(list, scan, crash_tail);
+  scan.crash_tail = size - crash_tail;
+}
+
+// Whether the pass met damage after the kept numbers, or a final number to
+// cut off: a list of canonical length and layout is then healed rather than
+// cut (a number cut short never leaves a list of canonical length).
+bool damaged(const Scan& scan) { return scan.damage_at >= 0 || scan.cut_off >= 0; }
+
+// Settles the damage that `scan` met just after its kept numbers. A list of
+// canonical length and layout is healed in place whole; otherwise, when
+// sound primes follow the damage, the list up to the last of them is healed
+// in place when it is of canonical length and layout, and the damage is
+// refused when it is not; with no sound prime after it, the damage is what
+// a crash leaves at the end of the list, which is cut off. What follows the
+// last sound prime is judged before anything is healed: a refusal leaves
+// both files as they were.
+Scan settle_damage(ListFile& list, Scan scan, int64_t size) {
+  const int64_t from = std::max<int64_t>(1, scan.kept.count);
+  if (std::optional<Scan> healed = heal_canonical(size, from)) return *healed;
+  const int64_t sound_end = sound_text_end(scan.kept_end, size, scan.kept.last);
+  if (sound_end <= scan.kept_end + 1) {
+    read_to_crash_tail(list, scan, size);
+    if (scan.damage_at >= 0) refuse(scan);
+    return scan;
+  }
+  const int64_t count = rank_at_offset(sound_end) - 1;
+  if (sound_end != canonical_size(count)) refuse(scan);
+  Scan tail;
+  tail.kept = {count, ReferencePrimes(count).next()};
+  tail.kept_end = sound_end - 1;
+  read_to_crash_tail(list, tail, size);
+  if (tail.damage_at >= 0) refuse(tail);
+  std::optional<Scan> healed = heal_canonical(sound_end, from);
+  if (!healed) refuse(scan);
+  tail.healing = healed->healing;
+  return tail;
+}
+
+// The pass over the whole list.
+Scan scan_list(ListFile& list, int64_t size) {
+  Scan scan;
+  scan_from(list, scan, size);
+  if (damaged(scan)) scan = settle_damage(list, scan, size);
+  if (initial_list_cut(scan)) {
+    const int64_t crash_tail = scan.crash_tail;
+    scan = Scan{};
+    scan.kept = {2, 3};
+    scan.kept_end = 3;
+    scan.file_end = 4;
+    scan.crash_tail = crash_tail;
+    scan.restart = true;
+  } else if (scan.kept.count < 2) {
+    refuse(scan);
+  }
   return scan;
 }
 
 // The pass that finds what to keep: the tail after the header's last prime
 // when it stands at its offset, else a healing in place for a list of
-// canonical layout and length, else the whole list. A wrong number that a
-// crash cannot explain is healed when the list allows it, and ends the
-// program otherwise.
+// canonical layout and length, else the whole list. Damage that a crash
+// cannot explain is healed when the list allows it, and ends the program
+// otherwise.
 Scan find_what_to_keep(ListFile& list, int64_t size) {
-  std::optional<Scan> scan = scan_tail(list, size);
-  if (!scan) scan = heal_canonical(size, 1);
-  if (!scan) scan = scan_list(list, size);
-  if (scan->wrong != 0) {
-    std::optional<Scan> healed = heal_canonical(size, scan->kept.count + 1);
-    if (!healed) not_the_next_prime(scan->wrong, scan->wrong_end, scan->kept.last, scan->expected);
-    scan = healed;
+  if (std::optional<Scan> scan = scan_tail(list, size)) {
+    return damaged(*scan) ? settle_damage(list, *scan, size) : *scan;
   }
-  return *scan;
+  if (std::optional<Scan> healed = heal_canonical(size, 1)) return *healed;
+  return scan_list(list, size);
+}
+
+// A repair cuts off no more than a crash leaves: past a few blocks of
+// other bytes than NUL, it drops nothing and ends the program.
+void check_what_is_dropped(const Scan& scan, bool needs_blank, int64_t size) {
+  const int64_t keep = kept_size(scan, needs_blank);
+  if (keep < size && bytes_not_nul(keep, size) > kMostDropped) {
+    throw ListError{.fault = ListFault::too_much_to_cut, .value = size - keep};
+  }
 }
 
 }  // namespace
@@ -278,6 +302,7 @@ Header repair_list(ListFile& list) {
   if (!list_fs::stat(kListPath, info)) read_failed(kListPath, errno);
   const Scan scan = find_what_to_keep(list, info.st_size);
   bool needs_blank = scan.cut_off < 0 && scan.kept_end == scan.file_end;
+  check_what_is_dropped(scan, needs_blank, info.st_size);
   std::optional<Header> old_header = read_header();
   bool header_rewritten = old_header != scan.kept;
   bool list_mended = scan.cut_off >= 0 || needs_blank || scan.crash_tail > 0 || scan.restart;
