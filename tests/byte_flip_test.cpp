@@ -15,12 +15,12 @@
 #include "live_run.h"
 #include "primes_reference.h"
 #include "temp_dir.h"
+#include "test_kit.h"
 
 namespace {
 
 using live::milliseconds;
 
-constexpr milliseconds kPatience{120000};
 constexpr int kRounds = 40;
 constexpr int64_t kSeededLimit = 200000;
 const char* const kSeededHeader = "17984 199999";
@@ -84,9 +84,8 @@ bool run_and_judge(const ScopedTempDir& dir, const live::Options& options, int n
 }
 
 TEST(ByteFlip, ADamagedListIsHealedOrRefusedAndNeverSpreads) {
-  const unsigned seed = std::random_device{}();
-  RecordProperty("seed", static_cast<int>(seed));
-  std::mt19937 random(seed);
+  const uint64_t seed = seed_from_environment("PREMIERS_FLIP_SEED");
+  std::mt19937 random(static_cast<unsigned>(seed));
   for (int round = 0; round < kRounds; ++round) {
     const Operation& op = kOperations[random() % std::size(kOperations)];
     const int flips = 1 + static_cast<int>(random() % 3);

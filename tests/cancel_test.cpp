@@ -19,13 +19,12 @@
 #include "live_run.h"
 #include "outcome_check.h"
 #include "temp_dir.h"
+#include "test_kit.h"
 
 namespace {
 
 using live::milliseconds;
 using namespace texts;
-
-constexpr milliseconds kPatience{60000};
 
 // The terminal without the progress lines (drawn after a quiet second,
 // each ended by the erase-to-end-of-line sequence) and their erasure.

@@ -26,12 +26,11 @@
 #include "primes_reference.h"
 #include "primesieve_command.h"
 #include "temp_dir.h"
+#include "test_kit.h"
 
 namespace {
 
 using live::milliseconds;
-
-constexpr milliseconds kPatience{120000};
 
 struct Answer {
   std::string out;

@@ -18,13 +18,13 @@
 #include "list_check.h"
 #include "live_run.h"
 #include "temp_dir.h"
+#include "test_kit.h"
 
 namespace {
 
 using live::milliseconds;
 using namespace texts;
 
-constexpr milliseconds kPatience{60000};
 // Ticks of the progress clock (four a second) that a program waiting for the
 // lock sits through, short of the quiet second after which a progress line
 // would be drawn.

@@ -20,14 +20,13 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <iostream>
 #include <random>
 #include <string>
 
 #include "dialogue.h"
 #include "expected_texts.h"
-#include "random_seed.h"
 #include "random_session.h"
+#include "test_kit.h"
 
 namespace {
 
@@ -58,9 +57,7 @@ TEST(Differential, RandomSessionsMatchThePinnedBuild) {
   const std::string pinned = pinned_binary();
   ASSERT_FALSE(pinned.empty()) << "the build of commit " << kPinnedCommit << " failed";
   const uint64_t seed = seed_from_environment("PREMIERS_DIFF_SEED");
-  const int64_t runs = count_from_environment("PREMIERS_DIFF_RUNS", 300);
-  std::cout << "Differential: random seed " << seed << " (PREMIERS_DIFF_SEED replays it), " << runs
-            << " sessions" << std::endl;
+  const auto runs = static_cast<int64_t>(from_environment("PREMIERS_DIFF_RUNS", 300));
   std::mt19937_64 random(seed);
   for (int64_t run = 0; run < runs; ++run) {
     const uint64_t session_seed = random();

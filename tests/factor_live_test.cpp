@@ -15,13 +15,13 @@
 #include "list_check.h"
 #include "live_run.h"
 #include "temp_dir.h"
+#include "test_kit.h"
 
 namespace {
 
 using live::milliseconds;
 using namespace texts;
 
-constexpr milliseconds kPatience{60000};
 // Far shorter than the factorisation, which takes tens of seconds.
 constexpr milliseconds kPromptly{5000};
 

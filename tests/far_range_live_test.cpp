@@ -14,12 +14,11 @@
 #include "live_run.h"
 #include "primes_reference.h"
 #include "temp_dir.h"
+#include "test_kit.h"
 
 namespace {
 
 using live::milliseconds;
-
-constexpr milliseconds kPatience{120000};
 
 // Enough sieving primes for every number below 1.2 10^11, thousands of
 // them above 2^16, which go through the buckets.

@@ -22,12 +22,11 @@
 #include "list_check.h"
 #include "live_run.h"
 #include "temp_dir.h"
+#include "test_kit.h"
 
 namespace {
 
 using live::milliseconds;
-
-constexpr milliseconds kPatience{60000};
 
 // The count of NN1.txt, read independently of the program; -1 when it is not
 // "count last".
@@ -39,18 +38,6 @@ int64_t counted(const std::optional<std::string>& header) {
   return count;
 }
 
-// The seed from PREMIERS_FAULT_SEED, or a random one when it is unset.
-unsigned seed_to_use() {
-  const char* text = std::getenv("PREMIERS_FAULT_SEED");
-  if (text == nullptr) return std::random_device{}();
-  unsigned value = 0;
-  auto [end, error] = std::from_chars(text, text + std::strlen(text), value);
-  if (error != std::errc() || *end != '\0') {
-    ADD_FAILURE() << "PREMIERS_FAULT_SEED is not a whole number: " << text;
-  }
-  return value;
-}
-
 TEST(FaultInjection, KilledAtRandomMomentsTheListLosesNoCountedPrime) {
   constexpr int kKills = 30;
   // Ten listings of 50000 primes each (the header is rewritten after each):
@@ -59,9 +46,8 @@ TEST(FaultInjection, KilledAtRandomMomentsTheListLosesNoCountedPrime) {
   std::string input = "2\n";
   for (int i = 0; i < 10; ++i) input += "50000\n";
   input += "0\n0\n";
-  const unsigned seed = seed_to_use();
+  const auto seed = static_cast<unsigned>(seed_from_environment("PREMIERS_FAULT_SEED"));
   SCOPED_TRACE("random seed " + std::to_string(seed) + " (PREMIERS_FAULT_SEED replays it)");
-  std::cout << "Fault injection: random seed " << seed << std::endl;
   std::mt19937 random(seed);
   std::uniform_int_distribution<int> delay(0, 100);  // milliseconds
 

@@ -17,12 +17,12 @@
 #include "primelist/rank_offset.h"
 #include "primesieve_command.h"
 #include "temp_dir.h"
+#include "test_kit.h"
 
 namespace {
 
 using live::milliseconds;
 
-constexpr milliseconds kPatience{300000};
 // The list is killed once it passes this size: long enough for the header
 // to have been rewritten a few times on the way, whatever the build.
 constexpr int64_t kKillPast = 200'000'000;
@@ -51,7 +51,7 @@ Counted header_of(const ScopedTempDir& dir) {
 }
 
 TEST(HeaderFollowsGrowth, SeenRisingWithoutTheLockAndCountingAPrefixAfterAKill) {
-  std::mt19937 random(std::random_device{}());
+  std::mt19937 random(static_cast<unsigned>(seed_from_environment("PREMIERS_GROWTH_SEED")));
   for (const Growth& growth : kGrowths) {
     SCOPED_TRACE(growth.what);
     ScopedTempDir dir;

@@ -23,14 +23,13 @@
 #include "live_run.h"
 #include "outcome_check.h"
 #include "temp_dir.h"
+#include "test_kit.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using live::milliseconds;
 using namespace texts;
-
-constexpr milliseconds kPatience{60000};
 
 // The names in `dir` that start with "NN1.txt.tmp".
 std::vector<std::string> temporaries(const ScopedTempDir& dir) {

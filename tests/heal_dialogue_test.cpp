@@ -18,12 +18,11 @@
 #include "primes_reference.h"
 #include "store_ending.h"
 #include "temp_dir.h"
+#include "test_kit.h"
 
 namespace {
 
 using live::milliseconds;
-
-constexpr milliseconds kPatience{120000};
 
 // The primes up to 200,000: 17,984 of them, the last 199999.
 const std::string& sound_list() {

@@ -12,13 +12,12 @@
 #include "live_run.h"
 #include "outcome_check.h"
 #include "temp_dir.h"
+#include "test_kit.h"
 
 namespace {
 
 using live::milliseconds;
 using namespace texts;
-
-constexpr milliseconds kPatience{60000};
 
 // What the terminal shows next, then the line typed there. `hint` is the
 // sentence that the line typed before it earned (empty: none).

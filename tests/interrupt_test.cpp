@@ -23,6 +23,7 @@
 #include "live_run.h"
 #include "primes_reference.h"
 #include "temp_dir.h"
+#include "test_kit.h"
 
 namespace {
 
@@ -34,7 +35,6 @@ constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1};
 // Long enough for a program that ignored the signal to be caught still
 // running, short next to a computation that would run to its end.
 constexpr milliseconds kPromptly{5000};
-constexpr milliseconds kPatience{60000};
 
 // The listing entries of ranks `first` to `last`, with the break before every
 // rank 100m + 1.

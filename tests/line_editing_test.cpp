@@ -18,13 +18,12 @@
 #include "live_run.h"
 #include "outcome_check.h"
 #include "temp_dir.h"
+#include "test_kit.h"
 
 namespace {
 
 using live::milliseconds;
 using namespace texts;
-
-constexpr milliseconds kPatience{60000};
 
 const std::string kLeft = "\033[D", kRight = "\033[C", kUp = "\033[A", kDown = "\033[B";
 const std::string kHome = "\033[H", kEnd = "\033[F", kCtrlA = "\001", kCtrlE = "\005";

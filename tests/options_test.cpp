@@ -13,12 +13,11 @@
 #include "app/version.h"
 #include "live_run.h"
 #include "temp_dir.h"
+#include "test_kit.h"
 
 namespace {
 
 using live::milliseconds;
-
-constexpr milliseconds kPatience{60000};
 
 const std::string kUsage =
     "Usage : premiers [OPTIONS] [COMMANDE ARGUMENTS...]\n"

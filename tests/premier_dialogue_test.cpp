@@ -14,6 +14,7 @@
 #include "live_run.h"
 #include "outcome_check.h"
 #include "temp_dir.h"
+#include "test_kit.h"
 
 namespace {
 
@@ -219,8 +220,6 @@ TEST(PremierDialogue, AnEqualsSignBeforeABrowseCountsForTheNextCommand) {
 }
 
 // --- Another program extending the list while premier waits at its prompt ----
-
-constexpr live::milliseconds kPatience{60000};
 
 // What `run` writes from `seen` on until its output ends with `end` (or it
 // ends, or the patience runs out); `seen` moves past it.

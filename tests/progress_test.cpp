@@ -26,6 +26,7 @@
 #include "live_run.h"
 #include "primesieve_command.h"
 #include "temp_dir.h"
+#include "test_kit.h"
 #include "ui/progress.h"
 
 namespace {
@@ -33,7 +34,6 @@ namespace {
 using live::milliseconds;
 using namespace texts;
 
-constexpr milliseconds kPatience{60000};
 // Four ticks a second: five are more than the quiet second after which the
 // line is drawn.
 constexpr int64_t kTicksPastTheQuietSecond = 5;

@@ -22,12 +22,12 @@
 #include "primes_reference.h"
 #include "store_ending.h"
 #include "temp_dir.h"
+#include "test_kit.h"
 
 namespace {
 
 using live::milliseconds;
 
-constexpr milliseconds kPatience{120000};
 // The list reader keeps the first MiB of the file; reads beyond it stream.
 constexpr int64_t kPrefixBytes = ListReader::kPrefixBytes;
 

@@ -21,12 +21,12 @@
 #include "live_run.h"
 #include "primes_reference.h"
 #include "temp_dir.h"
+#include "test_kit.h"
 
 namespace {
 
 using live::milliseconds;
 
-constexpr milliseconds kPatience{120000};
 constexpr int64_t kGrownTo = 2400;  // the count the growth asks for
 
 // The primes up to 20,000: 2262 of them, the last 19997, 12146 bytes.
@@ -161,23 +161,9 @@ TEST(SingleByteDamage, EveryPrimeIsKeptWhateverTheByteAndTheHeader) {
   }
 }
 
-// The seed from PREMIERS_DAMAGE_SEED, or a random one when it is unset.
-unsigned seed_to_use() {
-  const char* text = std::getenv("PREMIERS_DAMAGE_SEED");
-  if (text == nullptr) return std::random_device{}();
-  unsigned value = 0;
-  auto [end, error] = std::from_chars(text, text + std::strlen(text), value);
-  if (error != std::errc() || *end != '\0') {
-    ADD_FAILURE() << "PREMIERS_DAMAGE_SEED is not a whole number: " << text;
-  }
-  return value;
-}
-
 TEST(SingleByteDamage, EveryPrimeIsKeptWhereverTheByteLies) {
   constexpr int kRounds = 12;
-  const unsigned seed = seed_to_use();
-  std::cout << "PREMIERS_DAMAGE_SEED=" << seed << " replays this test\n";
-  RecordProperty("seed", static_cast<int>(seed));
+  const auto seed = static_cast<unsigned>(seed_from_environment("PREMIERS_DAMAGE_SEED"));
   std::mt19937 random(seed);
   for (int round = 0; round < kRounds; ++round) {
     const Kind kind = static_cast<Kind>(random() % 4);

@@ -27,6 +27,7 @@
 #include "list_check.h"
 #include "live_run.h"
 #include "temp_dir.h"
+#include "test_kit.h"
 
 namespace {
 
@@ -35,7 +36,6 @@ using std::chrono::steady_clock;
 using Random = std::mt19937_64;
 
 constexpr int64_t kDefaultSeconds = 20;
-constexpr milliseconds kPatience{60000};
 // After the pump has seen every program close its outputs.
 constexpr milliseconds kPromptly{5000};
 // A directory whose list has reached this many primes is left for a fresh
@@ -554,23 +554,10 @@ void play_round(Random& random, Directory& directory, Tally& tally) {
   for (const std::string& out : outputs) ASSERT_TRUE(shown_pairs_listed(out, primes));
 }
 
-// A whole number from the environment; `otherwise` when the variable is unset.
-uint64_t from_environment(const char* name, uint64_t otherwise) {
-  const char* text = std::getenv(name);
-  if (text == nullptr) return otherwise;
-  uint64_t value = 0;
-  auto [end, error] = std::from_chars(text, text + std::strlen(text), value);
-  if (error != std::errc() || *end != '\0') {
-    ADD_FAILURE() << name << " is not a whole number: " << text;
-  }
-  return value;
-}
-
 TEST(Soak, ThreeProgramsUnderRandomSignalsKeepTheListSound) {
-  const uint64_t seed = from_environment("PREMIERS_SOAK_SEED", std::random_device{}());
+  const uint64_t seed = seed_from_environment("PREMIERS_SOAK_SEED");
   const uint64_t seconds = from_environment("PREMIERS_SOAK_SECONDS", kDefaultSeconds);
   SCOPED_TRACE("random seed " + std::to_string(seed) + " (PREMIERS_SOAK_SEED replays it)");
-  std::cout << "Soak: random seed " << seed << ", " << seconds << " seconds" << std::endl;
   Random random(seed);
   const auto end = steady_clock::now() + std::chrono::seconds(seconds);
   std::unique_ptr<Directory> directory;

@@ -24,13 +24,13 @@
 #include "primelist/startup.h"
 #include "recorded_events.h"
 #include "temp_dir.h"
+#include "test_kit.h"
 
 namespace {
 
 using live::milliseconds;
 
 // Only guards against a hang: a refusal comes at once.
-constexpr milliseconds kPatience{60000};
 
 enum class Kind { fifo, socket, device };
 

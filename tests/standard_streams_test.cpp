@@ -17,14 +17,13 @@
 #include "list_check.h"
 #include "live_run.h"
 #include "temp_dir.h"
+#include "test_kit.h"
 
 namespace {
 
 using live::milliseconds;
 using texts::nth_prime;
 using texts::num;
-
-constexpr milliseconds kPatience{60000};
 
 TEST(StandardStreams, AClosedStreamNeverWritesIntoTheList) {
   struct Case {

@@ -20,12 +20,11 @@
 
 #include "list_check.h"
 #include "temp_dir.h"
+#include "test_kit.h"
 
 namespace {
 
 using std::chrono::milliseconds;
-
-constexpr milliseconds kPatience{60000};
 
 std::string quoted(const std::string& text) {
   std::string result = "'";

@@ -24,13 +24,13 @@
 #include "primes_reference.h"
 #include "store_ending.h"
 #include "temp_dir.h"
+#include "test_kit.h"
 
 namespace {
 
 using live::milliseconds;
 using namespace texts;
 
-constexpr milliseconds kPatience{60000};
 constexpr int64_t kSeeded = 9592;  // the primes below 100000, listed at the start
 
 // The primes up to 3,000,000 and the length of the list text of the first n
