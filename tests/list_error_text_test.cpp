@@ -38,28 +38,6 @@ TEST(ListErrorText, EachFailedCallIsNamedInItsOwnWords) {
   }
 }
 
-// The sieve's temporary file: what failed, that the list is kept, and what
-// to do about it.
-TEST(ListErrorText, TheSievesTemporaryFileSaysWhatToDo) {
-  const std::string start = "Le fichier temporaire du crible ne peut pas etre cree, ecrit ou lu (";
-  const struct {
-    int error;
-    std::string rest;
-  } cases[] = {
-      {ENOSPC,
-       "le disque est plein) : le calcul s'arrete, la liste est conservee ; liberez de "
-       "la place sur le disque, puis relancez le programme."},
-      {EACCES,
-       "acces refuse) : le calcul s'arrete, la liste est conservee ; rendez le "
-       "repertoire courant accessible en ecriture, puis relancez le programme."},
-  };
-  for (const auto& c : cases) {
-    const ProgramEnd end = ending_for({.fault = ListFault::scratch_failed, .error = c.error});
-    EXPECT_EQ(end.status, kExitFiles);
-    EXPECT_EQ(end.sentence, start + c.rest);
-  }
-}
-
 // A healing stopped by a failed write tells how many numbers it rewrote and
 // that the list is sound up to the rank where it stopped; only a healing
 // that rewrote nothing leaves the list as it was.

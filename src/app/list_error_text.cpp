@@ -28,8 +28,6 @@ const char* errno_clause(int error) {
   }
 }
 
-namespace {
-
 // What the user can do when `what` cannot be written.
 std::string write_advice(int error, const std::string& what) {
   if (error == ENOSPC || error == EDQUOT) {
@@ -40,6 +38,8 @@ std::string write_advice(int error, const std::string& what) {
   }
   return "rendez " + what + " accessible en ecriture, puis relancez le programme";
 }
+
+namespace {
 
 // What the user can do when the system, not the file, stopped a read; empty
 // for the other failures.
@@ -223,10 +223,6 @@ std::string sentence(const ListError& e) {
     case ListFault::beyond_limit:
       return "Le nombre premier suivant depasse 2^63 - 1, la limite de ce programme : le calcul "
              "s'arrete ici, la liste est conservee.";
-    case ListFault::scratch_failed:
-      return std::string("Le fichier temporaire du crible ne peut pas etre cree, ecrit ou lu (") +
-             errno_clause(e.error) + ") : le calcul s'arrete, la liste est conservee ; " +
-             write_advice(e.error, "le repertoire courant") + ".";
     case ListFault::not_a_file: return not_a_file(e);
     case ListFault::beyond_reference:
       return "Le fichier liste1.txt atteint des nombres au-dela de 10^13, que le programme ne "

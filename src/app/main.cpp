@@ -17,6 +17,7 @@
 #include "app/menu.h"
 #include "app/options.h"
 #include "app/report_text.h"
+#include "app/scratch_failure_text.h"
 #include "app/standard_streams.h"
 #include "core/program_end.h"
 #include "core/signals.h"
@@ -154,6 +155,8 @@ int main(int argc, char** argv) {
   } catch (const ListError& error) {
     end = ending_for(error);
   } catch (const ChildFailure& failure) {
+    end = ending_for(failure);
+  } catch (const ScratchFailure& failure) {
     end = ending_for(failure);
   } catch (const signals::OutputLost& lost) {
     // The list files saved themselves on the way here.

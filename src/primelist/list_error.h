@@ -33,7 +33,6 @@ enum class ListFault {
   last_prime_missing,     // the list does not end with the header's last prime
   beyond_limit,           // the next prime is past 2^63 - 1
   beyond_reference,       // the list holds numbers past the independent sieve's reach
-  scratch_failed,         // the sieve's temporary file could not be made, written or read (error)
   not_a_file,             // `file` is a FIFO, a device or a socket (`value`: its st_mode)
 };
 

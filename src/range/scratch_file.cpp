@@ -9,13 +9,9 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "primelist/list_error.h"
-
 namespace {
 
-[[noreturn]] void failed(int error) {
-  throw ListError{.fault = ListFault::scratch_failed, .error = error};
-}
+[[noreturn]] void failed(int error) { throw ScratchFailure{error}; }
 
 int open_unnamed() {
   const int fd = ::open(".", O_TMPFILE | O_RDWR | O_EXCL | O_CLOEXEC, 0600);

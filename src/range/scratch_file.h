@@ -7,9 +7,15 @@
 #include <cstddef>
 #include <cstdint>
 
+// The temporary file could not be made, written or read: a fault of the
+// range sieve, not of the list, which it never touches.
+struct ScratchFailure {
+  int error;  // errno
+};
+
 class ScratchFile {
  public:
-  // A failure throws a ListError (scratch_failed) with its errno.
+  // A failure throws a ScratchFailure with its errno.
   ScratchFile();
   ~ScratchFile();
   ScratchFile(const ScratchFile&) = delete;
