@@ -118,6 +118,19 @@ std::string misplaced_number(const ListError& e) {
          "partir de 2 et 3.";
 }
 
+// A growth refused before it began (the estimate of its bytes does not fit).
+std::string no_room(const ListError& e) {
+  const bool limit = e.error == EFBIG;
+  return "La liste grandirait d'environ " + format_number(e.value) + " octets, mais " +
+         (limit ? "la taille permise pour un fichier n'en laisse que "
+                : "le disque n'en a que ") +
+         format_number(e.expected) + (limit ? "" : " de libres") +
+         " : rien n'a ete ecrit, la liste reste telle quelle ; " +
+         (limit ? "relevez la limite de taille des fichiers (ulimit -f)"
+                : "liberez de la place sur le disque") +
+         " ou demandez moins.";
+}
+
 // Every fault has its case here, and a new one is a compile-time warning.
 std::string sentence(const ListError& e) {
   switch (e.fault) {
@@ -169,6 +182,7 @@ std::string sentence(const ListError& e) {
       return std::string("Le fichier temporaire du crible ne peut pas etre cree, ecrit ou lu (") +
              errno_clause(e.error) + ") : le calcul s'arrete, la liste est conservee ; " +
              write_advice(e.error, "le repertoire courant") + ".";
+    case ListFault::no_room: return no_room(e);
     case ListFault::beyond_reference:
       return "Le fichier liste1.txt atteint des nombres au-dela de 10^13, que le programme ne "
              "peut pas verifier dans sa limite de memoire : la liste reste telle quelle.";
