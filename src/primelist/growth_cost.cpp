@@ -26,8 +26,39 @@ constexpr int64_t kFreeMargin = int64_t(64) << 10;
 // are sieved more slowly (65 MB/s near 10^18): the time told is "about".
 constexpr double kGrowthBytesPerSecond = 120e6;
 
-// The smallest x from which Dusart's bound below holds.
+// The smallest x from which Dusart's sharper bound below holds.
 constexpr double kDusartFrom = 355991;
+// The most bytes a prime below 2^63 takes in the list, its blank included.
+constexpr int64_t kLongestPrime = 20;
+
+int decimal_digits(int64_t n) {
+  int digits = 1;
+  for (; n >= 10; n /= 10) ++digits;
+  return digits;
+}
+
+// The primes of (last, bound], from above, for a short stretch: at most two
+// in every six numbers (those next to a multiple of 6, and 2 and 3), and at
+// most 2y / ln y in any y consecutive numbers (Montgomery and Vaughan,
+// 1973). A list whose count is not the rank of its last prime (a test's
+// list near 2^63) is costed so too.
+double primes_in_stretch(int64_t last, int64_t bound) {
+  const double y = static_cast<double>(bound - last);
+  const double sixths = y / 3 + 4;
+  return y >= 3 ? std::min(sixths, 2 * y / std::log(y) + 1) : sixths;
+}
+
+// The bytes of a growth through the first prime past `bound`: the ranks up
+// to pi(bound) by formula, or the stretch's primes each as long as the
+// bound, whichever is fewer; then that first prime.
+int64_t bytes_to_bound(const Header& header, int64_t bound) {
+  const int64_t rank = prime_count_above(bound);
+  const int64_t by_count =
+      rank > header.count ? canonical_size(rank) - canonical_size(header.count) : 0;
+  const double stretch = primes_in_stretch(header.last, bound) * (decimal_digits(bound) + 1);
+  const int64_t by_stretch = static_cast<int64_t>(std::min(stretch, 4e18));
+  return std::min(by_count, by_stretch) + kLongestPrime;
+}
 
 }  // namespace
 
@@ -35,22 +66,31 @@ int64_t prime_count_above(int64_t x) {
   if (x < 2) return 0;
   const double v = static_cast<double>(x);
   const double ln = std::log(v);
-  // pi(x) < 1.25506 x / ln x for x > 1 (Rosser and Schoenfeld, 1962), and
+  // pi(x) <= x / ln x (1 + 1.2762 / ln x) for x > 1, and
   // pi(x) <= x / ln x (1 + 1 / ln x + 2.51 / ln^2 x) from 355991 on
-  // (Dusart, 2010), within 0.05 % of pi(x) from 10^9 on. The one percent
-  // and the one more prime cover the rounding of the doubles.
-  const double bound = v < kDusartFrom ? 1.25506 * v / ln : v / ln * (1 + 1 / ln + 2.51 / (ln * ln));
+  // (Dusart, 1998 and 2010), within 0.05 % of pi(x) from 10^9 on. The one
+  // percent and the one more prime cover the rounding of the doubles.
+  const double bound = v < kDusartFrom ? v / ln * (1 + 1.2762 / ln)
+                                       : v / ln * (1 + 1 / ln + 2.51 / (ln * ln));
   const double raised = bound * 1.01 + 1;
   return static_cast<int64_t>(std::min(raised, static_cast<double>(kLargestRank)));
 }
 
 int64_t growth_bytes(const Header& header, GrowthGoal goal) {
-  int64_t rank = goal.rank;
-  // A growth to a bound ends with the first prime past it.
-  if (goal.bound < INT64_MAX) rank = std::min(rank, prime_count_above(goal.bound) + 1);
-  rank = std::min(rank, kLargestRank);
-  if (rank <= header.count) return 0;
-  return canonical_size(rank) - canonical_size(header.count);
+  int64_t bytes = INT64_MAX;
+  if (goal.rank < INT64_MAX) {
+    const int64_t rank = std::min(goal.rank, kLargestRank);
+    if (rank <= header.count) return 0;
+    // Exact for a list whose count is the rank of its last prime; every
+    // prime appended is at least as long as the last one.
+    bytes = std::max(canonical_size(rank) - canonical_size(header.count),
+                     (rank - header.count) * (decimal_digits(header.last) + 1));
+  }
+  if (goal.bound < INT64_MAX) {
+    if (goal.bound < header.last) return 0;
+    bytes = std::min(bytes, bytes_to_bound(header, goal.bound));
+  }
+  return bytes == INT64_MAX ? 0 : bytes;
 }
 
 double growth_seconds(int64_t bytes) { return static_cast<double>(bytes) / kGrowthBytesPerSecond; }

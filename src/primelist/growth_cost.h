@@ -15,13 +15,14 @@
 class ListFile;
 
 // An upper estimate of pi(x), the number of primes up to x (x <= 2^63 - 1):
-// the logarithmic integral, which exceeds pi(x) over the whole 64-bit range,
-// raised by a small safety factor.
+// Dusart's bounds, raised by a small safety factor; at most kLargestRank.
 int64_t prime_count_above(int64_t x);
 
 // The bytes the growth from the list that `header` describes to `goal`
 // appends (growth.h: a rank, or the first prime past a bound), from above:
-// exact for a rank, within a fraction of a percent for a bound.
+// exact for a rank, within about 1 % for a bound far from the list's end,
+// when the header counts the primes from 2 (a list whose count is not the
+// rank of its last prime is costed from its last prime alone).
 int64_t growth_bytes(const Header& header, GrowthGoal goal);
 
 // The seconds the growth of `bytes` bytes takes on the development machine.
