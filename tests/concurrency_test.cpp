@@ -168,10 +168,11 @@ TEST_F(Concurrency, ReadersAnswerWhileAnotherProgramGrowsTheList) {
   };
   const Case cases[] = {
       {"the browse, [1] rank 500", "2\n*\n1\n500\n",
-       banner(1000, 7919) + ask(1000, 7919) + browse_menu(1000, 7919) + kRankPrompt + single(500)},
+       banner(1000, 7919) + ask(1000, 7919) + browse_menu(1000, 7919) + kRankPrompt + single(500) +
+           browse_menu(1000, 7919)},
       {"[3] from 100 to 200", "3\n100\n200\n0\n",
-       range_questions() + kRangeHeading + range_items(primes_101_to_199) +
-           range_count_line("21")},
+       range_questions() + kRangeHeading + range_items(primes_101_to_199) + range_count_line("21") +
+           main_menu()},
       {"[1] 360", "1\n360\n",
        kDecompTitle + kNumberPrompt + " \n \n \t 360 =  (2)^3 X (3)^2 X (5)" + kAgainPrompt},
       {"[4] [1] 29", "4\n1\n29\n", concat_menu() + kNumberPrompt + splits_text("29", {"29"})},
@@ -188,7 +189,8 @@ TEST_F(Concurrency, ReadersAnswerWhileAnotherProgramGrowsTheList) {
     ASSERT_EQ(::write(other, more.data(), more.size()), static_cast<ssize_t>(more.size()));
     run.type(c.input);
     EXPECT_TRUE(run.wait_for_out(main_menu() + c.answer, kPatience))
-        << "blocked on the lock: " << run.blocked_on_lock() << "\n" << run.out();
+        << "blocked on the lock: " << run.blocked_on_lock() << "\n"
+        << run.out();
     EXPECT_EQ(run.err(), "");
     // The other program counts its primes and lets the lock go.
     dir_.write("NN1.txt", "1002 7933");

@@ -27,7 +27,7 @@ using live::milliseconds;
 using namespace texts;
 
 constexpr milliseconds kPatience{60000};
-constexpr int64_t kLimit = 65536;  // the program's file-size limit, in bytes
+constexpr int64_t kLimit = 65536;      // the program's file-size limit, in bytes
 constexpr int64_t kRoom = kLimit - 4;  // what it leaves to a list of 2 and 3
 
 // The bytes of a growth from 2 and 3 through the first prime past `bound`,
@@ -68,16 +68,20 @@ std::vector<RefusalCase> refusal_cases() {
        main_menu() + range_questions() + again + range_count_line("4") + main_menu(),
        1,
        to_bound(1000002)},
-      // 100000000003 is a prime piece of 1000000000039: the list would grow
-      // past its square root, 316227.
+      // 100000000003 is a prime piece of 1000000000039: its walk would end at
+      // 316241, the first prime above its square root.
       {"[4] [1] 1000000000039",
        {},
        "4\n1\n1000000000039\n2\n0\n0\n0\n",
        main_menu() + concat_menu() + kNumberPrompt + kNumberPrompt + splits_text("2", {"2"}) +
            concat_menu() + main_menu(),
        1,
-       to_bound(316227)},
-      {"premier --etendre", {"--etendre", "premier", "1000000"}, "", "", 2,
+       to_bound(316240)},
+      {"premier --etendre",
+       {"--etendre", "premier", "1000000"},
+       "",
+       "",
+       2,
        canonical_size(1000000) - 4},
   };
 }

@@ -289,7 +289,8 @@ TEST(HeaderWrite, AGrowthThatCannotFitOnTheDiskIsRefusedBeforeItStarts) {
   ASSERT_TRUE(run.disk_made);
   EXPECT_EQ(run.ending.status, 1);
   // The room is the disk's free space less a margin: at most 256 KiB.
-  const std::string start = "La liste grandirait d'environ 8245901 octets, mais le disque n'en a que ";
+  const std::string start =
+      "La liste grandirait d'environ 8245901 octets, mais le disque n'en a que ";
   ASSERT_TRUE(run.err.starts_with(start)) << run.err;
   const int64_t room = std::stoll(run.err.substr(start.size()));
   EXPECT_LE(room, 262144);

@@ -98,13 +98,12 @@ TEST(WriteFailure, FileSizeLimitKeepsAndCountsEveryWholePrimeWritten) {
                    .file_size_limit = c.limit});
     live::Ending ending = run.finish(kPatience);
     int64_t count = fits(c);
-    EXPECT_TRUE(dialogue::matches(
-        dialogue::outcome_of(run, ending, dir),
-        {.out = main_menu() + concat_menu() + kNumberPrompt,
-         .liste = list_check::list_text(all, count),
-         .header = num(count) + " " + num(all[count - 1]),
-         .status = 2,
-         .err = list_write_failed(kFileSizeReason)}));
+    EXPECT_TRUE(dialogue::matches(dialogue::outcome_of(run, ending, dir),
+                                  {.out = main_menu() + concat_menu() + kNumberPrompt,
+                                   .liste = list_check::list_text(all, count),
+                                   .header = num(count) + " " + num(all[count - 1]),
+                                   .status = 2,
+                                   .err = list_write_failed(kFileSizeReason)}));
     EXPECT_TRUE(list_check::quiet_restart(dir));
   }
 }

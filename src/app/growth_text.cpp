@@ -13,7 +13,8 @@ constexpr int64_t kLargeGrowth = 100'000'000;
 std::string size_text(int64_t bytes) {
   char text[40];
   if (bytes < 1'000'000'000) {
-    std::snprintf(text, sizeof text, "%lld Mo", static_cast<long long>((bytes + 500'000) / 1'000'000));
+    std::snprintf(text, sizeof text, "%lld Mo",
+                  static_cast<long long>((bytes + 500'000) / 1'000'000));
   } else {
     std::snprintf(text, sizeof text, "%.1f Go", static_cast<double>(bytes) / 1e9);
   }

@@ -122,8 +122,7 @@ std::string misplaced_number(const ListError& e) {
 std::string no_room(const ListError& e) {
   const bool limit = e.error == EFBIG;
   return "La liste grandirait d'environ " + format_number(e.value) + " octets, mais " +
-         (limit ? "la taille permise pour un fichier n'en laisse que "
-                : "le disque n'en a que ") +
+         (limit ? "la taille permise pour un fichier n'en laisse que " : "le disque n'en a que ") +
          format_number(e.expected) + (limit ? "" : " de libres") +
          " : rien n'a ete ecrit, la liste reste telle quelle ; " +
          (limit ? "relevez la limite de taille des fichiers (ulimit -f)"

@@ -53,8 +53,8 @@ double primes_in_stretch(int64_t last, int64_t bound) {
 // bound, whichever is fewer; then that first prime.
 int64_t bytes_to_bound(const Header& header, int64_t bound) {
   const int64_t rank = prime_count_above(bound);
-  const int64_t by_count =
-      rank > header.count ? canonical_size(rank) - canonical_size(header.count) : 0;
+  const int64_t by_count = rank > header.count ? canonical_size(rank) - canonical_size(header.count)
+                                               : 0;
   const double stretch = primes_in_stretch(header.last, bound) * (decimal_digits(bound) + 1);
   const int64_t by_stretch = static_cast<int64_t>(std::min(stretch, 4e18));
   return std::min(by_count, by_stretch) + kLongestPrime;
@@ -73,7 +73,9 @@ int64_t prime_count_above(int64_t x) {
   const double bound = v < kDusartFrom ? v / ln * (1 + 1.2762 / ln)
                                        : v / ln * (1 + 1 / ln + 2.51 / (ln * ln));
   const double raised = bound * 1.01 + 1;
-  return static_cast<int64_t>(std::min(raised, static_cast<double>(kLargestRank)));
+  // kLargestRank as a double rounds up: the comparison, not the cast, clamps.
+  if (raised >= static_cast<double>(kLargestRank)) return kLargestRank;
+  return static_cast<int64_t>(raised);
 }
 
 int64_t growth_bytes(const Header& header, GrowthGoal goal) {

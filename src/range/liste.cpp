@@ -49,12 +49,13 @@ ScanResult answer(const ListStore& store, std::optional<ListFile>& file) {
     std::function<void()> title;
     if (!count_only) {
       show = [](int64_t prime) { console::out() << " " << prime << " , "; };
-      title = [] { console::out() << " \n \n \t  Entre ces limites, les nombres premiers sont : "; };
+      title = [] {
+        console::out() << " \n \n \t  Entre ces limites, les nombres premiers sont : ";
+      };
     }
     ScanResult result;
-    if (growth_fits(store.events(), [&] {
-          result = primes_between(file, bounds.lo, bounds.hi, show, title);
-        })) {
+    if (growth_fits(store.events(),
+                    [&] { result = primes_between(file, bounds.lo, bounds.hi, show, title); })) {
       return result;
     }
   }
