@@ -50,7 +50,7 @@ struct Case {
   const char* what;
   std::vector<Step> steps;                         // up to the start of a long computation
   std::function<bool(const ScopedTempDir&)> busy;  // true once deep in it
-  std::string announced{};  // the line that announces a long growth, if any
+  std::string announced{};                         // the line that announces a long growth, if any
 };
 
 // The line said before a growth of the list to rank `rank` from 2 and 3.
