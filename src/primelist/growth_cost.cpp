@@ -23,7 +23,8 @@ constexpr int64_t kFreeMargin = int64_t(64) << 10;
 // 2 and 3 to 2^32 (203,280,221 primes, 2,178,719,347 bytes) by `premiers
 // --etendre premier 203280221` in 17.7 s while a build kept both cores busy
 // (load 5), 123 MB/s; 502 MB to 10^9 took 4.0 s. Far from zero the primes
-// are sieved more slowly (65 MB/s near 10^18): the time told is "about".
+// are sieved more slowly (`premiers --etendre suivant 10^18` grew at about
+// 65 MB/s): the time told is "about".
 constexpr double kGrowthBytesPerSecond = 120e6;
 
 // The smallest x from which Dusart's sharper bound below holds.
