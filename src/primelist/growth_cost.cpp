@@ -102,7 +102,9 @@ int64_t room_for_appends(int fd, int& error) {
   int64_t room = INT64_MAX;
   error = 0;
   struct statvfs fs;
-  if (::fstatvfs(fd, &fs) == 0) {
+  // A file system that tells no size (some network and FUSE ones) is taken
+  // as roomy: the writes themselves say when it is full.
+  if (::fstatvfs(fd, &fs) == 0 && fs.f_blocks > 0) {
     const double free = static_cast<double>(fs.f_bavail) * static_cast<double>(fs.f_frsize);
     if (free < 9e18) room = std::max<int64_t>(static_cast<int64_t>(free) - kFreeMargin, 0);
     error = ENOSPC;
