@@ -482,6 +482,36 @@ name="W12 facteurs of 100,000 random 64-bit numbers, --plafond 2 on 1,000,000 pr
 pair_status 0 "$name" "$SMALL" "$RANDOM64" "$BIN --plafond 2 facteurs" "" "$RANDOM64" "factor"
 row "$name" "$OURS_MEDIAN" "coreutils factor" "$PEER_MEDIAN" "$PEAK_KIB"
 rm -rf "$SMALL" "$RANDOM64"
+# premier 10 while another program grows the list towards 2^32 (holding
+# its lock all along, the list ahead of its header), against the same
+# command on a list that nobody grows: the command reads the counted primes
+# without the lock, so it never waits for the other program.
+GROWN=$WORK/grown QUIET=$WORK/quiet
+fresh "$GROWN"
+fresh "$QUIET"
+once "W12 list of 1,000 primes" 0 "$QUIET" "$EMPTY" "$BIN" --etendre premier 1000 > /dev/null || exit 1
+(cd "$GROWN" && exec "$BIN" --etendre premier 203280221 > /dev/null 2>&1) &
+GROWER=$!
+# The grower has listed its first primes once NN1.txt counts more than 2 and 3.
+until [ "$(cut -d' ' -f1 "$GROWN/NN1.txt" 2> /dev/null || echo 0)" -gt 1000 ]; do
+  kill -0 "$GROWER" 2> /dev/null || stop "W12 premier 10 beside a growth" "the growth ended early"
+  sleep 0.01
+done
+name="W12 premier 10 while another program grows the list to 2^32"
+ours="" peer="" peak=0
+for _ in $(seq "$REPS"); do
+  result=$(once "$name" 0 "$GROWN" "$EMPTY" "$BIN" premier 10) || { kill "$GROWER"; exit 1; }
+  ours="$ours ${result% *}"
+  [ "${result#* }" -gt "$peak" ] && peak=${result#* }
+  result=$(once "$name (alone)" 0 "$QUIET" "$EMPTY" "$BIN" premier 10) || { kill "$GROWER"; exit 1; }
+  peer="$peer ${result% *}"
+done
+kill -0 "$GROWER" 2> /dev/null || stop "$name" "the growth ended before the last run"
+kill "$GROWER"
+wait "$GROWER" 2> /dev/null || true
+row "$name" "$(median_of "${ours# }")" "the same command, nobody growing" \
+  "$(median_of "${peer# }")" "$peak"
+rm -rf "$GROWN" "$QUIET"
 
 # W11 factor: main menu [1] on semiprimes of two equal-size factors, against
 # gp's factor (PARI/GP, one thread), with the list already past its ceiling

@@ -14,10 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "app/growth_text.h"
 #include "expected_texts.h"
 #include "list_check.h"
 #include "live_run.h"
 #include "outcome_check.h"
+#include "primelist/growth_cost.h"
+#include "primelist/rank_offset.h"
 #include "temp_dir.h"
 #include "test_kit.h"
 
@@ -46,13 +49,21 @@ struct Case {
   const char* what;
   std::vector<Step> steps;                         // up to the start of a long computation
   std::function<bool(const ScopedTempDir&)> busy;  // true once deep in it
+  std::string announced{};                         // the line that announces a long growth, if any
 };
+
+// The line said before a growth of the list to rank `rank` from 2 and 3.
+std::string announced_growth(int64_t rank) {
+  const int64_t bytes = canonical_size(rank) - 4;
+  return growth_notice(bytes, growth_seconds(bytes)) + "\n";
+}
 
 std::vector<Case> cases() {
   return {
       {"growth of [=30000000]",
        {{main_menu(), "2\n"}, {banner(2, 3) + fresh_prompt(), "=30000000\n"}},
-       [](const ScopedTempDir& dir) { return list_check::list_size(dir) > 300000; }},
+       [](const ScopedTempDir& dir) { return list_check::list_size(dir) > 300000; },
+       announced_growth(30000000)},
       {"count of [3] over [10^15, 10^15 + 3 10^8]",
        {{main_menu(), "3\n"},
         {" \n " + kLowerPrompt, "1000000000000000\n"},
@@ -83,7 +94,7 @@ std::string start(live::Run& run, const ScopedTempDir& dir, const Case& c) {
     run.type(step.typed);
   }
   if (!run.wait_until([&] { return c.busy(dir); }, kPatience)) return "(never busy)";
-  return shown;
+  return shown + c.announced;
 }
 
 // The line that tells how far the list got, as its header "count last" has it.

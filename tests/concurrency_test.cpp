@@ -154,6 +154,54 @@ TEST_F(Concurrency, TheProgramThatWaitsSaysSoOnceThenGoesOnFromTheOthersPrimes) 
   }
 }
 
+// A question that the counted primes answer reads them without the lock:
+// the browse, a range of [3], a factorisation and the splits of [4] answer
+// while another program holds the lock and has appended primes that it has
+// not counted yet, and nobody says that they wait.
+TEST_F(Concurrency, ReadersAnswerWhileAnotherProgramGrowsTheList) {
+  std::vector<int64_t> primes_101_to_199;
+  for (int64_t rank = 26; rank <= 46; ++rank) primes_101_to_199.push_back(nth_prime(rank));
+  struct Case {
+    const char* what;
+    std::string input;
+    std::string answer;  // what follows the main menu
+  };
+  const Case cases[] = {
+      {"the browse, [1] rank 500", "2\n*\n1\n500\n",
+       banner(1000, 7919) + ask(1000, 7919) + browse_menu(1000, 7919) + kRankPrompt + single(500) +
+           browse_menu(1000, 7919)},
+      {"[3] from 100 to 200", "3\n100\n200\n0\n",
+       range_questions() + kRangeHeading + range_items(primes_101_to_199) + range_count_line("21") +
+           main_menu()},
+      {"[1] 360", "1\n360\n",
+       kDecompTitle + kNumberPrompt + " \n \n \t 360 =  (2)^3 X (3)^2 X (5)" + kAgainPrompt},
+      {"[4] [1] 29", "4\n1\n29\n", concat_menu() + kNumberPrompt + splits_text("29", {"29"})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    seed(list_text_up_to(7919), "1000 7919");
+    live::Run run(in_dir({.input_stays_open = true}));
+    ASSERT_TRUE(run.wait_for_out(main_menu(), kPatience)) << run.err();
+    // The other program takes the lock and grows the list past its header.
+    const int other = open_list();
+    ASSERT_EQ(::flock(other, LOCK_EX), 0);
+    const std::string more = "7927 7933 ";
+    ASSERT_EQ(::write(other, more.data(), more.size()), static_cast<ssize_t>(more.size()));
+    run.type(c.input);
+    EXPECT_TRUE(run.wait_for_out(main_menu() + c.answer, kPatience))
+        << "blocked on the lock: " << run.blocked_on_lock() << "\n"
+        << run.out();
+    EXPECT_EQ(run.err(), "");
+    // The other program counts its primes and lets the lock go.
+    dir_.write("NN1.txt", "1002 7933");
+    ::close(other);
+    // The end of the input ends the reader, which wrote nothing.
+    EXPECT_EQ(run.finish(kPatience).status, 1);
+    EXPECT_EQ(dir_.read("liste1.txt"), list_text_up_to(7933));
+    EXPECT_EQ(dir_.read("NN1.txt"), "1002 7933");
+  }
+}
+
 // A program killed outright (SIGKILL, a power cut) leaves primes in the list
 // that its header does not count. Another program, already running, must not
 // append the same primes again after them when it next takes the lock.

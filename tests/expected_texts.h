@@ -292,6 +292,17 @@ inline std::string list_write_failed(const std::string& reason) {
   return "Impossible d'ecrire dans le fichier liste1.txt (" + reason +
          ") : les nombres premiers deja ecrits restent comptes dans NN1.txt.\n";
 }
+// A growth of `needed` bytes refused before it began: the file-size limit
+// (`limit`) or the disk left only `room` bytes.
+inline std::string growth_refused(int64_t needed, int64_t room, bool limit) {
+  return "La liste grandirait d'environ " + num(needed) + " octets, mais " +
+         (limit ? "la taille permise pour un fichier n'en laisse que " + num(room)
+                : "le disque n'en a que " + num(room) + " de libres") +
+         " : rien n'a ete ecrit, la liste reste telle quelle ; " +
+         (limit ? "relevez la limite de taille des fichiers (ulimit -f)"
+                : "liberez de la place sur le disque") +
+         " ou demandez moins.\n";
+}
 inline const std::string kFileSizeReason = "la taille permise pour un fichier est atteinte";
 inline const std::string kDiskFullReason = "le disque est plein";
 

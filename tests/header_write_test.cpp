@@ -265,9 +265,11 @@ SmallDiskRun run_on_small_disk(const ScopedTempDir& dir, const std::string& inpu
   return result;
 }
 
+// A growth whose end is not known beforehand: the walk of 1000003^2, a piece
+// of [4] [1], goes one prime at a time to 1000003, about 530 KB of list.
 TEST(HeaderWrite, FullDiskLeavesAHeaderThatCountsEveryPrimeWritten) {
   ScopedTempDir dir;
-  SmallDiskRun run = run_on_small_disk(dir, "2\n=1000000\n0\n0\n", "size=256k");
+  SmallDiskRun run = run_on_small_disk(dir, "4\n1\n1000006000009\n0\n0\n0\n", "size=256k");
   ASSERT_TRUE(run.disk_made);
   EXPECT_EQ(run.ending.status, 2);
   EXPECT_EQ(run.err, list_write_failed(kDiskFullReason));
@@ -275,6 +277,25 @@ TEST(HeaderWrite, FullDiskLeavesAHeaderThatCountsEveryPrimeWritten) {
   EXPECT_TRUE(list_check::consistent(dir, &count));
   EXPECT_GT(count, 20000);  // the disk held about 256 KiB of them
   EXPECT_TRUE(list_check::quiet_restart(dir));
+}
+
+// A growth whose end is known (=1000000: 8 MB) does not start on a disk
+// with less room: both files stay as they were, the sentence names the
+// bytes, and the listing asks again.
+TEST(HeaderWrite, AGrowthThatCannotFitOnTheDiskIsRefusedBeforeItStarts) {
+  ScopedTempDir dir;
+  SmallDiskRun run = run_on_small_disk(dir, "2\n=1000000\n0\n0\n", "size=256k");
+  ASSERT_TRUE(run.disk_made);
+  EXPECT_EQ(run.ending.status, 1);
+  // The room is the disk's free space less a margin: at most 256 KiB.
+  const std::string start =
+      "La liste grandirait d'environ 8245901 octets, mais le disque n'en a que ";
+  ASSERT_TRUE(run.err.starts_with(start)) << run.err;
+  const int64_t room = std::stoll(run.err.substr(start.size()));
+  EXPECT_LE(room, 262144);
+  EXPECT_EQ(run.err, growth_refused(8245901, room, false));
+  EXPECT_EQ(dir.read("liste1.txt"), "2 3 ");
+  EXPECT_EQ(dir.read("NN1.txt"), "2 3");
 }
 
 TEST(HeaderWrite, NoRoomForATemporaryHeaderRewritesItInPlace) {

@@ -90,17 +90,20 @@ TEST(WriteFailure, FileSizeLimitKeepsAndCountsEveryWholePrimeWritten) {
     SCOPED_TRACE(c.what);
     ScopedTempDir dir;
     seed(dir);
-    live::Run run(
-        {.directory = dir.path(), .input = "2\n=3000000\n0\n0\n", .file_size_limit = c.limit});
+    // A growth whose end is not known beforehand (a growth to a known end
+    // that cannot fit is refused before it starts): the walk of the piece
+    // 1000003^2 of [4] [1] goes one prime at a time to 1000003.
+    live::Run run({.directory = dir.path(),
+                   .input = "4\n1\n1000006000009\n0\n0\n0\n",
+                   .file_size_limit = c.limit});
     live::Ending ending = run.finish(kPatience);
     int64_t count = fits(c);
-    EXPECT_TRUE(dialogue::matches(
-        dialogue::outcome_of(run, ending, dir),
-        {.out = main_menu() + banner(kSeeded, all[kSeeded - 1]) + ask(kSeeded, all[kSeeded - 1]),
-         .liste = list_check::list_text(all, count),
-         .header = num(count) + " " + num(all[count - 1]),
-         .status = 2,
-         .err = list_write_failed(kFileSizeReason)}));
+    EXPECT_TRUE(dialogue::matches(dialogue::outcome_of(run, ending, dir),
+                                  {.out = main_menu() + concat_menu() + kNumberPrompt,
+                                   .liste = list_check::list_text(all, count),
+                                   .header = num(count) + " " + num(all[count - 1]),
+                                   .status = 2,
+                                   .err = list_write_failed(kFileSizeReason)}));
     EXPECT_TRUE(list_check::quiet_restart(dir));
   }
 }

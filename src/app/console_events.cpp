@@ -1,6 +1,7 @@
 // How the list's events reach the terminal.
 #include "app/console_events.h"
 
+#include "app/growth_text.h"
 #include "app/list_error_text.h"
 #include "app/report_text.h"
 #include "ui/console.h"
@@ -30,6 +31,21 @@ void ConsoleEvents::growth_began(int64_t start, int64_t target, bool by_rank) {
 }
 
 void ConsoleEvents::growth_ended() { growth_.reset(); }
+
+void ConsoleEvents::growth_planned(int64_t bytes, double seconds) {
+  // Where the progress line is shown: standard error is a terminal.
+  if (!progress::enabled() || !growth_worth_telling(bytes, seconds)) return;
+  // After what was printed, on a line of its own.
+  console::out().flush();
+  progress::activity();
+  console::say(growth_notice(bytes, seconds));
+}
+
+void ConsoleEvents::growth_refused(const ListError& error) {
+  console::out().flush();
+  progress::activity();
+  console::say(ending_for(error).sentence);
+}
 
 void ConsoleEvents::repaired(const Repair& repair) { console::say(repair_sentence(repair)); }
 

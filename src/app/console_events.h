@@ -19,6 +19,8 @@ class ConsoleEvents : public ListEvents {
   void closed(int fd) override;
   void growth_began(int64_t start, int64_t target, bool by_rank) override;
   void growth_ended() override;
+  void growth_planned(int64_t bytes, double seconds) override;
+  void growth_refused(const ListError& error) override;
   void repaired(const Repair& repair) override;
   void healed(const Healing& healing) override;
   void unsaved(const ListError& error) override;

@@ -179,6 +179,18 @@ std::string not_a_file(const ListError& e) {
                               "programme dans un autre repertoire.");
 }
 
+// A growth refused before it began (the estimate of its bytes does not fit).
+std::string no_room(const ListError& e) {
+  const bool limit = e.error == EFBIG;
+  return "La liste grandirait d'environ " + format_number(e.value) + " octets, mais " +
+         (limit ? "la taille permise pour un fichier n'en laisse que " : "le disque n'en a que ") +
+         format_number(e.expected) + (limit ? "" : " de libres") +
+         " : rien n'a ete ecrit, la liste reste telle quelle ; " +
+         (limit ? "relevez la limite de taille des fichiers (ulimit -f)"
+                : "liberez de la place sur le disque") +
+         " ou demandez moins.";
+}
+
 // Every fault has its case here, and a new one is a compile-time warning.
 std::string sentence(const ListError& e) {
   switch (e.fault) {
@@ -224,6 +236,7 @@ std::string sentence(const ListError& e) {
       return "Le nombre premier suivant depasse 2^63 - 1, la limite de ce programme : le calcul "
              "s'arrete ici, la liste est conservee.";
     case ListFault::not_a_file: return not_a_file(e);
+    case ListFault::no_room: return no_room(e);
     case ListFault::beyond_reference:
       return "Le fichier liste1.txt atteint des nombres au-dela de 10^13, que le programme ne "
              "peut pas verifier dans sa limite de memoire : la liste reste telle quelle.";

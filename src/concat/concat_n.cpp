@@ -6,6 +6,7 @@
 
 #include "concat/piece_tests.h"
 #include "concat/splits.h"
+#include "primelist/growth_cost.h"
 #include "ui/console.h"
 #include "ui/controle.h"
 
@@ -43,8 +44,12 @@ void concatN(int64_t ceiling, const ListStore& store, PieceTesting testing) {
   std::unique_ptr<PieceTests> tests = make_piece_tests(testing, &walks, 0);
   for (int recalc = 1; recalc == 1;) {
     NTL::ZZ P2 = ask_big_number(kNumberPrompt, Zero::refused);
+    // The pieces are tested, and the list grown, before anything is shown:
+    // a number whose growth cannot fit is asked again.
+    SplitTable table(SplitTable::digit_count(P2));
+    if (!growth_fits(store.events(), [&] { table.build(P2, *tests); })) continue;
     console::out() << "\n  Pour  " << P2 << " : ";
-    int64_t w1 = each_split(P2, *tests, print_split);
+    int64_t w1 = table.enumerate(print_split);
     console::out() << kCountText << w1 << kSelfText;
     recalc = ask_choice(Mode::yes_no, kAgainPrompt);
   }

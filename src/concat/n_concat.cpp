@@ -10,6 +10,7 @@
 #include "concat/piece_tests.h"
 #include "concat/splits.h"
 #include "core/signals.h"
+#include "primelist/growth_cost.h"
 #include "ui/console.h"
 #include "ui/controle.h"
 #include "ui/progress.h"
@@ -94,27 +95,36 @@ int64_t search_concatenations(const ConcatSearch& search, PrimeTests* walks, Pie
 
 void Nconcat(bool primes_only, int64_t ceiling, const ListStore& store, PieceTesting testing) {
   PrimeTests walks(ceiling, store);
-  const Asked asked = ask_search();
   console::Writer& out = console::out();
-  // KEPT AS WRITTEN, here and below: the program's own texts, misspellings
-  // ("convienent", "concanetations") and blanks included.
-  if (!asked.count_only) {
-    out << " \n \n \t Entre " << asked.debu << " et " << asked.fin
-        << "   les  nombres qui convienent sont : ";
-  }
-  ConcatFound shown;
-  if (!asked.count_only) {
-    shown = [&out](std::string_view number, int64_t splits) {
-      out << number << "[" << splits << "]  ";
-    };
-  }
-  const ConcatSearch search{asked.debu, asked.fin, primes_only, !asked.count_only};
-  const int64_t w2 = search_concatenations(search, &walks, testing, shown);
-  print_total(w2, primes_only);
-  if (!asked.count_only) {
-    out << " \n \t Entre crochet apres chaque nombre : l'effectif des concanetations "
-           "differentes possibles. "
-        << " \n \t Un nombre premier etant comptabilise comme une concanetation de lui meme. "
-           "\n \n  ";
+  for (;;) {
+    const Asked asked = ask_search();
+    // KEPT AS WRITTEN, here and below: the program's own texts, misspellings
+    // ("convienent", "concanetations") and blanks included.
+    if (!asked.count_only) {
+      out << " \n \n \t Entre " << asked.debu << " et " << asked.fin
+          << "   les  nombres qui convienent sont : ";
+    }
+    ConcatFound shown;
+    if (!asked.count_only) {
+      shown = [&out](std::string_view number, int64_t splits) {
+        out << number << "[" << splits << "]  ";
+      };
+    }
+    const ConcatSearch search{asked.debu, asked.fin, primes_only, !asked.count_only};
+    int64_t w2 = 0;
+    // A search whose growth of the list cannot fit stops there, before that
+    // growth writes anything, and the bounds are asked again.
+    if (!growth_fits(store.events(),
+                     [&] { w2 = search_concatenations(search, &walks, testing, shown); })) {
+      continue;
+    }
+    print_total(w2, primes_only);
+    if (!asked.count_only) {
+      out << " \n \t Entre crochet apres chaque nombre : l'effectif des concanetations "
+             "differentes possibles. "
+          << " \n \t Un nombre premier etant comptabilise comme une concanetation de lui meme. "
+             "\n \n  ";
+    }
+    return;
   }
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "factor/factorise.h"
+#include "primelist/growth_cost.h"
 #include "primelist/list_file.h"
 #include "ui/console.h"
 #include "ui/controle.h"
@@ -34,11 +35,15 @@ void print_result(const NTL::ZZ& n, const std::vector<BigPrimePower>& factors) {
 }
 
 // One number: factorised without holding the list, which then grows under
-// the lock as the walk would have grown it. Returns the answer to the
-// question that follows (1: another number).
+// the lock as the walk would have grown it; a number whose growth cannot
+// fit is asked again. Returns the answer to the question that follows (1:
+// another number).
 int factorise_one(ListFile& list, int64_t ceiling) {
-  const NTL::ZZ n = ask_big_number(kNumberPrompt, Zero::refused);
-  const Factorisation done = factorise(list, n, ceiling);
+  NTL::ZZ n;
+  Factorisation done;
+  do {
+    n = ask_big_number(kNumberPrompt, Zero::refused);
+  } while (!growth_fits(list.events(), [&] { done = factorise(list, n, ceiling); }));
   print_result(n, done.factors);
   tell_ceiling(done);
   return ask_choice(Mode::yes_no, kAgainPrompt);

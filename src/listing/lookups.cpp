@@ -5,6 +5,7 @@
 
 #include "listing/ranked_reader.h"
 #include "primelist/growth.h"
+#include "primelist/growth_cost.h"
 #include "primelist/list_file.h"
 #include "primelist/peek_header.h"
 #include "primelist/unit.h"
@@ -20,6 +21,7 @@ Header listed(const ListStore& store, Enough enough, GrowthGoal goal) {
   const Header seen = peek_header(list);
   if (enough(seen)) return seen;
   Unit unit(list);
+  plan_growth(list, unit.header(), goal);
   grow(list, unit.header(), goal, nullptr);
   list.commit(unit.header());
   return unit.header();

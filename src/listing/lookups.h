@@ -27,7 +27,8 @@ RankedPrime last_prime_at_most(const ListStore& store, int64_t bound);
 RankedPrime first_prime_at_least(const ListStore& store, int64_t bound);
 
 // Grows the list, when its last prime is below `value`, as premier's command
-// =-value does: through the first prime above the value. The queries over
+// =-value does: through the first prime above the value. Every growth here
+// is refused first when it cannot fit (primelist/growth_cost.h). The queries over
 // recorded primes then cover every prime up to it. Returns the number of
 // recorded primes.
 int64_t list_through(const ListStore& store, int64_t value);

@@ -16,6 +16,7 @@
 #include "listing/premier_texts.h"
 #include "listing/ranked_entry.h"
 #include "primelist/growth.h"
+#include "primelist/growth_cost.h"
 #include "primelist/header.h"
 #include "primelist/list_file.h"
 #include "primelist/peek_header.h"
@@ -96,8 +97,10 @@ class ListingSession {
         un_ = false;
         continue;
       }
-      carry_out(unit.header());
+      // A growth that cannot fit is refused like a command out of range.
+      const bool fits = growth_fits(list_.events(), [&] { carry_out(unit.header()); });
       un_ = false;
+      if (!fits) continue;
       voir_ = Voir::none;
       return;
     }
@@ -130,15 +133,16 @@ class ListingSession {
   }
 
   // Carries out the command K in a unit of work on a list that `header`
-  // describes, extending the list as far as it needs.
+  // describes, extending the list as far as it needs; a growth that cannot
+  // fit is refused (growth_cost.h) before anything is printed or written.
   void carry_out(Header& header) {
     bool listing = !un_;
-    if (listing) {
-      if (k_ > 0) k_ += header.count;  // the rank to reach
-      print_listing_header(header.count);
-    }
     // The rank to reach, or the bound to pass.
-    GrowthGoal goal = k_ > 0 ? GrowthGoal{k_, INT64_MAX} : GrowthGoal{INT64_MAX, k_ < 0 ? -k_ : 0};
+    const int64_t k = listing && k_ > 0 ? k_ + header.count : k_;
+    GrowthGoal goal = k > 0 ? GrowthGoal{k, INT64_MAX} : GrowthGoal{INT64_MAX, k < 0 ? -k : 0};
+    plan_growth(list_, header, goal);
+    k_ = k;
+    if (listing) print_listing_header(header.count);
     ListingEntries entries(header.count, header.last);
     // The last prime before the latest step.
     const int64_t before = grow(list_, header, goal, listing ? &entries : nullptr);

@@ -34,6 +34,9 @@ enum class ListFault {
   beyond_limit,           // the next prime is past 2^63 - 1
   beyond_reference,       // the list holds numbers past the independent sieve's reach
   not_a_file,             // `file` is a FIFO, a device or a socket (`value`: its st_mode)
+  no_room,                // a growth of about `value` bytes does not fit in the `expected` bytes
+                          // left: `error` is ENOSPC for the disk, EFBIG for the file-size limit;
+                          // refused before a byte was written
 };
 
 struct ListError {

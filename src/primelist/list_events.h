@@ -40,6 +40,12 @@ class ListEvents {
   // towards the count `target`.
   virtual void growth_began(int64_t /*start*/, int64_t /*target*/, bool /*by_rank*/) {}
   virtual void growth_ended() {}
+  // A growth with a known end is about to append about `bytes` bytes, for
+  // about `seconds` (growth_cost.h).
+  virtual void growth_planned(int64_t /*bytes*/, double /*seconds*/) {}
+  // A growth was refused for want of room (ListFault::no_room) before a byte
+  // was written, and the dialogue asks its question again.
+  virtual void growth_refused(const ListError& /*error*/) {}
   // A repair changed the files.
   virtual void repaired(const Repair& /*repair*/) {}
   // Wrong numbers met in the list were rewritten in place (heal.h).

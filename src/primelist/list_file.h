@@ -150,6 +150,8 @@ class ListFile : public PrimeStream {
   // stay as they are until a healing makes the reader forget them.
   std::string_view checked_start() const { return reader_.prefix(checked_end_); }
 
+  // The open liste1.txt, for what asks the system about it (its file system).
+  int descriptor() const { return fd_; }
   // Where this list reports its events.
   ListEvents& events() const { return events_; }
   // Whether the list is read in its canonical layout (list_store.h).

@@ -6,6 +6,7 @@
 
 #include "core/machine_prime.h"
 #include "primelist/growth.h"
+#include "primelist/growth_cost.h"
 #include "primelist/list_file.h"
 
 int64_t last_prime_under(int64_t ceiling) {
@@ -31,7 +32,9 @@ WalkPlan plan_walk_end(const Header& header, int64_t from, int64_t ceiling) {
 WalkEnd grow_to_walk_end(ListFile& list, Header& header, int64_t from, int64_t ceiling) {
   const WalkPlan plan = plan_walk_end(header, from, ceiling);
   if (plan.target <= header.last) return plan.end;
-  grow(list, header, GrowthGoal{INT64_MAX, plan.target - 1}, nullptr);
+  const GrowthGoal goal{INT64_MAX, plan.target - 1};
+  plan_growth(list, header, goal);
+  grow(list, header, goal, nullptr);
   list.commit(header);
   return plan.end;
 }

@@ -36,7 +36,8 @@ WalkPlan plan_walk_end(const Header& header, int64_t from, int64_t ceiling);
 // a walk whose last divisor is the first prime at or above `from` grows it:
 // through that prime, or through the primes up to the ceiling when that
 // prime is above it. `from` at INT64_MAX stands for any bound beyond the
-// 64-bit range. Rewrites the header when primes were appended.
+// 64-bit range. Rewrites the header when primes were appended. A growth
+// that cannot fit is refused first, nothing written (growth_cost.h).
 WalkEnd grow_to_walk_end(ListFile& list, Header& header, int64_t from, int64_t ceiling);
 
 // The largest prime at or below `ceiling` (>= 2): the last divisor a walk

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "primelist/list_file.h"
@@ -13,7 +14,11 @@
 // comes from the counting formula when that is cheaper (formula_count.h),
 // after the list has grown as the walks would have grown it and `file` has
 // been closed, so that its buffers are gone before the library takes memory
-// of its own; otherwise from one scan of the range under the list's lock
-// (scan.h).
+// of its own; otherwise from one scan of the range (scan.h). When the walks
+// of the range stay within the primes that NN1.txt counts, the list is read
+// without its lock; otherwise it is grown under the lock, after a check that
+// the growth fits (primelist/growth_cost.h: a ListError no_room when it does
+// not, nothing written). `starting`, when given, is called once the range
+// is known to be answered, before the first prime.
 ScanResult primes_between(std::optional<ListFile>& file, int64_t lo, int64_t hi,
-                          const PrimeCallback& show);
+                          const PrimeCallback& show, const std::function<void()>& starting = {});

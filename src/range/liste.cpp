@@ -5,8 +5,10 @@
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <optional>
 
+#include "primelist/growth_cost.h"
 #include "primelist/list_file.h"
 #include "range/between.h"
 #include "ui/console.h"
@@ -35,21 +37,36 @@ Bounds ask_bounds() {
   }
 }
 
+// The primes of the bounds the user gives, shown or counted; bounds whose
+// growth of the list cannot fit are asked again (the list is then as it
+// was, and `file` still open).
+ScanResult answer(const ListStore& store, std::optional<ListFile>& file) {
+  for (;;) {
+    const Bounds bounds = ask_bounds();
+    const bool count_only = ask_choice(Mode::yes_no, kDisplayPrompt) == 1;
+    // Count-only mode passes no callback, so that the scan counts whole windows.
+    PrimeCallback show;
+    std::function<void()> title;
+    if (!count_only) {
+      show = [](int64_t prime) { console::out() << " " << prime << " , "; };
+      title = [] {
+        console::out() << " \n \n \t  Entre ces limites, les nombres premiers sont : ";
+      };
+    }
+    ScanResult result;
+    if (growth_fits(store.events(),
+                    [&] { result = primes_between(file, bounds.lo, bounds.hi, show, title); })) {
+      return result;
+    }
+  }
+}
+
 }  // namespace
 
 void liste(const ListStore& store) {
   std::optional<ListFile> file(std::in_place, ListFile::Mode::read_append, store);
   console::out() << " \n ";
-  const Bounds bounds = ask_bounds();
-  const bool count_only = ask_choice(Mode::yes_no, kDisplayPrompt) == 1;
-  if (!count_only) {
-    console::out() << " \n \n \t  Entre ces limites, les nombres premiers sont : ";
-  }
-
-  // Count-only mode passes no callback, so that the scan counts whole windows.
-  PrimeCallback show;
-  if (!count_only) show = [](int64_t prime) { console::out() << " " << prime << " , "; };
-  const ScanResult result = primes_between(file, bounds.lo, bounds.hi, show);
+  const ScanResult result = answer(store, file);
 
   console::out() << " \n \n \t  Il y a  " << result.count
                  << "  nombres premiers entre ces limites. \n \n \n ";

@@ -70,21 +70,6 @@ void draw(const std::string& full, const std::string& brief) {
   g_shown = true;
 }
 
-// "12 s", "3 min", "1 h 05 min".
-std::string duration(double seconds) {
-  char text[40];
-  const auto whole = static_cast<long long>(seconds + 0.5);
-  if (whole < 100) {
-    std::snprintf(text, sizeof text, "%lld s", whole);
-  } else if (whole < 6000) {
-    std::snprintf(text, sizeof text, "%lld min", (whole + 30) / 60);
-  } else {
-    const long long minutes = (whole + 30) / 60;
-    std::snprintf(text, sizeof text, "%lld h %02lld min", minutes / 60, minutes % 60);
-  }
-  return text;
-}
-
 // ", `text`" after a percentage, or nothing for an empty text.
 std::string clause(const std::string& text) { return text.empty() ? text : ", " + text; }
 
@@ -228,6 +213,20 @@ FormulaCount::FormulaCount(double expected_seconds) {
 }
 
 FormulaCount::~FormulaCount() { g_formula_expected = 0; }
+
+std::string duration(double seconds) {
+  char text[40];
+  const auto whole = static_cast<long long>(seconds + 0.5);
+  if (whole < 100) {
+    std::snprintf(text, sizeof text, "%lld s", whole);
+  } else if (whole < 6000) {
+    std::snprintf(text, sizeof text, "%lld min", (whole + 30) / 60);
+  } else {
+    const long long minutes = (whole + 30) / 60;
+    std::snprintf(text, sizeof text, "%lld h %02lld min", minutes / 60, minutes % 60);
+  }
+  return text;
+}
 
 std::string time_left(double done, double elapsed) {
   // Too early: the first moments say little of the pace.

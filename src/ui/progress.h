@@ -75,6 +75,9 @@ class FactorSearch {
   FactorSearch& operator=(const FactorSearch&) = delete;
 };
 
+// "12 s", "3 min", "1 h 05 min": a time in the line's words.
+std::string duration(double seconds);
+
 // "reste environ 12 s", "3 min", "1 h 05 min": the time left when a
 // fraction `done` of the work took `elapsed` seconds; empty while too little
 // is done to tell.
