@@ -377,32 +377,64 @@ TEST(StartUp, TailRepairReadsNothingBeforeTheHeadersLastPrime) {
 
 // Another program extending the list holds its lock; its list is then ahead
 // of its header. Start-up waits for it instead of "repairing" the header.
-TEST(StartUp, WaitsForAnotherProgramExtendingTheList) {
+// Another program holds the lock while it extends the list, which is then
+// ahead of its header. Start-up runs on a thread of its own; the test waits
+// until it has returned or is blocked on the lock.
+struct StartBesideAHolder {
+  Header header;
+  bool waited = false;
+  bool canonical = false;
+
+  StartBesideAHolder(ListFile& other, Header committed, int64_t appended) {
+    RecordedEvents events;
+    std::atomic<pid_t> starter{0};
+    std::atomic<bool> done{false};
+    std::thread start([&] {
+      starter = static_cast<pid_t>(::syscall(SYS_gettid));
+      ListStore store(events);
+      header = prepare_list_files(store);
+      canonical = store.canonical();
+      done = true;
+    });
+    while (!done &&
+           (starter == 0 || !proc_probe::blocked_in_flock(proc_probe::own_thread(starter)))) {
+      std::this_thread::yield();
+    }
+    waited = !done;
+    other.append(appended);
+    other.commit(committed);
+    other.end();
+    start.join();
+    EXPECT_EQ(events.said.find("Reparation"), std::string::npos) << events.said;
+  }
+};
+
+TEST(StartUp, StartsFromACanonicalHeaderWithoutWaitingForAnotherProgram) {
   ScopedTempDir dir;
   seed(dir, {"2 3 5 7 ", "2 3"});
   ListFile other(ListFile::Mode::read_append);
   other.lock();
-  RecordedEvents events;
-  Header header;
-  std::atomic<pid_t> starter{0};
-  std::thread start([&] {
-    starter = static_cast<pid_t>(::syscall(SYS_gettid));
-    ListStore store(events);
-    header = prepare_list_files(store);
-  });
-  // The start-up waits for the lock before the other program goes on.
-  while (starter == 0 || !proc_probe::blocked_in_flock(proc_probe::own_thread(starter))) {
-    std::this_thread::yield();
-  }
-  other.append(11);
-  other.commit({5, 11});
-  other.end();
-  start.join();
-  const std::string& err = events.said;
-  EXPECT_EQ(header, (Header{5, 11}));
+  const StartBesideAHolder start(other, {5, 11}, 11);
+  EXPECT_FALSE(start.waited);
+  EXPECT_EQ(start.header, (Header{2, 3}));  // what the header counted then
+  EXPECT_TRUE(start.canonical);
   EXPECT_EQ(dir.read("liste1.txt"), "2 3 5 7 11 ");
   EXPECT_EQ(dir.read("NN1.txt"), "5 11");
-  EXPECT_EQ(err.find("Reparation"), std::string::npos) << err;
+}
+
+// A header whose last prime does not stand where its count puts it may not
+// be trusted while another program holds the lock: start-up waits for it.
+TEST(StartUp, WaitsForAnotherProgramWhenTheHeaderIsNotAtItsOffset) {
+  ScopedTempDir dir;
+  seed(dir, {"2 3 5 7 ", "3 7"});
+  ListFile other(ListFile::Mode::read_append);
+  other.lock();
+  const StartBesideAHolder start(other, {5, 11}, 11);
+  EXPECT_TRUE(start.waited);
+  EXPECT_EQ(start.header, (Header{5, 11}));
+  EXPECT_TRUE(start.canonical);
+  EXPECT_EQ(dir.read("liste1.txt"), "2 3 5 7 11 ");
+  EXPECT_EQ(dir.read("NN1.txt"), "5 11");
 }
 
 // --- Through the real binary -------------------------------------------------------

@@ -248,6 +248,11 @@ void ListFile::lock() {
   locked_ = true;
 }
 
+bool ListFile::try_lock() {
+  locked_ = ::flock(fd_, LOCK_EX | LOCK_NB) == 0;
+  return locked_;
+}
+
 void ListFile::start_unit(Header header) {
   active_ = true;
   appender_.forget_counts();

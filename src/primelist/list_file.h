@@ -113,6 +113,9 @@ class ListFile : public PrimeStream {
   // Takes the exclusive lock on liste1.txt, reporting a wait to the events
   // when another program holds it.
   void lock();
+  // Takes the lock when no other program holds it; false, without waiting
+  // or reporting, when one does.
+  bool try_lock();
   // Starts the bookkeeping of a unit of work, the lock held, on the list
   // that `header` counts (unit.h begins one: it decides on a repair first).
   void start_unit(Header header);

@@ -93,26 +93,43 @@ std::optional<Header> counting_header() {
   return std::nullopt;
 }
 
+// The header start-up settles on, and whether the list is of canonical
+// layout up to its last prime, so that ranks are found by offset.
+struct Settled {
+  Header header;
+  bool canonical;
+};
+
 // Creates the files when either is missing, and returns their header once
 // they agree and it counts the list.
-Header agreeing_list_files(const ListStore& store) {
+Settled agreeing_list_files(const ListStore& store) {
   bool list_missing = !exists(kListPath);
   bool header_missing = !exists(kHeaderPath);
   if (list_missing || header_missing) {
     if (std::optional<Header> created = create_list_files(list_missing, header_missing, store)) {
-      return *created;
+      return {*created, true};
     }
   }
-  if (std::optional<Header> header = counting_header()) return *header;
+  if (std::optional<Header> header = counting_header()) return {*header, true};
   // Another program may be extending the list right now, and the list is
-  // then normally ahead of its header: wait for it, then look again. A list
-  // that still disagrees is repaired; the repair also reads through a list
-  // with other white space between its primes, which it leaves as it is, and
-  // a list whose header has a wrong count, which it counts anew.
+  // then normally ahead of its header. When the header's last prime stands
+  // where its count puts it in a canonical list, the header counts a sound
+  // start of the list, and the program that holds the lock counts the rest:
+  // start from it without waiting. Otherwise wait for the lock, then look
+  // again. A list that still disagrees is repaired; the repair also reads
+  // through a list with other white space between its primes, which it
+  // leaves as it is, and a list whose header has a wrong count, which it
+  // counts anew.
   ListFile list(ListFile::Mode::read_append, store);
-  list.lock();  // released as `list` closes
-  std::optional<Header> header = counting_header();
-  return header ? *header : repair_list(list);
+  if (!list.try_lock()) {
+    if (std::optional<Header> header = read_header(); header && last_at_its_offset(*header)) {
+      return {*header, true};
+    }
+    list.lock();  // released as `list` closes
+  }
+  if (std::optional<Header> header = counting_header()) return {*header, true};
+  const Header repaired = repair_list(list);
+  return {repaired, counts_canonical_list(repaired)};
 }
 
 }  // namespace
@@ -120,10 +137,10 @@ Header agreeing_list_files(const ListStore& store) {
 Header prepare_list_files(ListStore& store) {
   // Until the list is found canonical, its readers heal nothing.
   const ListStore starting(store.events());
-  Header header = agreeing_list_files(starting);
+  const Settled settled = agreeing_list_files(starting);
   // Ranks are found by offset for the whole run only in a list of canonical
   // layout; any other is read from its start.
-  store.set_canonical(counts_canonical_list(header));
+  store.set_canonical(settled.canonical);
   remove_temporaries_when_free();
-  return header;
+  return settled.header;
 }
