@@ -375,8 +375,6 @@ TEST(StartUp, TailRepairReadsNothingBeforeTheHeadersLastPrime) {
   EXPECT_EQ(dir.read("NN1.txt"), "8 19");
 }
 
-// Another program extending the list holds its lock; its list is then ahead
-// of its header. Start-up waits for it instead of "repairing" the header.
 // Another program holds the lock while it extends the list, which is then
 // ahead of its header. Start-up runs on a thread of its own; the test waits
 // until it has returned or is blocked on the lock.
@@ -409,32 +407,33 @@ struct StartBesideAHolder {
   }
 };
 
-TEST(StartUp, StartsFromACanonicalHeaderWithoutWaitingForAnotherProgram) {
-  ScopedTempDir dir;
-  seed(dir, {"2 3 5 7 ", "2 3"});
-  ListFile other(ListFile::Mode::read_append);
-  other.lock();
-  const StartBesideAHolder start(other, {5, 11}, 11);
-  EXPECT_FALSE(start.waited);
-  EXPECT_EQ(start.header, (Header{2, 3}));  // what the header counted then
-  EXPECT_TRUE(start.canonical);
-  EXPECT_EQ(dir.read("liste1.txt"), "2 3 5 7 11 ");
-  EXPECT_EQ(dir.read("NN1.txt"), "5 11");
-}
-
-// A header whose last prime does not stand where its count puts it may not
-// be trusted while another program holds the lock: start-up waits for it.
-TEST(StartUp, WaitsForAnotherProgramWhenTheHeaderIsNotAtItsOffset) {
-  ScopedTempDir dir;
-  seed(dir, {"2 3 5 7 ", "3 7"});
-  ListFile other(ListFile::Mode::read_append);
-  other.lock();
-  const StartBesideAHolder start(other, {5, 11}, 11);
-  EXPECT_TRUE(start.waited);
-  EXPECT_EQ(start.header, (Header{5, 11}));
-  EXPECT_TRUE(start.canonical);
-  EXPECT_EQ(dir.read("liste1.txt"), "2 3 5 7 11 ");
-  EXPECT_EQ(dir.read("NN1.txt"), "5 11");
+// Start-up beside a program that holds the lock and appends 11: a header
+// whose last prime stands where its count puts it is trusted at once; one
+// that does not may not be, and start-up waits for the other program.
+TEST(StartUp, WaitsForAnotherProgramOnlyWhenTheHeaderCannotBeTrusted) {
+  struct Case {
+    const char* what;
+    const char* header;
+    bool waited;
+    Header settled;
+  };
+  const Case cases[] = {
+      {"the header counts a canonical start", "2 3", false, {2, 3}},
+      {"3 is not the prime of rank 3", "3 7", true, {5, 11}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScopedTempDir dir;
+    seed(dir, {"2 3 5 7 ", c.header});
+    ListFile other(ListFile::Mode::read_append);
+    other.lock();
+    const StartBesideAHolder start(other, {5, 11}, 11);
+    EXPECT_EQ(start.waited, c.waited);
+    EXPECT_EQ(start.header, c.settled);
+    EXPECT_TRUE(start.canonical);
+    EXPECT_EQ(dir.read("liste1.txt"), "2 3 5 7 11 ");
+    EXPECT_EQ(dir.read("NN1.txt"), "5 11");
+  }
 }
 
 // --- Through the real binary -------------------------------------------------------
