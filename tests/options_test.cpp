@@ -261,6 +261,10 @@ TEST(Options, VerifierChecksEveryNumberAndHealsWhatItCan) {
       {"the last prime healed at start-up", "2 3 5 7 13 ", "5 11",
        "liste1.txt : 5 nombres premiers, jusqu'a 11, dont 1 recalcule et reecrit a sa place.\n", 0,
        "2 3 5 7 11 ", "5 11"},
+      // Healed by the check itself, counted once.
+      {"a number healed by the check alone", "2 3 5 7 13 13 ", "6 13",
+       "liste1.txt : 6 nombres premiers, jusqu'a 13, dont 1 recalcule et reecrit a sa place.\n", 0,
+       "2 3 5 7 11 13 ", "6 13"},
       {"a NUL byte at offset 0, healed at start-up", std::string("\0 3 5 7 11 ", 11), "5 11",
        "liste1.txt : 5 nombres premiers, jusqu'a 11, dont 1 recalcule et reecrit a sa place.\n", 0,
        "2 3 5 7 11 ", "5 11"},

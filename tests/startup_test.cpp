@@ -192,6 +192,33 @@ TEST(StartUp, RepairsWhatAnInterruptionLeaves) {
   for (const RepairCase& c : cases) expect_repair(c);
 }
 
+// Wrong numbers after the last sound prime that no sound prime follows hold
+// nothing the list could lose: they are cut off with what follows them,
+// rather than refused with both files left to the user.
+TEST(StartUp, CutsWrongNumbersThatNoPrimeFollows) {
+  const std::string told =
+      "des nombres faux apres son dernier nombre premier juste, ont ete retires";
+  const RepairCase cases[] = {
+      {"a wrong last number", {"2 3 5 7 9 ", "4 7"}, {"2 3 5 7 ", "4 7"}, {4, 7}, told},
+      {"the last prime written twice", {"2 3 5 7 7 ", "4 7"}, {"2 3 5 7 ", "4 7"}, {4, 7}, told},
+      {"zero", {"2 3 5 7 0 ", "4 7"}, {"2 3 5 7 ", "4 7"}, {4, 7}, told},
+      {"a number beyond 63 bits",
+       {"2 3 5 7 99999999999999999999  ", "4 7"},
+       {"2 3 5 7 ", "4 7"},
+       {4, 7},
+       "ses 22 derniers octets"},
+      {"a wrong third number", {"2 3 25 ", "2 3"}, {"2 3 ", "2 3"}, {2, 3}, told},
+  };
+  for (const RepairCase& c : cases) expect_repair(c);
+  // The damage before 13 and 17 is healed in place; the 4 after them is
+  // cut off, and the one sentence says both.
+  const std::string err = expect_start_up({"2 3 5 7 1X 13 17 4 ", "4 7"}, {7, 17},
+                                          {"2 3 5 7 11 13 17 ", "7 17"});
+  EXPECT_TRUE(is_one_ascii_line(err)) << err;
+  EXPECT_NE(err.find("11, a ete recalcule"), std::string::npos) << err;
+  EXPECT_NE(err.find("ses 2 derniers octets"), std::string::npos) << err;
+}
+
 // A power cut leaves NUL bytes where appended data never reached the disk,
 // possibly followed by the data of later appends, and a header renamed into
 // place before the list data it counts. Every complete number verified before
@@ -209,6 +236,13 @@ TEST(StartUp, RepairsWhatAPowerCutLeaves) {
        {to11, "5 11"},
        {5, 11},
        cut + "4 octets"},
+      // A small prime written after the NUL bytes is no sound prime after
+      // the damage: it is not above the last one kept.
+      {"a small prime after NUL bytes",
+       {to11 + "\0\0 3 "s, "5 11"},
+       {to11, "5 11"},
+       {5, 11},
+       cut + "5 octets"},
       {"a number cut by NUL bytes",
        {"2 3 5 7 1\0\0"s, "4 7"},
        {"2 3 5 7 ", "4 7"},
@@ -466,8 +500,6 @@ TEST(StartUp, DamageEndsWithStatus2AndTouchesNeitherFile) {
       {"digit changed in a list with line ends", crlf, "5 11"},
       // 17 stands where the seventh prime of a canonical list would, by
       // chance: the numbers before it are not to be trusted for that.
-      {"number beyond 63 bits", "2 3 5 7 99999999999999999999  ", "4 7", false},
-      {"zero", "2 3 5 7 0 ", "4 7", false},
       // A power cut leaves NUL bytes at the end, never after anything but
       // digits and white space, and never before sound primes.
       {"letter after NUL bytes", std::string("2 3 5 7 \0\0x\0", 12), "4 7", false},

@@ -33,6 +33,11 @@ std::string repair_sentence(const Repair& repair) {
                                    format_number(repair.kept.count) +
                                    " nombres premiers, jusqu'a " + format_number(repair.kept.last);
   if (repair.restart) sentence += ", ses premiers octets \"2 3 \" ont ete recrits";
+  if (repair.wrong_tail > 0) {
+    sentence += ", ses " + format_number(repair.wrong_tail) +
+                " derniers octets, des nombres faux apres son dernier nombre premier juste, ont "
+                "ete retires";
+  }
   if (repair.crash_tail > 0) {
     sentence += ", sa fin illisible (" + format_number(repair.crash_tail) +
                 " octets, comme en laisse une coupure de courant) a ete retiree";

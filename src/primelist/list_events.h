@@ -18,6 +18,7 @@ struct Repair {
   Healing healing;                   // numbers rewritten in place, if any
   bool restart = false;              // the list's first bytes "2 3 " written anew
   int64_t crash_tail = 0;            // bytes of what a power cut left, cut off
+  int64_t wrong_tail = 0;            // bytes of wrong numbers after the last prime, cut off
   int64_t cut_off = -1;              // a number left incomplete at the end, cut off
   bool blank_added = false;          // a blank added after the last prime
   bool header_rewritten = false;     // NN1.txt rewritten to count `kept`

@@ -44,6 +44,7 @@ struct Scan {
   int64_t file_end = 0;    // offset where the reading stopped
   int64_t cut_off = -1;    // the final number to cut off, or -1
   int64_t crash_tail = 0;  // bytes from file_end on that only a crash leaves
+  int64_t wrong_tail = 0;  // bytes of wrong numbers after the last kept one, cut off
   bool restart = false;    // the list is to be written anew as "2 3 "
   // Damage met just after the kept numbers: where the reading stopped at
   // it (-1: none), the number read there (0: bytes that are no number) and
@@ -219,6 +220,18 @@ void read_to_crash_tail(ListFile& list, Scan& scan, int64_t size) {
   scan.crash_tail = size - crash_tail;
 }
 
+// Damage after the last sound prime that no sound prime follows (a wrong
+// number, one written twice) is cut off with all that follows it: it holds
+// no prime the list could lose, and its bytes are judged by the cut limit.
+void cut_wrong_tail(Scan& scan, int64_t size) {
+  scan.wrong_tail = size - std::min(size, scan.kept_end + 1);
+  scan.damage_at = -1;
+  scan.wrong = 0;
+  scan.cut_off = -1;
+  scan.crash_tail = 0;
+  scan.file_end = scan.kept_end;
+}
+
 // Whether the pass met damage after the kept numbers, or a final number to
 // cut off: a list of canonical length and layout is then healed rather than
 // cut (a number cut short never leaves a list of canonical length).
@@ -238,7 +251,7 @@ Scan settle_damage(ListFile& list, Scan scan, int64_t size) {
   const int64_t sound_end = sound_text_end(scan.kept_end, size, scan.kept.last);
   if (sound_end <= scan.kept_end + 1) {
     read_to_crash_tail(list, scan, size);
-    if (scan.damage_at >= 0) refuse(scan);
+    if (scan.damage_at >= 0) cut_wrong_tail(scan, size);
     return scan;
   }
   const int64_t count = rank_at_offset(sound_end) - 1;
@@ -247,7 +260,7 @@ Scan settle_damage(ListFile& list, Scan scan, int64_t size) {
   tail.kept = {count, ReferencePrimes(count).next()};
   tail.kept_end = sound_end - 1;
   read_to_crash_tail(list, tail, size);
-  if (tail.damage_at >= 0) refuse(tail);
+  if (tail.damage_at >= 0) cut_wrong_tail(tail, size);
   std::optional<Scan> healed = heal_canonical(sound_end, from);
   if (!healed) refuse(scan);
   tail.healing = healed->healing;
@@ -305,7 +318,8 @@ Header repair_list(ListFile& list) {
   check_what_is_dropped(scan, needs_blank, info.st_size);
   std::optional<Header> old_header = read_header();
   bool header_rewritten = old_header != scan.kept;
-  bool list_mended = scan.cut_off >= 0 || needs_blank || scan.crash_tail > 0 || scan.restart;
+  bool list_mended = scan.cut_off >= 0 || needs_blank || scan.crash_tail > 0 ||
+                     scan.wrong_tail > 0 || scan.restart;
   if (header_rewritten || list_mended) {
     // Nothing is changed unless the header can be made to count the result.
     if (int error = header_write_check()) {
@@ -331,8 +345,9 @@ Header repair_list(ListFile& list) {
                                 .healing = scan.healing,
                                 .restart = scan.restart,
                                 .crash_tail = scan.crash_tail,
+                                .wrong_tail = scan.wrong_tail,
                                 .cut_off = scan.cut_off,
-                                .blank_added = needs_blank,
+                                .blank_added = needs_blank && scan.wrong_tail == 0,
                                 .header_rewritten = header_rewritten});
   return scan.kept;
 }
