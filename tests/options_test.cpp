@@ -5,6 +5,8 @@
 // argument the program runs as always (every dialogue test).
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -281,6 +283,36 @@ TEST(Options, VerifierChecksEveryNumberAndHealsWhatItCan) {
     EXPECT_EQ(dir.read("liste1.txt"), c.liste_after);
     EXPECT_EQ(dir.read("NN1.txt"), c.header_after);
   }
+}
+
+// The sentence of a healing of several numbers names the first rank and
+// the last one it rewrote.
+TEST(Options, VerifierNamesTheRanksItRewrote) {
+  ScopedTempDir dir;
+  dir.write("liste1.txt", "2 3 5 7 13 13 19 19 ");
+  dir.write("NN1.txt", "8 19");
+  live::Run run({.directory = dir.path(), .arguments = {"--verifier"}});
+  EXPECT_EQ(run.finish(kPatience).status, 0) << run.err();
+  EXPECT_EQ(run.err(),
+            "Le fichier liste1.txt contenait 2 nombres faux ou illisibles, du rang 5 (octet 8) au "
+            "rang 7 : ils ont ete recalcules et reecrits a leur place, le reste de la liste est "
+            "intact.\n");
+  EXPECT_EQ(dir.read("liste1.txt"), "2 3 5 7 11 13 17 19 ");
+}
+
+// A repair that must cut the list while NN1.txt cannot be written cuts
+// nothing: the header's check comes before any change.
+TEST(Options, ARepairThatCannotWriteTheHeaderLeavesTheListAsItWas) {
+  const std::string liste("2 3 5 7 11 \0\0 3 ", 16);
+  ScopedTempDir dir;
+  dir.write("liste1.txt", liste);
+  ASSERT_EQ(::mkdirat(list_fs::directory(), "NN1.txt", 0755), 0);
+  live::Run run({.directory = dir.path(), .arguments = {"--verifier"}});
+  EXPECT_EQ(run.finish(kPatience).status, 2);
+  EXPECT_NE(run.err().find("Impossible d'ecrire le fichier NN1.txt (c'est un repertoire)"),
+            std::string::npos)
+      << run.err();
+  EXPECT_EQ(dir.read("liste1.txt"), liste);
 }
 
 // A help or a version that cannot reach standard output is not a success.
