@@ -21,6 +21,7 @@
 #include "range/scan.h"
 #include "range/walk_reach.h"
 #include "temp_dir.h"
+#include "test_kit.h"
 
 namespace {
 
@@ -163,7 +164,7 @@ TEST(FormulaCount, SignalDuringALongCountEndsAtOnceWithTheFilesSaved) {
         return run.err().find("comptage des nombres premiers par formule depuis") !=
                std::string::npos;
       },
-      live::milliseconds(120000)));
+      kPatience));
   run.send(SIGTERM);
   const live::Ending ending = run.finish(live::milliseconds(10000));
   EXPECT_EQ(ending.status, 128 + SIGTERM);

@@ -10,10 +10,9 @@
 #include "live_run.h"
 #include "primes_reference.h"
 #include "temp_dir.h"
+#include "test_kit.h"
 
 namespace {
-
-using live::milliseconds;
 
 TEST(MemoryLimit, NoLimitEndsInAnAbortAndTheListStaysSound) {
   if (live::kSanitizedBuild)
@@ -30,7 +29,7 @@ TEST(MemoryLimit, NoLimitEndsInAnAbortAndTheListStaysSound) {
          .input = "2\n=150000\n=0\n0\n",
          .output_discarded = true,
          .command_prefix = {"sh", "-c", "ulimit -v " + std::to_string(kib) + " && exec \"$0\""}});
-    live::Ending ending = run.finish(milliseconds(120000));
+    live::Ending ending = run.finish(kPatience);
     if (ending.status == 127) continue;  // too little to load the program at all
     EXPECT_EQ(ending.signal, 0) << run.err();
     if (ending.status == 2) {
@@ -69,7 +68,7 @@ TEST(MemoryLimit, AChildThatCannotLoadItsLibrariesForWantOfMemorySaysSo) {
                    .arguments = {"--plafond", "100", "facteurs", "2^89-1"},
                    .command_prefix = {
                        "sh", "-c", "ulimit -v " + std::to_string(kib) + " && exec \"$0\" \"$@\""}});
-    live::Ending ending = run.finish(milliseconds(120000));
+    live::Ending ending = run.finish(kPatience);
     if (ending.status == 127) continue;  // too little to load the program at all
     EXPECT_EQ(ending.signal, 0) << run.err();
     EXPECT_EQ(run.err().find("installez"), std::string::npos) << run.err();

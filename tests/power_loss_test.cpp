@@ -25,6 +25,7 @@
 #include "live_run.h"
 #include "primes_reference.h"
 #include "temp_dir.h"
+#include "test_kit.h"
 
 namespace {
 
@@ -79,7 +80,7 @@ Recording record_run(const ScopedTempDir& dir, const std::string& input) {
                  .environment = {live::without_leak_detection()},
                  .command_prefix = {"strace", "-f", "-qq", "-xx", "-s", "1000000", "-e",
                                     kTracedCalls, "-o", dir.file("strace-record.txt").string()}});
-  live::Ending ending = run.finish(std::chrono::seconds(120));
+  live::Ending ending = run.finish(kPatience);
   recording.status = ending.status;
   recording.out = run.out();
   recording.err = run.err();
@@ -582,7 +583,7 @@ void check_start(const State& state) {
   ScopedTempDir dir;
   for (const auto& [name, content] : state.files) dir.write(name, content);
   live::Run run({.directory = dir.path(), .input = "0\n"});
-  live::Ending ending = run.finish(live::milliseconds(60000));
+  live::Ending ending = run.finish(kPatience);
   ASSERT_EQ(ending.status, 1) << "standard error: " << run.err();
   EXPECT_EQ(run.out(), texts::main_menu());
   Files after = list_files_in(dir);

@@ -11,6 +11,7 @@
 #include "live_run.h"
 #include "outcome_check.h"
 #include "temp_dir.h"
+#include "test_kit.h"
 
 namespace {
 
@@ -94,9 +95,9 @@ TEST(ShellTerminal, TypeAheadIsDiscardedBeforeThePrompt) {
   // "5" is typed before the program asks anything: it must not be taken as a
   // choice. The runner starts the program once the line waits on the terminal.
   live::Run run({.directory = dir.path(), .input = "5\n", .all_on_terminal = true});
-  ASSERT_TRUE(run.wait_for_out(main_menu(), live::milliseconds(60000)));
+  ASSERT_TRUE(run.wait_for_out(main_menu(), kPatience));
   run.type("0\n");
-  live::Ending ending = run.finish(live::milliseconds(60000));
+  live::Ending ending = run.finish(kPatience);
   EXPECT_TRUE(dialogue::matches(dialogue::outcome_of(run, ending, dir),
                                 {main_menu(), kInitialList, kInitialHeader}));
 }

@@ -28,6 +28,7 @@
 #include "recorded_events.h"
 #include "store_ending.h"
 #include "temp_dir.h"
+#include "test_kit.h"
 
 namespace {
 
@@ -759,7 +760,7 @@ TEST(StartUpDialogue, ARepairStoppedByALimitSaysWhichLimit) {
   dir.write("liste1.txt", "2 3 5 7 11");
   dir.write("NN1.txt", "4 7");
   live::Run run({.directory = dir.path(), .input = "0\n", .file_size_limit = 10});
-  live::Ending ending = run.finish(live::milliseconds(60000));
+  live::Ending ending = run.finish(kPatience);
   EXPECT_EQ(ending.status, 2);
   EXPECT_EQ(run.err(),
             "Impossible de reparer le fichier liste1.txt (la taille permise pour un fichier est "
