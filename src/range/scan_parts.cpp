@@ -2,6 +2,8 @@
 // bounds of a sieve window, all free of overflow up to 2^63 - 1.
 #include "range/scan_parts.h"
 
+#include <algorithm>
+
 #include "core/isqrt.h"
 #include "core/remainder.h"
 #include "primelist/walk.h"
@@ -21,6 +23,11 @@ int64_t take_two_and_three(int64_t lo, int64_t hi, PrimeTally& tally) {
   }
   if (n % 2 == 0) ++n;  // even numbers above 3 are never tested; lo < 2^63 - 1 here
   return n > hi ? 0 : n;
+}
+
+int64_t window_top(const WheelWindow& window, int64_t top) {
+  const uint64_t end = window.base() + (WheelWindow::kNumbers - 1);
+  return static_cast<int64_t>(std::min(static_cast<uint64_t>(top), end));
 }
 
 void report_window(WheelWindow& window, PrimeTally& tally) {

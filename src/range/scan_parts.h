@@ -20,6 +20,10 @@ int64_t take_two_and_three(int64_t lo, int64_t hi, PrimeTally& tally);
 // only their number in count-only mode.
 void report_window(WheelWindow& window, PrimeTally& tally);
 
+// The last number of `window` that lies in a range ending at `top`: the
+// window's end is taken in unsigned numbers, since near 2^63 it may pass it.
+int64_t window_top(const WheelWindow& window, int64_t top);
+
 // Decides an odd n >= 5 with one walk, which may append primes and rewrite
 // the header (`header` then follows).
 bool is_prime_by_walk(ListFile& list, Header& header, int64_t n);

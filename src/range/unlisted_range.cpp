@@ -1,7 +1,5 @@
 #include "range/unlisted_range.h"
 
-#include <algorithm>
-
 #include "core/signals.h"
 #include "primelist/reference_primes.h"
 #include "primelist/sieve.h"
@@ -43,8 +41,7 @@ ScanResult primes_without_list(int64_t lo, int64_t hi, const PrimeCallback& show
   IndependentPrimes primes;
   const auto each = [&](WheelWindow& window) {
     report_window(window, tally);
-    const auto top = std::min(hi,
-                              static_cast<int64_t>(window.base() + (WheelWindow::kNumbers - 1)));
+    const int64_t top = window_top(window, hi);
     shown.reached(static_cast<double>(top - lo + 1) / (static_cast<double>(hi - lo) + 1));
     signals::poll();
   };

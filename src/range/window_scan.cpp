@@ -45,7 +45,7 @@ void sieve_stretch(ListFile& list, int64_t n, int64_t top, PrimeTally& tally,
   PollingPrimes primes(list);
   const auto each = [&](WheelWindow& window) {
     report_window(window, tally);
-    reached(std::min(top, static_cast<int64_t>(window.base() + (WheelWindow::kNumbers - 1))));
+    reached(window_top(window, top));
     // Sieving reads its primes from memory and the buckets: without these
     // points a stretch would never reach one.
     signals::poll();
