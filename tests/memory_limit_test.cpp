@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "list_check.h"
 #include "live_run.h"
@@ -13,6 +14,12 @@
 #include "test_kit.h"
 
 namespace {
+
+// A command prefix that runs the program under an address-space limit of
+// `kib` KiB (ulimit -v), its arguments passed on.
+std::vector<std::string> under_memory_limit(int kib) {
+  return {"sh", "-c", "ulimit -v " + std::to_string(kib) + " && exec \"$0\" \"$@\""};
+}
 
 TEST(MemoryLimit, NoLimitEndsInAnAbortAndTheListStaysSound) {
   if (live::kSanitizedBuild)
@@ -24,11 +31,10 @@ TEST(MemoryLimit, NoLimitEndsInAnAbortAndTheListStaysSound) {
     ScopedTempDir dir;
     dir.write("liste1.txt", list_text_up_to(100000));
     dir.write("NN1.txt", "9592 99991");
-    live::Run run(
-        {.directory = dir.path(),
-         .input = "2\n=150000\n=0\n0\n",
-         .output_discarded = true,
-         .command_prefix = {"sh", "-c", "ulimit -v " + std::to_string(kib) + " && exec \"$0\""}});
+    live::Run run({.directory = dir.path(),
+                   .input = "2\n=150000\n=0\n0\n",
+                   .output_discarded = true,
+                   .command_prefix = under_memory_limit(kib)});
     live::Ending ending = run.finish(kPatience);
     if (ending.status == 127) continue;  // too little to load the program at all
     EXPECT_EQ(ending.signal, 0) << run.err();
@@ -66,8 +72,7 @@ TEST(MemoryLimit, AChildThatCannotLoadItsLibrariesForWantOfMemorySaysSo) {
     dir.write("NN1.txt", "168 997");
     live::Run run({.directory = dir.path(),
                    .arguments = {"--plafond", "100", "facteurs", "2^89-1"},
-                   .command_prefix = {
-                       "sh", "-c", "ulimit -v " + std::to_string(kib) + " && exec \"$0\" \"$@\""}});
+                   .command_prefix = under_memory_limit(kib)});
     live::Ending ending = run.finish(kPatience);
     if (ending.status == 127) continue;  // too little to load the program at all
     EXPECT_EQ(ending.signal, 0) << run.err();

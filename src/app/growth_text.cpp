@@ -1,3 +1,5 @@
+// The line said at a terminal before a long growth: its size in the units
+// a person reads (Mo or Go) and its time, and that Ctrl-C loses nothing.
 #include "app/growth_text.h"
 
 #include <cstdio>

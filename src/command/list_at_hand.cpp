@@ -1,3 +1,6 @@
+// A list is at hand when its header's last prime stands at its count's
+// offset in a canonical list: then the counted primes are read by offset,
+// without the lock and without a repair.
 #include "command/list_at_hand.h"
 
 #include <optional>

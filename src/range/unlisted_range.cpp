@@ -1,3 +1,6 @@
+// A range without the list: the far sieve fed by the independent sieve's
+// primes, or the count by formula when it costs less, so that a command
+// answers far ranges and writes nothing.
 #include "range/unlisted_range.h"
 
 #include "core/signals.h"
