@@ -20,7 +20,7 @@ DIFF_RUNS ?= 5000
 PREFIX ?= /usr/local
 # The Debian packages of each target; a target installs only its own set.
 # The program needs the compiler, CMake, make and the libraries it links.
-PACKAGES_run := g++ cmake make libntl-dev libgmp-dev libprimecount-dev libprimesieve-dev libreadline-dev libflint-dev libpari-dev
+PACKAGES_run := g++ cmake make libntl-dev libgmp-dev libprimecount-dev libprimesieve-dev libreadline-dev libncurses-dev libflint-dev libpari-dev
 # The tests: GoogleTest, primesieve's and primecount's commands as references, strace
 # for the power-cut simulation, tmux for the terminal tests, groff and man for
 # the man page's check.

@@ -10,10 +10,12 @@
 #include <cerrno>
 #include <new>
 #include <string>
+#include <string_view>
 
 #include "app/child_failure_text.h"
 #include "app/console_events.h"
 #include "app/list_error_text.h"
+#include "app/memory_room.h"
 #include "app/menu.h"
 #include "app/options.h"
 #include "app/report_text.h"
@@ -31,7 +33,7 @@ namespace {
 
 // Writes `text` on descriptor `fd`, as far as it can; false when it could
 // not write it all.
-bool write_text(int fd, const std::string& text) {
+bool write_text(int fd, std::string_view text) {
   const char* data = text.data();
   size_t size = text.size();
   while (size > 0) {
@@ -133,6 +135,16 @@ ProgramEnd output_lost(int error, bool menus) {
   end_answered(0);
 }
 
+// Runs before every other initialisation of the binary, the libraries
+// linked into it included (primecount's tables), which would abort at a want
+// of memory: a process started with too little memory ends here with the
+// sentence, nothing allocated for it.
+[[gnu::constructor(101)]] void end_without_room() {
+  if (room_to_report_memory()) return;
+  if (write_text(STDERR_FILENO, kNoMemory)) write_text(STDERR_FILENO, "\n");
+  ::_exit(kExitFiles);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -163,10 +175,7 @@ int main(int argc, char** argv) {
     end = output_lost(lost.error, !line.command && !line.verify);
   } catch (const std::bad_alloc&) {
     // The list files saved themselves on the way here, as on every way out.
-    end = {kExitFiles,
-           "Memoire insuffisante : le calcul s'arrete, et les nombres premiers deja calcules "
-           "restent dans la liste ; liberez de la memoire ou relevez la limite de memoire "
-           "(ulimit -v), puis relancez le programme."};
+    end = {kExitFiles, kNoMemory};
   }
   console::out().flush();
   // A dialogue that ended as usual, its last words lost, ended in failure.

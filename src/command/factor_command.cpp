@@ -20,8 +20,9 @@
 
 namespace {
 
-// Where the factors come from: the library alone, or with the list grown
-// as the walk of [1] grows it, up to `ceiling`.
+// Where the factors come from: the library in the program's own process
+// (LocalFactoring) alone, or with the list grown as the walk of [1] grows
+// it, up to `ceiling`.
 class Factoring {
  public:
   Factoring(const ListStore& store, bool extend, int64_t ceiling) : ceiling_(ceiling) {
@@ -31,8 +32,8 @@ class Factoring {
   // Answers one number on its line.
   void answer(const NTL::ZZ& n) {
     std::optional<Factorisation> done;
-    if (list_) done = factorise(*list_, n, ceiling_);
-    const std::vector<BigPrimePower> factors = done ? done->factors : search_factors(n);
+    if (list_) done = factorise(*list_, n, ceiling_, &local_);
+    const std::vector<BigPrimePower> factors = done ? done->factors : search_factors(n, &local_);
     console::Writer& out = console::out();
     out << n << ':';
     for (const BigPrimePower& power : factors) {
@@ -58,6 +59,7 @@ class Factoring {
  private:
   std::optional<ListFile> list_;
   int64_t ceiling_;
+  LocalFactoring local_;
 };
 
 // Whether `line` holds nothing but blanks.

@@ -11,17 +11,17 @@
 #include "ui/console.h"
 #include "ui/progress.h"
 
-std::vector<BigPrimePower> search_factors(const NTL::ZZ& n) {
+std::vector<BigPrimePower> search_factors(const NTL::ZZ& n, LocalFactoring* local) {
   // What was printed shows before a search that may be long; up to 64 bits
   // it takes microseconds, and a run of numbers keeps its output buffered.
   if (NTL::NumBits(n) > 64) console::out().flush();
   progress::FactorSearch shown(static_cast<long>(big_to_decimal(n).size()));
-  return factor_completely(n);
+  return local ? local->factor_completely(n) : factor_completely(n);
 }
 
-Factorisation factorise(ListFile& list, const NTL::ZZ& n, int64_t ceiling) {
+Factorisation factorise(ListFile& list, const NTL::ZZ& n, int64_t ceiling, LocalFactoring* local) {
   Factorisation done;
-  done.factors = search_factors(n);
+  done.factors = search_factors(n, local);
   done.bound = trial_division_bound(done.factors);
   const int64_t from = saturated(done.bound);
   // The list only grows: when it already holds the walk's reach, as it

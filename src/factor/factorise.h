@@ -21,13 +21,14 @@ struct Factorisation {
 };
 
 // The prime factors of n >= 1 from the library, the list left alone (the
-// progress line tells the search): what the commands answer without
-// --etendre.
-std::vector<BigPrimePower> search_factors(const NTL::ZZ& n);
+// progress line tells the search): in a child process, or for a command
+// with `local` (core/factor_library.h).
+std::vector<BigPrimePower> search_factors(const NTL::ZZ& n, LocalFactoring* local = nullptr);
 
-// Factorises n >= 1 without holding the list (the progress line tells the
-// search), then grows `list` in a unit of work of its own.
-Factorisation factorise(ListFile& list, const NTL::ZZ& n, int64_t ceiling);
+// Factorises n >= 1 as search_factors does, without holding the list, then
+// grows `list` in a unit of work of its own.
+Factorisation factorise(ListFile& list, const NTL::ZZ& n, int64_t ceiling,
+                        LocalFactoring* local = nullptr);
 
 // Said at a terminal, on a line of its own, when the ceiling held the list
 // back from where the walk would have taken it.
