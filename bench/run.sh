@@ -9,6 +9,7 @@
 #   REPS=11 bench/run.sh    more repetitions per measure (default 7)
 #   BENCH_ONLY=W13 bench/run.sh   the far ranges alone (W13)
 #   BENCH_ONLY=W14 bench/run.sh   the commands in an empty directory alone (W14)
+#   BENCH_ONLY=W15 bench/run.sh   the factorisation at every size alone (W15)
 # W11 compares [1] with gp (package pari-gp, which make bench installs).
 # premiers and the reference programs of bench/ (literal_grow, memory_trial,
 # concat_reference)
@@ -263,6 +264,47 @@ estpremier 2^127-1|estpremier 2^127-1|print(isprime(2^127-1))|gp -q -f
 ROWS
 }
 
+# W15 the factorisation at every size, against gp's factor from a fresh
+# process (one thread): the command facteurs in an empty directory, and
+# menu [1] from the arrival of N's line to the answer (bench/line_to_answer.py,
+# after half a second at the prompt, as a person types), with the list past
+# its ceiling (--plafond 2). The 60- and 70-digit numbers take seconds to
+# tens of seconds, so they run fewer times.
+# BENCH_ONLY=W15 bench/run.sh runs this block alone.
+SEMIPRIMES=(
+  "30 121984585375513360186543411129"
+  "40 978029095799769338222011733121969435727"
+  "50 6249991488210659370260396597931602340308975002603"
+  "60 459453128651908113950142255296533478189075005675865994658211"
+  "70 1648861042716425640045956776699697684287757146019111792488737989842319"
+)
+factorisation_at_every_size() {
+  local digits n times result reps_saved=$REPS
+  for entry in "${SEMIPRIMES[@]}"; do
+    read -r digits n <<< "$entry"
+    if [ "$digits" -ge 70 ]; then REPS=1; elif [ "$digits" -ge 60 ]; then REPS=$(( reps_saved < 3 ? reps_saved : 3 )); fi
+    pair_status 0 "W15 facteurs, $digits digits" "" "$EMPTY" "$BIN facteurs $n" \
+      "" "$(input w15 "print(factor($n))")" "gp -q -f -D parisizemax=512000000"
+    row "W15 facteurs of a $digits-digit semiprime" "$OURS_MEDIAN" "gp factor" "$PEER_MEDIAN" "$PEAK_KIB"
+    times=""
+    for _ in $(seq "$REPS"); do
+      fresh "$WORK/run"
+      result=$(cd "$WORK/run" && "$ROOT/bench/line_to_answer.py" "$n" 0.5 "$BIN" --plafond 2) \
+        || stop "W15 [1], $digits digits" "no answer"
+      times="$times $result"
+    done
+    row "W15 [1] on a $digits-digit semiprime, from its line" "$(median_of "${times# }")" \
+      "gp factor" "$PEER_MEDIAN" 0
+  done
+  REPS=$reps_saved
+}
+
+if [ "${BENCH_ONLY:-}" = W15 ]; then
+  factorisation_at_every_size
+  echo "Table: $TABLE"
+  exit 0
+fi
+
 if [ "${BENCH_ONLY:-}" = W14 ]; then
   empty_directory_commands
   echo "Table: $TABLE"
@@ -371,6 +413,7 @@ echo "W8 100000000000000 $OURS_MEDIAN $PEER_MEDIAN" >> "$PLOT_DATA"
 REPS=$REPS_SAVED
 far_ranges
 empty_directory_commands
+factorisation_at_every_size
 
 # W4 concat: concatenation menu [2] count only over [1, 10^6], [3] over [1, 10^7],
 # from fresh files, against the same search with a walk for every piece.
@@ -517,13 +560,6 @@ rm -rf "$GROWN" "$QUIET"
 # gp's factor (PARI/GP, one thread), with the list already past its ceiling
 # (--plafond 2: the ceiling is then the list's end, so nothing grows); the
 # 60- and 70-digit numbers take tens of seconds, so they run fewer times.
-SEMIPRIMES=(
-  "30 121984585375513360186543411129"
-  "40 978029095799769338222011733121969435727"
-  "50 6249991488210659370260396597931602340308975002603"
-  "60 459453128651908113950142255296533478189075005675865994658211"
-  "70 1648861042716425640045956776699697684287757146019111792488737989842319"
-)
 REPS_SAVED=$REPS
 for entry in "${SEMIPRIMES[@]}"; do
   read -r digits n <<< "$entry"

@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "expected_texts.h"
@@ -226,6 +227,48 @@ bool pari_loaded(pid_t pid) {
     if (line.find("libpari") != std::string::npos) return true;
   }
   return false;
+}
+
+// Whether a child of the program `program`, in `dir`, has loaded PARI.
+bool ready_child(const ScopedTempDir& dir, pid_t program) {
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    std::error_code error;
+    if (std::filesystem::read_symlink(entry.path() / "cwd", error) != dir.path()) continue;
+    const std::string name = entry.path().filename();
+    if (name != std::to_string(program) && pari_loaded(std::stoi(name))) return true;
+  }
+  return false;
+}
+
+// [1] starts its child, which loads PARI, while it asks for N; whatever way
+// the program leaves, the waiting child goes with it.
+TEST(FactorLive, TheWaitingChildOfTheMenuNeverOutlivesTheProgram) {
+  struct WayOut {
+    const char* name;
+    std::function<void(live::Run&)> leave;
+    int status;  // -1: killed by SIGKILL
+  };
+  const WayOut ways[] = {
+      {"a 64-bit number, then 0 and 0", [](live::Run& run) { run.type("97\n0\n0\n"); }, 1},
+      {"the end of the input (Ctrl-D)", [](live::Run&) {}, 1},
+      {"SIGTERM at the prompt", [](live::Run& run) { run.send(SIGTERM); }, 128 + SIGTERM},
+      {"SIGKILL", [](live::Run& run) { run.send(SIGKILL); }, -1},
+  };
+  for (const WayOut& way : ways) {
+    SCOPED_TRACE(way.name);
+    ScopedTempDir dir;
+    live::Run run({.directory = dir.path(), .input = "1\n", .input_stays_open = true});
+    ASSERT_TRUE(run.wait_for_out(kDecompTitle + kNumberPrompt, kPatience)) << run.out();
+    ASSERT_TRUE(run.wait_until([&] { return ready_child(dir, run.pid()); }, kPatience));
+    way.leave(run);
+    const live::Ending ending = run.finish(kPatience);
+    if (way.status < 0) {
+      EXPECT_EQ(ending.signal, SIGKILL);
+    } else {
+      EXPECT_EQ(ending.status, way.status);
+    }
+    EXPECT_TRUE(none_left(dir));
+  }
 }
 
 TEST(FactorLive, ASignalEndsTheCommandsOwnFactorisationAtOnce) {

@@ -265,6 +265,30 @@ bool proven_prime(const NTL::ZZ& n) {
                       kPariLibrary) == "1";
 }
 
+ReadyFactoring::ReadyFactoring() = default;
+ReadyFactoring::~ReadyFactoring() = default;
+
+void ReadyFactoring::get_ready() {
+  if (child_) return;
+  try {
+    child_ = std::make_unique<StartedChild>(
+        [] {
+          auto pari = std::make_shared<Pari>();
+          return [pari](const std::string& n) { return proven_factors(*pari, n); };
+        },
+        kBothLibraries.c_str());
+  } catch (const ChildFailure&) {
+    // factor_completely() starts a child of its own, and says why it cannot.
+  }
+}
+
+std::vector<BigPrimePower> ReadyFactoring::factor_completely(const NTL::ZZ& n) {
+  if (NTL::NumBits(n) <= 64) return factor_64_powers(NTL::to_ulong(n));
+  if (!child_) return ::factor_completely(n);
+  const std::unique_ptr<StartedChild> child = std::move(child_);
+  return read_factors(child->answer(big_to_decimal(n)));
+}
+
 LocalFactoring::LocalFactoring() = default;
 LocalFactoring::~LocalFactoring() = default;
 

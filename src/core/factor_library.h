@@ -18,6 +18,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/in_child.h"
+
 struct BigPrimePower {
   NTL::ZZ prime;
   long exponent;
@@ -32,6 +34,34 @@ bool proven_prime(const NTL::ZZ& n);
 
 class Pari;
 
+// Where a factorisation beyond 64 bits runs, for a caller that chooses
+// (without one, in a child process started for it).
+class FactorLibraries {
+ public:
+  virtual ~FactorLibraries() = default;
+  virtual std::vector<BigPrimePower> factor_completely(const NTL::ZZ& n) = 0;
+};
+
+// For menu [1]: a child process started ahead, which loads PARI while the
+// program waits for the person's line, and factorises the next number
+// beyond 64 bits as factor_completely does. A number up to 64 bits leaves
+// it waiting for the next one; it is killed when this goes out of scope,
+// and dies with the program in any case.
+class ReadyFactoring final : public FactorLibraries {
+ public:
+  ReadyFactoring();
+  ~ReadyFactoring() override;
+
+  // Starts the child unless one waits. A child that cannot be started is
+  // left for the factorisation, which then says why.
+  void get_ready();
+
+  std::vector<BigPrimePower> factor_completely(const NTL::ZZ& n) override;
+
+ private:
+  std::unique_ptr<StartedChild> child_;
+};
+
 // The same answers for a command, which holds no lock and writes nothing
 // while it factorises: below kFlintFromDigits digits PARI works in the
 // program's own process, loaded at the first number beyond 64 bits and kept
@@ -41,14 +71,14 @@ class Pari;
 // kFlintFromDigits digits on, the work goes to a child as above: FLINT's
 // sieve runs there on every allowed core, for seconds or more, while the
 // program keeps its progress line and its memory.
-class LocalFactoring {
+class LocalFactoring final : public FactorLibraries {
  public:
   LocalFactoring();
-  ~LocalFactoring();
+  ~LocalFactoring() override;
   LocalFactoring(const LocalFactoring&) = delete;
   LocalFactoring& operator=(const LocalFactoring&) = delete;
 
-  std::vector<BigPrimePower> factor_completely(const NTL::ZZ& n);
+  std::vector<BigPrimePower> factor_completely(const NTL::ZZ& n) override;
   bool proven_prime(const NTL::ZZ& n);
 
  private:

@@ -34,16 +34,18 @@ void print_result(const NTL::ZZ& n, const std::vector<BigPrimePower>& factors) {
   }
 }
 
-// One number: factorised without holding the list, which then grows under
-// the lock as the walk would have grown it; a number whose growth cannot
+// One number: factorised without holding the list (by `ready`'s child
+// beyond 64 bits), which then grows under the lock as the walk would have
+// grown it; a number whose growth cannot
 // fit is asked again. Returns the answer to the question that follows (1:
 // another number).
-int factorise_one(ListFile& list, int64_t ceiling) {
+int factorise_one(ListFile& list, int64_t ceiling, ReadyFactoring& ready) {
   NTL::ZZ n;
   Factorisation done;
   do {
+    ready.get_ready();
     n = ask_big_number(kNumberPrompt, Zero::refused);
-  } while (!growth_fits(list.events(), [&] { done = factorise(list, n, ceiling); }));
+  } while (!growth_fits(list.events(), [&] { done = factorise(list, n, ceiling, &ready); }));
   print_result(n, done.factors);
   tell_ceiling(done);
   return ask_choice(Mode::yes_no, kAgainPrompt);
@@ -54,5 +56,7 @@ int factorise_one(ListFile& list, int64_t ceiling) {
 void decomp(int64_t ceiling, const ListStore& store) {
   ListFile list(ListFile::Mode::read_append, store);
   console::out() << "\n" << std::string(107, '_') << kTitle;
-  for (int recalc = 1; recalc == 1;) recalc = factorise_one(list, ceiling);
+  // Its child loads the libraries while the person types N.
+  ReadyFactoring ready;
+  for (int recalc = 1; recalc == 1;) recalc = factorise_one(list, ceiling, ready);
 }

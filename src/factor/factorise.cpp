@@ -11,17 +11,18 @@
 #include "ui/console.h"
 #include "ui/progress.h"
 
-std::vector<BigPrimePower> search_factors(const NTL::ZZ& n, LocalFactoring* local) {
+std::vector<BigPrimePower> search_factors(const NTL::ZZ& n, FactorLibraries* libraries) {
   // What was printed shows before a search that may be long; up to 64 bits
   // it takes microseconds, and a run of numbers keeps its output buffered.
   if (NTL::NumBits(n) > 64) console::out().flush();
   progress::FactorSearch shown(static_cast<long>(big_to_decimal(n).size()));
-  return local ? local->factor_completely(n) : factor_completely(n);
+  return libraries ? libraries->factor_completely(n) : factor_completely(n);
 }
 
-Factorisation factorise(ListFile& list, const NTL::ZZ& n, int64_t ceiling, LocalFactoring* local) {
+Factorisation factorise(ListFile& list, const NTL::ZZ& n, int64_t ceiling,
+                        FactorLibraries* libraries) {
   Factorisation done;
-  done.factors = search_factors(n, local);
+  done.factors = search_factors(n, libraries);
   done.bound = trial_division_bound(done.factors);
   const int64_t from = saturated(done.bound);
   // The list only grows: when it already holds the walk's reach, as it

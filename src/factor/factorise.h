@@ -21,14 +21,14 @@ struct Factorisation {
 };
 
 // The prime factors of n >= 1 from the library, the list left alone (the
-// progress line tells the search): in a child process, or for a command
-// with `local` (core/factor_library.h).
-std::vector<BigPrimePower> search_factors(const NTL::ZZ& n, LocalFactoring* local = nullptr);
+// progress line tells the search): in a child process started for it, or
+// where `libraries` says (core/factor_library.h).
+std::vector<BigPrimePower> search_factors(const NTL::ZZ& n, FactorLibraries* libraries = nullptr);
 
 // Factorises n >= 1 as search_factors does, without holding the list, then
 // grows `list` in a unit of work of its own.
 Factorisation factorise(ListFile& list, const NTL::ZZ& n, int64_t ceiling,
-                        LocalFactoring* local = nullptr);
+                        FactorLibraries* libraries = nullptr);
 
 // Said at a terminal, on a line of its own, when the ceiling held the list
 // back from where the walk would have taken it.
