@@ -166,8 +166,10 @@ TEST(FormulaCount, SignalDuringALongCountEndsAtOnceWithTheFilesSaved) {
       },
       kPatience));
   run.send(SIGTERM);
-  const live::Ending ending = run.finish(live::milliseconds(10000));
+  const live::Ending ending = run.finish(kPatience);
   EXPECT_EQ(ending.status, 128 + SIGTERM);
+  // Ended at once, not after the count: its answer, pi(10^16), never came.
+  EXPECT_EQ(run.out().find("279238341033925"), std::string::npos) << run.out();
   // The walks of [1, 10^16] reach 100000007, the first prime above 10^8.
   EXPECT_EQ(dir.read("NN1.txt"), "5761456 100000007");
   const std::string liste = dir.read("liste1.txt").value_or("");
