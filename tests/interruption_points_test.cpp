@@ -69,7 +69,9 @@ TEST_F(InterruptionPointsDeathTest, AWalkOverListedPrimesStopsAtItsNextStep) {
   try {
     ListFile list(ListFile::Mode::read_append);
     Walk walk(list, begin_unit(list));
-    signals::install();
+    TerminalModes modes;
+    signals::SafePoints points(modes);
+    signals::install(points);
     itimerval timer = {{0, 0}, {0, 100000}};
     setitimer(ITIMER_PROF, &timer, nullptr);
     trial_division(rest, walk);

@@ -17,8 +17,6 @@
 #include "primelist/list_file.h"
 #include "primelist/suivant.h"
 #include "range/walk_reach.h"
-#include "ui/console.h"
-#include "ui/progress.h"
 
 namespace {
 
@@ -39,9 +37,10 @@ double formula_seconds(int64_t x) {
 // interruption ends the child and acts as at any safe point (the list files
 // must already be saved). The progress line tells the time `expected` and
 // the time spent so far.
-int64_t computed_in_child(double expected, const std::function<int64_t()>& work) {
-  console::out().flush();
-  progress::FormulaCount shown(expected);
+int64_t computed_in_child(console::Console& console, double expected,
+                          const std::function<int64_t()>& work) {
+  console.out().flush();
+  progress::FormulaCount shown(console.progress(), expected);
   // The library's call reaches no safe point: it runs in a child process,
   // which an interruption ends (Ctrl-C at a terminal then only cancels it).
   const std::string answer = run_in_child(
@@ -70,16 +69,16 @@ void grow_as_walks_would(ListFile& list, Header& header, int64_t lo, int64_t hi)
   list.commit(header);
 }
 
-int64_t count_by_formula(int64_t lo, int64_t hi) {
-  return computed_in_child(formula_seconds(hi) + (lo > 1 ? formula_seconds(lo - 1) : 0), [lo, hi] {
-    return primecount::pi(hi) - (lo > 1 ? primecount::pi(lo - 1) : 0);
-  });
+int64_t count_by_formula(console::Console& console, int64_t lo, int64_t hi) {
+  return computed_in_child(
+      console, formula_seconds(hi) + (lo > 1 ? formula_seconds(lo - 1) : 0),
+      [lo, hi] { return primecount::pi(hi) - (lo > 1 ? primecount::pi(lo - 1) : 0); });
 }
 
-int64_t nth_prime_by_formula(int64_t rank) {
+int64_t nth_prime_by_formula(console::Console& console, int64_t rank) {
   // The prime of rank n is about n ln n, and the library counts about that far.
   const double n = static_cast<double>(rank);
   const double near = n * std::max(1.0, std::log(n) + std::log(std::max(1.0, std::log(n))));
-  return computed_in_child(formula_seconds(static_cast<int64_t>(std::min(near, 9.2e18))),
+  return computed_in_child(console, formula_seconds(static_cast<int64_t>(std::min(near, 9.2e18))),
                            [rank] { return primecount::nth_prime(rank); });
 }
