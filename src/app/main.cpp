@@ -58,10 +58,13 @@ std::string directory_clause(int error) {
 struct Session {
   console::Console console;
   ConsoleEvents events{console};  // outlives every list file, which reports to it
-  signals::SafePoints points{console.modes(), progress::enabled() ? std::function<void()>([this] {
-                               console.progress().tick();
-                             })
-                                                                  : std::function<void()>()};
+  signals::SafePoints points{console.modes(), clock()};
+
+  // What the clock's ticks run: the progress line, where it is shown.
+  std::function<void()> clock() {
+    if (!progress::enabled()) return {};
+    return [this] { console.progress().tick(); };
+  }
 };
 
 // Writes `sentence` and a line feed on standard error; nothing when empty.
