@@ -17,14 +17,23 @@ command -v clang-query > /dev/null || { echo "count_file_state: clang-query is m
 
 matcher='varDecl(hasGlobalStorage(), isDefinition(), unless(hasType(isConstQualified())),
                  unless(isConstexpr()), isExpansionInFileMatching("^'"$src"'/"))'
-# One clang-query for every 16 files, two at a time; its matches are notes.
+# One clang-query for every 16 files, two at a time, each into a file of its
+# own so that their lines never mix; its matches are notes.
+notes=$(mktemp -d)
+trap 'rm -rf "$notes"' EXIT
 query() {
   clang-query -c 'set output diag' -c "match ${matcher//$'\n'/ }" "$@" -- -std=c++20 \
-    -I"$src" -I"$generated" 2>&1
+    -I"$src" -I"$generated" > "$(mktemp -p "$notes")" 2>&1 || true
 }
 export -f query
-export matcher src generated
-found=$(find "$src" -name '*.cpp' -print0 | xargs -0 -P 2 -n 16 bash -c 'query "$@"' query |
+export matcher src generated notes
+find "$src" -name '*.cpp' -print0 | xargs -0 -P 2 -n 16 bash -c 'query "$@"' query
+# A source it could not read would hide its variables.
+if grep -h ' error: ' "$notes"/* >&2; then
+  echo "count_file_state: some sources could not be read" >&2
+  exit 2
+fi
+found=$(cat "$notes"/* |
   sed -n 's|^'"$src"'/\([^:]*:[0-9]*\):[0-9]*: note: "root" binds here$|\1|p' |
   sort -u -t: -k1,1 -k2,2n)
 for place in $found; do
