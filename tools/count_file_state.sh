@@ -15,6 +15,8 @@ src=$(cd "${1:-$root/src}" && pwd)
 generated=${2:-$root/build/generated}
 command -v clang-query > /dev/null || { echo "count_file_state: clang-query is missing" >&2; exit 2; }
 
+# The quotes in the matcher are clang-query's own.
+# shellcheck disable=SC2089
 matcher='varDecl(hasGlobalStorage(), isDefinition(), unless(hasType(isConstQualified())),
                  unless(isConstexpr()), isExpansionInFileMatching("^'"$src"'/"))'
 # One clang-query for every 16 files, two at a time, each into a file of its
@@ -26,6 +28,7 @@ query() {
     -I"$src" -I"$generated" > "$(mktemp -p "$notes")" 2>&1 || true
 }
 export -f query
+# shellcheck disable=SC2090
 export matcher src generated notes
 find "$src" -name '*.cpp' -print0 | xargs -0 -P 2 -n 16 bash -c 'query "$@"' query
 # A source it could not read would hide its variables.
