@@ -67,7 +67,8 @@ Left by_formula(int64_t last, int64_t lo, int64_t hi) {
     grow_as_walks_would(list, header, lo, hi);
     return int64_t{0};
   });
-  left.count = count_by_formula(lo, hi);
+  console::Console console;
+  left.count = count_by_formula(console, lo, hi);
   return left;
 }
 
@@ -114,9 +115,10 @@ TEST(FormulaCount, AgreesWithPrimesieveOnLargeRanges) {
       {2, 3},
       {1, 1},
   };
+  console::Console console;
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c[0]) + ".." + std::to_string(c[1]));
-    EXPECT_EQ(count_by_formula(c[0], c[1]), primesieve_command::count(c[0], c[1]));
+    EXPECT_EQ(count_by_formula(console, c[0], c[1]), primesieve_command::count(c[0], c[1]));
   }
 }
 

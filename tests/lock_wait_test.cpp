@@ -46,14 +46,15 @@ void await(int fd) {
 // after each release.
 [[noreturn]] void child_takes(int takes, bool line_between, int go, int done) {
   std::string out;
-  console::redirect("line\nline\nline\n", &out);
-  ConsoleEvents events;  // the program's own, which say when it waits
+  console::Console console;
+  console.redirect("line\nline\nline\n", &out);
+  ConsoleEvents events(console);  // the program's own, which say when it waits
   ListFile list(ListFile::Mode::read_only, ListStore(events));
   for (int take = 0; take < takes; ++take) {
     char byte;
     if (::read(go, &byte, 1) != 1) ::_exit(3);
     std::string line;
-    if (take > 0 && line_between) console::read_line(line);
+    if (take > 0 && line_between) console.read_line(line);
     list.lock();
     list.end();
     if (::write(done, "x", 1) != 1) ::_exit(4);
