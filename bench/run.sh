@@ -8,6 +8,7 @@
 # The standard workloads include a list of 50 million primes (0.5 GB).
 #   REPS=11 bench/run.sh    more repetitions per measure (default 7)
 #   BENCH_ONLY=W13 bench/run.sh   the far ranges alone (W13)
+#   BENCH_ONLY=W9 bench/run.sh    random access on 50,000,000 primes alone (W9)
 #   BENCH_ONLY=W14 bench/run.sh   the commands in an empty directory alone (W14)
 #   BENCH_ONLY=W15 bench/run.sh   the factorisation at every size alone (W15)
 # W11 compares [1] with gp (package pari-gp, which make bench installs).
@@ -305,6 +306,55 @@ if [ "${BENCH_ONLY:-}" = W15 ]; then
   exit 0
 fi
 
+# W9 random access on a list of 50,000,000 primes (0.5 GB): the five browse
+# queries at its top, premier K at that rank, and a start-up after a kill
+# that left its last primes uncounted, each against primesieve finding the
+# 50,000,000th prime. BENCH_ONLY=W9 bench/run.sh runs this block alone (the
+# kill's uncounted primes then assume the growth of W7 took 5 s).
+random_access() {
+  TOP=$WORK/top
+  fresh "$TOP"
+  once "W9 list of 50,000,000 primes (growing it)" 1 "$TOP" \
+    "$(input top "2" "=50000000" "0" "0")" "$BIN" > /dev/null || exit 1
+  last=$(primesieve -n 50000000 2>/dev/null | awk '/Nth prime/ {print $3}')
+  [ "$last" = "$(cut -d' ' -f2 "$TOP/NN1.txt")" ] || stop "W9" "the list does not end at $last"
+  nth_ref="primesieve -n 50000000 --threads=1"
+  name="W9 browse [1] to [5] at rank 50,000,000"
+  pair "$name" "$TOP" "$(input top_browse "2" "*" "1" "50000000" "2" "$((last - 1))" \
+    "3" "49999001" "50000000" "4" "$((last - 20000))" "$last" \
+    "5" "$((last - 1000000))" "$last" "2" "2" "0" "0" "0")" "$BIN" "" "$EMPTY" "$nth_ref"
+  row "$name" "$OURS_MEDIAN" "primesieve -n" "$PEER_MEDIAN" "$PEAK_KIB"
+  name="W9 premier 50000000, the list's last prime"
+  pair_status 0 "$name" "$TOP" "$EMPTY" "$BIN premier 50000000" "" "$EMPTY" "$nth_ref"
+  row "$name" "$OURS_MEDIAN" "primesieve -n" "$PEER_MEDIAN" "$PEAK_KIB"
+  # What every run of premiers costs before any work: start-up on that list.
+  name="W9 start-up alone, header counting the list"
+  pair "$name" "$TOP" "$(input quit "0")" "$BIN" "" "$EMPTY" "$nth_ref"
+  row "$name" "$OURS_MEDIAN" "primesieve -n" "$PEER_MEDIAN" "$PEAK_KIB"
+  KILLED=$WORK/killed
+  fresh "$KILLED" "$TOP"
+  echo -n "49999900 $(primesieve -n 49999900 2>/dev/null | awk '/Nth prime/ {print $3}')" \
+    > "$KILLED/NN1.txt"
+  name="W9 start-up, 100 primes uncounted"
+  pair "$name" "$KILLED" "$(input quit "0")" "$BIN" "" "$EMPTY" "$nth_ref"
+  row "$name" "$OURS_MEDIAN" "primesieve -n" "$PEER_MEDIAN" "$PEAK_KIB"
+  # A kill during a growth leaves at most 10 ms of appends uncounted (NN1.txt
+  # counts the appends that often, ListFile::kAppendsCountedSeconds): twice the
+  # primes W7 appends in 10 ms, for a slower machine.
+  uncounted=$(awk -v t="${W7_SECONDS:-5}" 'BEGIN {printf "%d", 2 * 50000000 * 0.01 / t}')
+  echo -n "$((50000000 - uncounted)) $(primesieve -n $((50000000 - uncounted)) 2>/dev/null \
+    | awk '/Nth prime/ {print $3}')" > "$KILLED/NN1.txt"
+  name="W9 start-up after a kill, $uncounted primes uncounted"
+  pair "$name" "$KILLED" "$(input quit "0")" "$BIN" "" "$EMPTY" "$nth_ref"
+  row "$name" "$OURS_MEDIAN" "primesieve -n" "$PEER_MEDIAN" "$PEAK_KIB"
+}
+
+if [ "${BENCH_ONLY:-}" = W9 ]; then
+  random_access
+  echo "Table: $TABLE"
+  exit 0
+fi
+
 if [ "${BENCH_ONLY:-}" = W14 ]; then
   empty_directory_commands
   echo "Table: $TABLE"
@@ -425,41 +475,7 @@ for w in "2 1000000 10^6" "3 10000000 10^7"; do
   row "$name" "$OURS_MEDIAN" "a walk for every piece" "$PEER_MEDIAN" "$PEAK_KIB"
 done
 
-# W9 random access on a list of 50,000,000 primes (0.5 GB): the five browse
-# queries at its top, and a start-up after a kill that left its last 100
-# primes uncounted, each against primesieve finding the 50,000,000th prime.
-TOP=$WORK/top
-fresh "$TOP"
-once "W9 list of 50,000,000 primes (growing it)" 1 "$TOP" \
-  "$(input top "2" "=50000000" "0" "0")" "$BIN" > /dev/null || exit 1
-last=$(primesieve -n 50000000 2>/dev/null | awk '/Nth prime/ {print $3}')
-[ "$last" = "$(cut -d' ' -f2 "$TOP/NN1.txt")" ] || stop "W9" "the list does not end at $last"
-nth_ref="primesieve -n 50000000 --threads=1"
-name="W9 browse [1] to [5] at rank 50,000,000"
-pair "$name" "$TOP" "$(input top_browse "2" "*" "1" "50000000" "2" "$((last - 1))" \
-  "3" "49999001" "50000000" "4" "$((last - 20000))" "$last" \
-  "5" "$((last - 1000000))" "$last" "2" "2" "0" "0" "0")" "$BIN" "" "$EMPTY" "$nth_ref"
-row "$name" "$OURS_MEDIAN" "primesieve -n" "$PEER_MEDIAN" "$PEAK_KIB"
-# What every run of premiers costs before any work: start-up on that list.
-name="W9 start-up alone, header counting the list"
-pair "$name" "$TOP" "$(input quit "0")" "$BIN" "" "$EMPTY" "$nth_ref"
-row "$name" "$OURS_MEDIAN" "primesieve -n" "$PEER_MEDIAN" "$PEAK_KIB"
-KILLED=$WORK/killed
-fresh "$KILLED" "$TOP"
-echo -n "49999900 $(primesieve -n 49999900 2>/dev/null | awk '/Nth prime/ {print $3}')" \
-  > "$KILLED/NN1.txt"
-name="W9 start-up, 100 primes uncounted"
-pair "$name" "$KILLED" "$(input quit "0")" "$BIN" "" "$EMPTY" "$nth_ref"
-row "$name" "$OURS_MEDIAN" "primesieve -n" "$PEER_MEDIAN" "$PEAK_KIB"
-# A kill during a growth leaves at most 10 ms of appends uncounted (NN1.txt
-# counts the appends that often, ListFile::kAppendsCountedSeconds): twice the
-# primes W7 appends in 10 ms, for a slower machine.
-uncounted=$(awk -v t="$W7_SECONDS" 'BEGIN {printf "%d", 2 * 50000000 * 0.01 / t}')
-echo -n "$((50000000 - uncounted)) $(primesieve -n $((50000000 - uncounted)) 2>/dev/null \
-  | awk '/Nth prime/ {print $3}')" > "$KILLED/NN1.txt"
-name="W9 start-up after a kill, $uncounted primes uncounted"
-pair "$name" "$KILLED" "$(input quit "0")" "$BIN" "" "$EMPTY" "$nth_ref"
-row "$name" "$OURS_MEDIAN" "primesieve -n" "$PEER_MEDIAN" "$PEAK_KIB"
+random_access
 # The full check of the whole list, against printing the same primes.
 name="W10 premiers --verifier, 50,000,000 primes"
 ours="" peer="" peak=0

@@ -134,6 +134,7 @@ TEST(ReadFailure, AnEioOnAnyKindOfListReadStopsEveryOperationWithTheListSound) {
   // injected error ended by a signal without a word from the sanitizers:
   // the table runs on the plain build, which it checks alike.
   if (live::kSanitizedBuild) GTEST_SKIP() << "injected errors under ptrace are not reliable here";
+  ReadKinds covered;  // each kind of read, in some operation
   for (const Operation& op : kOperations) {
     SCOPED_TRACE(op.what);
     ScopedTempDir clean;
@@ -143,7 +144,8 @@ TEST(ReadFailure, AnEioOnAnyKindOfListReadStopsEveryOperationWithTheListSound) {
     const ReadKinds kinds = kinds_of(traced_run(clean, op, 0, ending, err));
     ASSERT_EQ(ending.status, 1) << "strace is needed (package strace); " << err;
     ASSERT_NE(kinds.agreement, 0);
-    ASSERT_NE(kinds.prefix, 0);
+    covered.prefix += kinds.prefix;
+    covered.stream += kinds.stream;
     const struct {
       const char* what;
       int number;
@@ -161,6 +163,8 @@ TEST(ReadFailure, AnEioOnAnyKindOfListReadStopsEveryOperationWithTheListSound) {
       EXPECT_TRUE(dir.read("liste1.txt")->starts_with(seeded_list()));
     }
   }
+  EXPECT_NE(covered.prefix, 0) << "no operation read the list's first MiB";
+  EXPECT_NE(covered.stream, 0) << "no operation read beyond the list's first MiB";
 }
 
 // The factorisation and the browse read past the first MiB: the stream read
