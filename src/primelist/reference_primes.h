@@ -1,9 +1,12 @@
 // The primes by rank as an independent sieve finds them (primesieve, with
 // primecount to start at any rank): what the list is checked against. No
 // number of the list is used to find them, so a damaged list cannot vouch
-// for itself. The sieve keeps a window and its own sieving primes, never a
-// table that grows with the list; it is used only up to kReferenceLimit,
-// where those stay within a megabyte or two.
+// for itself. The first kByTest primes come from the deterministic 64-bit
+// test, candidate by candidate (microseconds, where starting the sieve
+// costs about a millisecond): a query that reads a few primes pays for a
+// few. The sieve keeps a window and its own sieving primes, never a table
+// that grows with the list; it is used only up to kReferenceLimit, where
+// those stay within a megabyte or two.
 #pragma once
 
 #include <cstdint>
@@ -30,12 +33,13 @@ class ReferencePrimes {
     const int64_t prime = peek();
     ahead_ = 0;
     ++rank_;
+    last_ = prime;
     return prime;
   }
   // The prime next() gives next, without moving on.
   int64_t peek() {
     if (ahead_ == 0) {
-      ahead_ = static_cast<int64_t>(primes_.next_prime());
+      ahead_ = by_test_ < kByTest ? next_by_test() : next_by_sieve();
       if (ahead_ > kReferenceLimit) beyond_limit();
     }
     return ahead_;
@@ -44,9 +48,19 @@ class ReferencePrimes {
   int64_t rank() const { return rank_; }
 
  private:
+  // How many primes the machine test gives before the sieve takes over.
+  static constexpr int kByTest = 64;
+
   [[noreturn]] static void beyond_limit();
+  // The prime after last_, by the machine test.
+  int64_t next_by_test();
+  // The prime after last_, by the sieve, started after last_ at its first call.
+  int64_t next_by_sieve();
 
   primesieve::iterator primes_;
+  bool sieving_ = false;  // whether primes_ stands after last_
+  int by_test_ = 0;       // the primes given by the machine test
   int64_t rank_;
+  int64_t last_;       // the prime given last, or where the primes start
   int64_t ahead_ = 0;  // the prime peek() took, 0 when none
 };
