@@ -56,9 +56,9 @@ Outcome run(const Seed& seed, int choice, const std::string& input, PieceTesting
   Outcome outcome;
   console::redirect(input, &outcome.out);
   if (choice == 1) {
-    concatN(ceiling, ListStore(), testing);
+    concatN(ceiling, dir.store(), testing);
   } else {
-    Nconcat(choice == 3, ceiling, ListStore(), testing);
+    Nconcat(choice == 3, ceiling, dir.store(), testing);
   }
   console::redirect("", nullptr);
   outcome.liste = dir.read(kListPath);

@@ -83,7 +83,7 @@ Outcome outcome_of(const ScopedTempDir& dir, GrowTo grow_to) {
   Outcome outcome;
   console::redirect("", &outcome.listing);
   {
-    ListFile list(ListFile::Mode::read_append);
+    ListFile list(ListFile::Mode::read_append, dir.store());
     Header header = begin_unit(list);
     outcome.before = grow_to(list, header);
     list.commit(header);
@@ -172,7 +172,7 @@ DamagedEnd grow_into_damage(const std::string& start, int64_t count, int64_t las
   dir.write("NN1.txt", header_text(count, last));
   DamagedEnd end;
   std::optional<ProgramEnd> program_end = ending_of([&] {
-    ListFile list(ListFile::Mode::read_append);
+    ListFile list(ListFile::Mode::read_append, dir.store());
     Header header = begin_unit(list);
     grow_by(list, header);
   });
@@ -231,7 +231,7 @@ TEST(GrowthEquivalence, TenMillionPrimesListedAsPrimesieveGivesThem) {
   std::string expected_list = "2 3 ";
   std::string listing;
   console::redirect("", &listing);
-  ListFile list(ListFile::Mode::read_append);
+  ListFile list(ListFile::Mode::read_append, dir.store());
   Header header = begin_unit(list);
   while (header.count < kPrimes) {
     ListingEntries entries(header.count, header.last);

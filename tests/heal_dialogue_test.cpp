@@ -123,8 +123,8 @@ TEST(HealDialogue, InAListOfAnotherLayoutAWrongNumberIsNeverWrittenOver) {
   dir.write("liste1.txt", liste);
   dir.write("NN1.txt", "6 13");
   // Read as start-up found it: not in the canonical layout.
-  std::optional<ProgramEnd> ending = ending_of([] {
-    ListFile list(ListFile::Mode::read_only);
+  std::optional<ProgramEnd> ending = ending_of([&] {
+    ListFile list(ListFile::Mode::read_only, dir.store());
     int64_t prime = 0;
     for (int64_t rank = 1; rank <= 6; ++rank) list.next_prime(rank, prime);
   });

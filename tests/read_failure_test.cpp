@@ -14,9 +14,9 @@
 
 #include "core/program_end.h"
 #include "dialogue.h"
+#include "faulty_disk.h"
 #include "list_check.h"
 #include "live_run.h"
-#include "primelist/file_system.h"
 #include "primelist/list_file.h"
 #include "primelist/list_reader.h"
 #include "primes_reference.h"
@@ -197,29 +197,19 @@ TEST(ReadFailure, TooManyOpenFilesIsNamedAndTouchesNeitherFile) {
 // long reading of the list, in the first MiB or beyond it, ends the reading
 // with status 2 and the read sentence, never with a false end of file after
 // which the list would look shorter than it is.
-ssize_t g_fail_from = 0;  // the offset from which reads fail
-ssize_t failing_pread(int fd, void* data, size_t size, off_t offset) {
-  if (offset + static_cast<off_t>(size) > g_fail_from) {
-    errno = EIO;
-    return -1;
-  }
-  return ::pread(fd, data, size, offset);
-}
-
 TEST(ReadFailure, TheReaderNeverTakesAFailedReadForTheEndOfTheList) {
   for (ssize_t fail_from :
        {ssize_t{100}, ssize_t{kPrefixBytes} - 5, ssize_t{kPrefixBytes} + 4000}) {
     SCOPED_TRACE("reads fail from byte " + std::to_string(fail_from));
     ScopedTempDir dir;
     seed(dir);
-    g_fail_from = fail_from;
-    list_fs::set_pread(failing_pread);
+    FaultyDisk disk(dir);
+    disk.fail_reads_past(fail_from);
     int64_t read = 0;
     const std::optional<ProgramEnd> ending = ending_of([&] {
-      ListFile list(ListFile::Mode::read_only);
+      ListFile list(ListFile::Mode::read_only, disk.store());
       for (int64_t value; list.next(value);) ++read;
     });
-    list_fs::set_pread(nullptr);
     ASSERT_TRUE(ending.has_value()) << "the reading ended after " << read << " numbers";
     EXPECT_EQ(ending->status, 2);
     EXPECT_TRUE(ending->sentence.starts_with(

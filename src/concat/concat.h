@@ -9,4 +9,4 @@
 // Shows the menu until the user chooses [0]. The tests of the
 // pieces grow the list no further than `ceiling` (primelist/walk_end.h); the
 // list reports to the store's events.
-void concat(int64_t ceiling, const ListStore& store = ListStore());
+void concat(int64_t ceiling, const ListStore& store);

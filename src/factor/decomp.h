@@ -10,4 +10,4 @@
 // as trial division's walk over N would, up to `ceiling`
 // (primelist/walk_end.h), and asks whether to go on, until the user answers
 // 0. The list reports to the store's events.
-void decomp(int64_t ceiling, const ListStore& store = ListStore());
+void decomp(int64_t ceiling, const ListStore& store);

@@ -7,4 +7,4 @@
 
 // Runs the sub-menu over the primes that `recorded` counts, as premier last
 // saw the header, until the user chooses [0].
-void affiche(Header recorded, const ListStore& store = ListStore());
+void affiche(Header recorded, const ListStore& store);

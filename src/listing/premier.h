@@ -6,4 +6,4 @@
 
 // Runs the listing dialogue until the user ends it with [0] or "=0". The
 // list reports to the store's events.
-void premier(const ListStore& store = ListStore());
+void premier(const ListStore& store);

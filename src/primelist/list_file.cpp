@@ -4,7 +4,6 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -22,9 +21,9 @@
 namespace {
 
 // liste1.txt opened for `mode`, or the ListError that says why it cannot be.
-int open_list(ListFile::Mode mode) {
+int open_list(const ListDisk& disk, ListFile::Mode mode) {
   const bool appending = mode == ListFile::Mode::read_append;
-  int fd = list_fs::open(kListPath, (appending ? (O_RDWR | O_APPEND) : O_RDONLY) | O_CLOEXEC);
+  int fd = list_fs::open(disk, kListPath, (appending ? (O_RDWR | O_APPEND) : O_RDONLY) | O_CLOEXEC);
   if (fd < 0)
     throw ListError{.fault = ListFault::cannot_open, .error = errno, .appending = appending};
   return fd;
@@ -33,8 +32,9 @@ int open_list(ListFile::Mode mode) {
 }  // namespace
 
 ListFile::ListFile(Mode mode, const ListStore& store)
-    : events_(store.events()), canonical_(store.canonical()), fd_(open_list(mode)),
-      reader_(fd_, [this] { return catch_up(); }), appender_(fd_) {
+    : events_(store.events()), disk_(store.disk()), canonical_(store.canonical()),
+      fd_(open_list(disk_, mode)), reader_(disk_, fd_, [this] { return catch_up(); }),
+      appender_(disk_, fd_) {
   forget_checks();
 }
 
@@ -44,7 +44,7 @@ ListFile::~ListFile() {
   // Every way out passes here, the program's end included.
   end_on_the_way_out();
   events_.closed(fd_);
-  ::close(fd_);
+  disk_.close(fd_);
 }
 
 // --- Reading ---------------------------------------------------------------
@@ -152,11 +152,11 @@ void ListFile::damaged() { throw ListError{.fault = ListFault::damaged, .offset 
 // another reader, or another program appending) never cuts the list below
 // its header, and the healing only rewrites bytes inside the file.
 void ListFile::heal_from(int64_t rank) {
-  std::optional<Header> header = active_ ? std::optional<Header>(header_) : read_header();
+  std::optional<Header> header = active_ ? std::optional<Header>(header_) : read_header(disk_);
   if (!header) damaged();
-  const bool took_lock = !locked_ && ::flock(fd_, LOCK_EX | LOCK_NB) == 0;
-  Healing healing = heal_list(std::max<int64_t>(rank, 1), header->count);
-  if (took_lock) ::flock(fd_, LOCK_UN);
+  const bool took_lock = !locked_ && disk_.flock(fd_, LOCK_EX | LOCK_NB) == 0;
+  Healing healing = heal_list(disk_, std::max<int64_t>(rank, 1), header->count);
+  if (took_lock) disk_.flock(fd_, LOCK_UN);
   if (healing.rewritten == 0) damaged();  // the damage lies outside what can be healed
   events_.healed(healing);
   forget_read_bytes();
@@ -215,7 +215,7 @@ void ListFile::flush() {
 // A unit of work that could not count its primes in NN1.txt must not append
 // any: it stops before its first append, both files as they were.
 void ListFile::check_header_writable() {
-  if (int error = header_write_check()) {
+  if (int error = header_write_check(disk_)) {
     throw ListError{.fault = ListFault::header_unwritable, .error = error};
   }
   header_checked_ = true;
@@ -229,7 +229,7 @@ void ListFile::write_failed() {
   int header_error = 0;
   if (active_ && (flushed > 0 || header_due_)) {
     header_error = write_header(
-        flushed > 0 ? Header{header_.count + flushed, appender_.last_flushed()} : header_);
+        disk_, flushed > 0 ? Header{header_.count + flushed, appender_.last_flushed()} : header_);
   }
   appender_.forget_counts();
   header_due_ = false;
@@ -239,17 +239,17 @@ void ListFile::write_failed() {
 // --- Bookkeeping -----------------------------------------------------------
 
 void ListFile::lock() {
-  if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+  if (disk_.flock(fd_, LOCK_EX | LOCK_NB) != 0) {
     events_.waiting_for_lock();
     signals::Waiting waiting;
-    while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+    while (disk_.flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
     }
   }
   locked_ = true;
 }
 
 bool ListFile::try_lock() {
-  locked_ = ::flock(fd_, LOCK_EX | LOCK_NB) == 0;
+  locked_ = disk_.flock(fd_, LOCK_EX | LOCK_NB) == 0;
   return locked_;
 }
 
@@ -285,7 +285,7 @@ void ListFile::refresh_header_if_due() {
 
 // Writes header_, which counts only primes that reached the file.
 void ListFile::write_committed_header() {
-  if (int error = write_header(header_)) {
+  if (int error = write_header(disk_, header_)) {
     bool behind = header_behind_;
     appender_.forget_counts();  // nothing the way out could count better
     header_due_ = header_behind_ = false;
@@ -317,7 +317,7 @@ void ListFile::end_on_the_way_out() noexcept {
 }
 
 void ListFile::release() {
-  if (locked_) ::flock(fd_, LOCK_UN);
+  if (locked_) disk_.flock(fd_, LOCK_UN);
   locked_ = false;
   active_ = false;
 }
@@ -328,7 +328,7 @@ void ListFile::save() {
   if (appended == 0 && !header_due_) return;
   const Header header = appended > 0 ? Header{header_.count + appended, appender_.last_appended()}
                                      : header_;
-  if (int error = write_header(header)) {
+  if (int error = write_header(disk_, header)) {
     events_.unsaved(ListError{.fault = ListFault::primes_left_uncounted, .error = error});
   }
   appender_.forget_counts();

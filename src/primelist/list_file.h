@@ -35,7 +35,7 @@ class ListFile : public PrimeStream {
   // opened. What the list does of its own (waiting for the lock, growing,
   // healing) is reported to the store's events, and it reads the list in
   // the layout the store found.
-  explicit ListFile(Mode mode, const ListStore& store = ListStore());
+  ListFile(Mode mode, const ListStore& store);
   // Saves what the unit of work appended (a program that ends while it
   // works): the appends reach the file, the header is rewritten to count
   // exactly those that reached it, and only then is the lock released.
@@ -155,6 +155,8 @@ class ListFile : public PrimeStream {
 
   // The open liste1.txt, for what asks the system about it (its file system).
   int descriptor() const { return fd_; }
+  // The disk the list is on (list_disk.h).
+  const ListDisk& disk() const { return disk_; }
   // Where this list reports its events.
   ListEvents& events() const { return events_; }
   // Whether the list is read in its canonical layout (list_store.h).
@@ -179,6 +181,7 @@ class ListFile : public PrimeStream {
   [[noreturn]] void write_failed();
 
   ListEvents& events_;
+  const ListDisk& disk_;
   const bool canonical_;
   int fd_ = -1;
   bool locked_ = false;

@@ -1,15 +1,21 @@
-// What the list files of one run share: where they report their events, and
-// the layout start-up found the list in. Each list file takes both when it
-// is opened; nothing about the list is held program-wide.
+// What the list files of one run share: the disk they are on (list_disk.h),
+// where they report their events, and the layout start-up found the list
+// in. Each list file takes all three when it is opened; nothing about the
+// list is held program-wide.
 #pragma once
 
+#include "primelist/list_disk.h"
 #include "primelist/list_events.h"
+#include "primelist/system_disk.h"
 
 class ListStore {
  public:
-  explicit ListStore(ListEvents& events = quiet_events()) : events_(&events) {}
+  explicit ListStore(ListEvents& events = quiet_events(), const ListDisk& disk = system_disk())
+      : events_(&events), disk_(&disk) {}
 
   ListEvents& events() const { return *events_; }
+  // Every system call on the list files goes through it.
+  const ListDisk& disk() const { return *disk_; }
 
   // Whether start-up found the list in its canonical layout (one blank
   // after each prime, rank_offset.h): its readers then find ranks by offset
@@ -21,5 +27,6 @@ class ListStore {
 
  private:
   ListEvents* events_;
+  const ListDisk* disk_;
   bool canonical_ = false;
 };
