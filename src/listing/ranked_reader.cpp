@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "primelist/checked_reading.h"
 #include "primelist/list_file.h"
 #include "primelist/rank_offset.h"
 
@@ -14,7 +15,7 @@ void RankedReader::advance() {
   prime_ = list_.next_listed();
   ++rank_;
   const int64_t expected = reference_->next();
-  if (prime_ != expected) prime_ = list_.mend(start, rank_, prime_, expected);
+  if (prime_ != expected) prime_ = CheckedReading(list_).mend(start, rank_, prime_, expected);
 }
 
 void RankedReader::rewind() {

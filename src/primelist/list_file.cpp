@@ -34,9 +34,7 @@ int open_list(const ListDisk& disk, ListFile::Mode mode) {
 ListFile::ListFile(Mode mode, const ListStore& store)
     : events_(store.events()), disk_(store.disk()), canonical_(store.canonical()),
       fd_(open_list(disk_, mode)), reader_(disk_, fd_, [this] { return catch_up(); }),
-      appender_(disk_, fd_) {
-  forget_checks();
-}
+      appender_(disk_, fd_) {}
 
 ListFile::~ListFile() {
   // The second thread that reads the first bytes stops before they go.
@@ -58,12 +56,6 @@ bool ListFile::catch_up() {
   if (!appender_.pending()) return false;
   flush();
   return true;
-}
-
-void ListFile::forget_checks() {
-  reference_.emplace();
-  checked_end_ = 0;
-  last_checked_ = 0;
 }
 
 void ListFile::stop_at(int64_t end) {
@@ -94,57 +86,8 @@ int64_t ListFile::next_listed() {
   return value;
 }
 
-bool ListFile::next_prime(int64_t rank, int64_t& prime) {
-  if (rank <= reference_->rank()) return next(prime);  // checked earlier in this unit
-  const int64_t start = tell();
-  if (!next(prime)) return false;
-  const int64_t expected = reference_->next();
-  if (prime != expected) prime = mend(start, rank, prime, expected);
-  checked_end_ = tell();
-  last_checked_ = prime;
-  return true;
-}
-
-int64_t ListFile::mend(int64_t start, int64_t rank, int64_t value, int64_t expected) {
-  if (!canonical_) wrong_number(tell(), value, rank, expected);
-  // A blank lost before the number joins it to the one before: the healing
-  // starts there.
-  heal_from(rank - 1);
-  seek(start);
-  value = next_listed();
-  if (value != expected) wrong_number(tell(), value, rank, expected);
-  return value;
-}
-
-void ListFile::check_through(int64_t value) {
-  seek(checked_end_);
-  while (last_checked_ <= value) {
-    int64_t prime = 0;
-    const bool read = reader_.next(prime) == ListReader::Read::number;
-    if (!read || prime != reference_->peek()) return;
-    reference_->next();
-    checked_end_ = tell();
-    last_checked_ = prime;
-  }
-}
-
-int64_t ListFile::next_listed_prime(int64_t rank) {
-  int64_t prime;
-  if (!next_prime(rank, prime)) damaged();
-  return prime;
-}
-
 // Damage that no healing mends: named by the offset where the reading stood.
 void ListFile::damaged() { throw ListError{.fault = ListFault::damaged, .offset = tell()}; }
-
-[[noreturn]] void ListFile::wrong_number(int64_t offset, int64_t value, int64_t rank,
-                                         int64_t expected) {
-  throw ListError{.fault = ListFault::misplaced_number,
-                  .value = value,
-                  .offset = offset,
-                  .rank = rank,
-                  .expected = expected};
-}
 
 // Rewrites the wrong numbers from rank `rank` to the end of what the header
 // counts (heal.h), then forgets the bytes read before. The lock is taken
@@ -265,7 +208,7 @@ void ListFile::start_unit(Header header) {
 
 void ListFile::forget_reading() {
   forget_read_bytes();
-  forget_checks();
+  checks_.reset();
 }
 
 void ListFile::commit(Header header) {
