@@ -33,16 +33,17 @@ bool write_at_start(const ListDisk& disk, int fd, std::string_view text) {
   return true;
 }
 
-// Six letters or digits that no other program is likely to pick at once.
-std::string unique_suffix() {
+// Six letters or digits that no other program is likely to pick at once;
+// `attempt` tells apart the names of one program's attempts when the
+// system gives no random bytes.
+std::string unique_suffix(unsigned attempt) {
   static const char kAlphabet[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  static unsigned counter = 0;
   unsigned char noise[6];
   if (::getrandom(noise, sizeof noise, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof noise)) {
     timespec t;
     ::clock_gettime(CLOCK_REALTIME, &t);
     uint64_t mix = static_cast<uint64_t>(t.tv_nsec) ^ (static_cast<uint64_t>(::getpid()) << 20) ^
-                   (++counter * 0x9E3779B97F4A7C15u);
+                   ((attempt + 1) * 0x9E3779B97F4A7C15u);
     for (unsigned char& c : noise) c = static_cast<unsigned char>(mix >>= 8);
   }
   std::string suffix = "-";
@@ -52,8 +53,8 @@ std::string unique_suffix() {
 
 // Creates a new temporary header, never through a link; -1 at a failure.
 int create_temporary(const ListDisk& disk, std::string& path) {
-  for (int attempt = 0; attempt < 16; ++attempt) {
-    path = std::string(kTemporaryPrefix) + unique_suffix();
+  for (unsigned attempt = 0; attempt < 16; ++attempt) {
+    path = std::string(kTemporaryPrefix) + unique_suffix(attempt);
     int fd = list_fs::open(disk, path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                            0666);
     if (fd >= 0 || errno != EEXIST) return fd;
