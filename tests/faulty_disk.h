@@ -35,6 +35,8 @@ class FaultyDisk : public SystemDisk {
   void fail_reads_past(int64_t offset) { reads_fail_past_ = offset; }
   // Looks before each write of the list's appends (at both files, the lock).
   std::function<void()> before_write;
+  // Sees each read of either file, before it is made or fails.
+  std::function<void(size_t size, off_t offset)> before_read;
 
   // The store of the list files on this disk.
   ListStore store(ListEvents& events = quiet_events()) const { return ListStore(events, *this); }
@@ -47,6 +49,7 @@ class FaultyDisk : public SystemDisk {
     return fails(Call::close) ? -1 : closed;
   }
   ssize_t pread(int fd, void* data, size_t size, off_t offset) const override {
+    if (before_read) before_read(size, offset);
     if (fails(Call::pread)) return -1;
     if (offset + static_cast<off_t>(size) > reads_fail_past_) return failure(EIO);
     return SystemDisk::pread(fd, data, size, offset);
