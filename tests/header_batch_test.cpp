@@ -68,6 +68,12 @@ TEST(HeaderBatch, FewRewritesYetAnUnlockedLookSeesTheListGrow) {
   EXPECT_TRUE(lock_is_free(dir));
 }
 
+// A clock that stands still: no rewrite of NN1.txt is ever due by it, on a
+// machine however slow.
+struct StoppedClock : Clock {
+  double seconds() const override { return 1000; }
+};
+
 // A unit of work that the program's end interrupts after a commit whose
 // rewrite of NN1.txt was put off (the last one is younger than 250 ms): the
 // way out writes the committed header before the lock is released.
@@ -75,9 +81,10 @@ TEST(HeaderBatch, AnInterruptedUnitWritesTheCommitThatWaited) {
   ScopedTempDir dir;
   dir.write("liste1.txt", "2 3 ");
   dir.write("NN1.txt", "2 3");
+  const StoppedClock stopped;
   Header header;
   {
-    ListFile list(ListFile::Mode::read_append, dir.store());
+    ListFile list(ListFile::Mode::read_append, ListStore(quiet_events(), dir.disk(), stopped));
     header = begin_unit(list);
     for (int i = 0; i < 5; ++i) suivant(list, header.last, header.count);
     list.commit(header);

@@ -8,7 +8,7 @@
 #include "primelist/agreement.h"
 
 ListAtHand list_at_hand(const ListStore& store) {
-  ListAtHand hand{ListStore(store.events(), store.disk()), Header{}};
+  ListAtHand hand{ListStore(store.events(), store.disk(), store.clock()), Header{}};
   const std::optional<Header> header = read_header(store.disk());
   if (header && last_at_its_offset(store.disk(), *header)) {
     hand.store.set_canonical(true);

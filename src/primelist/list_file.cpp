@@ -32,9 +32,9 @@ int open_list(const ListDisk& disk, ListFile::Mode mode) {
 }  // namespace
 
 ListFile::ListFile(Mode mode, const ListStore& store)
-    : events_(store.events()), disk_(store.disk()), canonical_(store.canonical()),
-      fd_(open_list(disk_, mode)), reader_(disk_, fd_, [this] { return catch_up(); }),
-      appender_(disk_, fd_) {}
+    : events_(store.events()), disk_(store.disk()), clock_(store.clock()),
+      canonical_(store.canonical()), fd_(open_list(disk_, mode)),
+      reader_(disk_, fd_, [this] { return catch_up(); }), appender_(disk_, fd_) {}
 
 ListFile::~ListFile() {
   // The second thread that reads the first bytes stops before they go.
@@ -139,7 +139,7 @@ void ListFile::appended(const char* end, int64_t count, int64_t last) {
 // primes to check, and a program reading NN1.txt sees the list grow.
 void ListFile::count_appends_if_due() {
   if (!active_ || appender_.appended() == 0 ||
-      monotonic_seconds() - header_written_at_ < kAppendsCountedSeconds) {
+      clock_.seconds() - header_written_at_ < kAppendsCountedSeconds) {
     return;
   }
   flush();
@@ -201,7 +201,7 @@ void ListFile::start_unit(Header header) {
   appender_.forget_counts();
   header_checked_ = false;
   header_due_ = header_behind_ = false;
-  header_written_at_ = monotonic_seconds();
+  header_written_at_ = clock_.seconds();
   header_ = header;
   events_.unit_begun(fd_, header_);
 }
@@ -221,7 +221,7 @@ void ListFile::commit(Header header) {
 }
 
 void ListFile::refresh_header_if_due() {
-  if (header_due_ && monotonic_seconds() - header_written_at_ >= kHeaderRefreshSeconds) {
+  if (header_due_ && clock_.seconds() - header_written_at_ >= kHeaderRefreshSeconds) {
     write_committed_header();
   }
 }
@@ -238,7 +238,7 @@ void ListFile::write_committed_header() {
   }
   header_due_ = header_behind_ = false;
   header_checked_ = false;
-  header_written_at_ = monotonic_seconds();
+  header_written_at_ = clock_.seconds();
 }
 
 void ListFile::end() {

@@ -163,6 +163,7 @@ class ListFile : public PrimeStream {
 
   ListEvents& events_;
   const ListDisk& disk_;
+  const Clock& clock_;
   const bool canonical_;
   int fd_ = -1;
   bool locked_ = false;

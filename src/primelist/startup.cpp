@@ -140,7 +140,7 @@ Settled agreeing_list_files(const ListStore& store) {
 
 Header prepare_list_files(ListStore& store) {
   // Until the list is found canonical, its readers heal nothing.
-  const ListStore starting(store.events(), store.disk());
+  const ListStore starting(store.events(), store.disk(), store.clock());
   const Settled settled = agreeing_list_files(starting);
   // Ranks are found by offset for the whole run only in a list of canonical
   // layout; any other is read from its start.

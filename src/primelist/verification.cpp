@@ -46,7 +46,7 @@ class CountedRewrites : public ListEvents {
 
 Verification verify_list(ListStore& store) {
   CountedRewrites counted(store.events());
-  ListStore starting(counted, store.disk());
+  ListStore starting(counted, store.disk(), store.clock());
   Verification verification{prepare_list_files(starting), {}};
   store.set_canonical(starting.canonical());
   if (!store.canonical()) {
