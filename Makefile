@@ -20,7 +20,7 @@ DIFF_RUNS ?= 5000
 PREFIX ?= /usr/local
 # The Debian packages of each target; a target installs only its own set.
 # The program needs the compiler, CMake, make and the libraries it links.
-PACKAGES_run := g++ cmake make libntl-dev libgmp-dev libprimecount-dev libprimesieve-dev libreadline-dev libflint-dev libpari-dev
+PACKAGES_run := g++ cmake make libntl-dev libgmp-dev libprimecount-dev libprimesieve-dev libreadline-dev libncurses-dev libflint-dev libpari-dev
 # The tests: GoogleTest, primesieve's and primecount's commands as references, strace
 # for the power-cut simulation, tmux for the terminal tests, groff and man for
 # the man page's check.
@@ -48,7 +48,7 @@ FORMAT_FILES = $(sort $(shell find $(ROOT)/src $(ROOT)/tests $(ROOT)/fuzz $(ROOT
 CONFIGURE_RELEASE := cmake -S $(ROOT) -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DPREMIERS_WERROR=ON
 PACKAGE_SETS := run test fuzz bench package format
 
-.PHONY: run test fuzz soak differential bench build asan format format-check program install uninstall package \
+.PHONY: run test test-sanitized fuzz soak differential bench build asan format format-check program install uninstall package \
         $(addprefix packages-,$(PACKAGE_SETS))
 
 # Starts the program in the current directory, where its list files live.
@@ -57,9 +57,13 @@ run: program
 	@$(BUILD)/premiers || [ $$? -eq 1 ]
 
 # A build without GoogleTest has no tests: ctest then fails instead of
-# passing on nothing.
-test: build asan
+# passing on nothing. make test runs the suite in the Release build, in
+# minutes; make test-sanitized runs it again in the sanitized build, which
+# takes longer (continuous integration runs both).
+test: build
 	ctest --test-dir $(BUILD) --output-on-failure --no-tests=error -j2
+
+test-sanitized: asan
 	$(SANITIZER_ENV) ctest --test-dir $(ASAN_BUILD) --output-on-failure --no-tests=error -j2
 
 fuzz: packages-fuzz

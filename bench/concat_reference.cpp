@@ -15,13 +15,15 @@
 
 int main(int argc, char** argv) {
   if (argc != 2) return 2;
+  console::Console console;
   try {
     ListStore store;
     prepare_list_files(store);
-    Nconcat(std::atoi(argv[1]) == 3, kDefaultCeiling, store, PieceTesting::walk_every_piece);
+    Nconcat(console, std::atoi(argv[1]) == 3, kDefaultCeiling, store,
+            PieceTesting::walk_every_piece);
   } catch (const ListError&) {
     return 3;
   }
-  console::out().flush();
+  console.out().flush();
   return 0;
 }

@@ -8,7 +8,9 @@
 # The standard workloads include a list of 50 million primes (0.5 GB).
 #   REPS=11 bench/run.sh    more repetitions per measure (default 7)
 #   BENCH_ONLY=W13 bench/run.sh   the far ranges alone (W13)
+#   BENCH_ONLY=W9 bench/run.sh    random access on 50,000,000 primes alone (W9)
 #   BENCH_ONLY=W14 bench/run.sh   the commands in an empty directory alone (W14)
+#   BENCH_ONLY=W15 bench/run.sh   the factorisation at every size alone (W15)
 # W11 compares [1] with gp (package pari-gp, which make bench installs).
 # premiers and the reference programs of bench/ (literal_grow, memory_trial,
 # concat_reference)
@@ -263,6 +265,96 @@ estpremier 2^127-1|estpremier 2^127-1|print(isprime(2^127-1))|gp -q -f
 ROWS
 }
 
+# W15 the factorisation at every size, against gp's factor from a fresh
+# process (one thread): the command facteurs in an empty directory, and
+# menu [1] from the arrival of N's line to the answer (bench/line_to_answer.py,
+# after half a second at the prompt, as a person types), with the list past
+# its ceiling (--plafond 2). The 60- and 70-digit numbers take seconds to
+# tens of seconds, so they run fewer times.
+# BENCH_ONLY=W15 bench/run.sh runs this block alone.
+SEMIPRIMES=(
+  "30 121984585375513360186543411129"
+  "40 978029095799769338222011733121969435727"
+  "50 6249991488210659370260396597931602340308975002603"
+  "60 459453128651908113950142255296533478189075005675865994658211"
+  "70 1648861042716425640045956776699697684287757146019111792488737989842319"
+)
+factorisation_at_every_size() {
+  local digits n times result reps_saved=$REPS
+  for entry in "${SEMIPRIMES[@]}"; do
+    read -r digits n <<< "$entry"
+    if [ "$digits" -ge 70 ]; then REPS=1; elif [ "$digits" -ge 60 ]; then REPS=$(( reps_saved < 3 ? reps_saved : 3 )); fi
+    pair_status 0 "W15 facteurs, $digits digits" "" "$EMPTY" "$BIN facteurs $n" \
+      "" "$(input w15 "print(factor($n))")" "gp -q -f -D parisizemax=512000000"
+    row "W15 facteurs of a $digits-digit semiprime" "$OURS_MEDIAN" "gp factor" "$PEER_MEDIAN" "$PEAK_KIB"
+    times=""
+    for _ in $(seq "$REPS"); do
+      fresh "$WORK/run"
+      result=$(cd "$WORK/run" && "$ROOT/bench/line_to_answer.py" "$n" 0.5 "$BIN" --plafond 2) \
+        || stop "W15 [1], $digits digits" "no answer"
+      times="$times $result"
+    done
+    row "W15 [1] on a $digits-digit semiprime, from its line" "$(median_of "${times# }")" \
+      "gp factor" "$PEER_MEDIAN" 0
+  done
+  REPS=$reps_saved
+}
+
+if [ "${BENCH_ONLY:-}" = W15 ]; then
+  factorisation_at_every_size
+  echo "Table: $TABLE"
+  exit 0
+fi
+
+# W9 random access on a list of 50,000,000 primes (0.5 GB): the five browse
+# queries at its top, premier K at that rank, and a start-up after a kill
+# that left its last primes uncounted, each against primesieve finding the
+# 50,000,000th prime. BENCH_ONLY=W9 bench/run.sh runs this block alone (the
+# kill's uncounted primes then assume the growth of W7 took 5 s).
+random_access() {
+  TOP=$WORK/top
+  fresh "$TOP"
+  once "W9 list of 50,000,000 primes (growing it)" 1 "$TOP" \
+    "$(input top "2" "=50000000" "0" "0")" "$BIN" > /dev/null || exit 1
+  last=$(primesieve -n 50000000 2>/dev/null | awk '/Nth prime/ {print $3}')
+  [ "$last" = "$(cut -d' ' -f2 "$TOP/NN1.txt")" ] || stop "W9" "the list does not end at $last"
+  nth_ref="primesieve -n 50000000 --threads=1"
+  name="W9 browse [1] to [5] at rank 50,000,000"
+  pair "$name" "$TOP" "$(input top_browse "2" "*" "1" "50000000" "2" "$((last - 1))" \
+    "3" "49999001" "50000000" "4" "$((last - 20000))" "$last" \
+    "5" "$((last - 1000000))" "$last" "2" "2" "0" "0" "0")" "$BIN" "" "$EMPTY" "$nth_ref"
+  row "$name" "$OURS_MEDIAN" "primesieve -n" "$PEER_MEDIAN" "$PEAK_KIB"
+  name="W9 premier 50000000, the list's last prime"
+  pair_status 0 "$name" "$TOP" "$EMPTY" "$BIN premier 50000000" "" "$EMPTY" "$nth_ref"
+  row "$name" "$OURS_MEDIAN" "primesieve -n" "$PEER_MEDIAN" "$PEAK_KIB"
+  # What every run of premiers costs before any work: start-up on that list.
+  name="W9 start-up alone, header counting the list"
+  pair "$name" "$TOP" "$(input quit "0")" "$BIN" "" "$EMPTY" "$nth_ref"
+  row "$name" "$OURS_MEDIAN" "primesieve -n" "$PEER_MEDIAN" "$PEAK_KIB"
+  KILLED=$WORK/killed
+  fresh "$KILLED" "$TOP"
+  echo -n "49999900 $(primesieve -n 49999900 2>/dev/null | awk '/Nth prime/ {print $3}')" \
+    > "$KILLED/NN1.txt"
+  name="W9 start-up, 100 primes uncounted"
+  pair "$name" "$KILLED" "$(input quit "0")" "$BIN" "" "$EMPTY" "$nth_ref"
+  row "$name" "$OURS_MEDIAN" "primesieve -n" "$PEER_MEDIAN" "$PEAK_KIB"
+  # A kill during a growth leaves at most 10 ms of appends uncounted (NN1.txt
+  # counts the appends that often, ListFile::kAppendsCountedSeconds): twice the
+  # primes W7 appends in 10 ms, for a slower machine.
+  uncounted=$(awk -v t="${W7_SECONDS:-5}" 'BEGIN {printf "%d", 2 * 50000000 * 0.01 / t}')
+  echo -n "$((50000000 - uncounted)) $(primesieve -n $((50000000 - uncounted)) 2>/dev/null \
+    | awk '/Nth prime/ {print $3}')" > "$KILLED/NN1.txt"
+  name="W9 start-up after a kill, $uncounted primes uncounted"
+  pair "$name" "$KILLED" "$(input quit "0")" "$BIN" "" "$EMPTY" "$nth_ref"
+  row "$name" "$OURS_MEDIAN" "primesieve -n" "$PEER_MEDIAN" "$PEAK_KIB"
+}
+
+if [ "${BENCH_ONLY:-}" = W9 ]; then
+  random_access
+  echo "Table: $TABLE"
+  exit 0
+fi
+
 if [ "${BENCH_ONLY:-}" = W14 ]; then
   empty_directory_commands
   echo "Table: $TABLE"
@@ -371,6 +463,7 @@ echo "W8 100000000000000 $OURS_MEDIAN $PEER_MEDIAN" >> "$PLOT_DATA"
 REPS=$REPS_SAVED
 far_ranges
 empty_directory_commands
+factorisation_at_every_size
 
 # W4 concat: concatenation menu [2] count only over [1, 10^6], [3] over [1, 10^7],
 # from fresh files, against the same search with a walk for every piece.
@@ -382,41 +475,7 @@ for w in "2 1000000 10^6" "3 10000000 10^7"; do
   row "$name" "$OURS_MEDIAN" "a walk for every piece" "$PEER_MEDIAN" "$PEAK_KIB"
 done
 
-# W9 random access on a list of 50,000,000 primes (0.5 GB): the five browse
-# queries at its top, and a start-up after a kill that left its last 100
-# primes uncounted, each against primesieve finding the 50,000,000th prime.
-TOP=$WORK/top
-fresh "$TOP"
-once "W9 list of 50,000,000 primes (growing it)" 1 "$TOP" \
-  "$(input top "2" "=50000000" "0" "0")" "$BIN" > /dev/null || exit 1
-last=$(primesieve -n 50000000 2>/dev/null | awk '/Nth prime/ {print $3}')
-[ "$last" = "$(cut -d' ' -f2 "$TOP/NN1.txt")" ] || stop "W9" "the list does not end at $last"
-nth_ref="primesieve -n 50000000 --threads=1"
-name="W9 browse [1] to [5] at rank 50,000,000"
-pair "$name" "$TOP" "$(input top_browse "2" "*" "1" "50000000" "2" "$((last - 1))" \
-  "3" "49999001" "50000000" "4" "$((last - 20000))" "$last" \
-  "5" "$((last - 1000000))" "$last" "2" "2" "0" "0" "0")" "$BIN" "" "$EMPTY" "$nth_ref"
-row "$name" "$OURS_MEDIAN" "primesieve -n" "$PEER_MEDIAN" "$PEAK_KIB"
-# What every run of premiers costs before any work: start-up on that list.
-name="W9 start-up alone, header counting the list"
-pair "$name" "$TOP" "$(input quit "0")" "$BIN" "" "$EMPTY" "$nth_ref"
-row "$name" "$OURS_MEDIAN" "primesieve -n" "$PEER_MEDIAN" "$PEAK_KIB"
-KILLED=$WORK/killed
-fresh "$KILLED" "$TOP"
-echo -n "49999900 $(primesieve -n 49999900 2>/dev/null | awk '/Nth prime/ {print $3}')" \
-  > "$KILLED/NN1.txt"
-name="W9 start-up, 100 primes uncounted"
-pair "$name" "$KILLED" "$(input quit "0")" "$BIN" "" "$EMPTY" "$nth_ref"
-row "$name" "$OURS_MEDIAN" "primesieve -n" "$PEER_MEDIAN" "$PEAK_KIB"
-# A kill during a growth leaves at most 10 ms of appends uncounted (NN1.txt
-# counts the appends that often, ListFile::kAppendsCountedSeconds): twice the
-# primes W7 appends in 10 ms, for a slower machine.
-uncounted=$(awk -v t="$W7_SECONDS" 'BEGIN {printf "%d", 2 * 50000000 * 0.01 / t}')
-echo -n "$((50000000 - uncounted)) $(primesieve -n $((50000000 - uncounted)) 2>/dev/null \
-  | awk '/Nth prime/ {print $3}')" > "$KILLED/NN1.txt"
-name="W9 start-up after a kill, $uncounted primes uncounted"
-pair "$name" "$KILLED" "$(input quit "0")" "$BIN" "" "$EMPTY" "$nth_ref"
-row "$name" "$OURS_MEDIAN" "primesieve -n" "$PEER_MEDIAN" "$PEAK_KIB"
+random_access
 # The full check of the whole list, against printing the same primes.
 name="W10 premiers --verifier, 50,000,000 primes"
 ours="" peer="" peak=0
@@ -517,13 +576,6 @@ rm -rf "$GROWN" "$QUIET"
 # gp's factor (PARI/GP, one thread), with the list already past its ceiling
 # (--plafond 2: the ceiling is then the list's end, so nothing grows); the
 # 60- and 70-digit numbers take tens of seconds, so they run fewer times.
-SEMIPRIMES=(
-  "30 121984585375513360186543411129"
-  "40 978029095799769338222011733121969435727"
-  "50 6249991488210659370260396597931602340308975002603"
-  "60 459453128651908113950142255296533478189075005675865994658211"
-  "70 1648861042716425640045956776699697684287757146019111792488737989842319"
-)
 REPS_SAVED=$REPS
 for entry in "${SEMIPRIMES[@]}"; do
   read -r digits n <<< "$entry"

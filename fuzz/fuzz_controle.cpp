@@ -1,4 +1,4 @@
-// libFuzzer target for controle, run in-process through console::redirect.
+// libFuzzer target for controle, run in-process through Console::redirect.
 // The first byte picks the mode, whether "*" is offered, whether 0 is
 // refused (xn) and the "=" (un) the caller holds from an earlier call; the other bytes are the
 // console input, closed by the line "1" that every mode accepts. Each line is judged again here by
@@ -170,11 +170,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   input += "\n1\n";
 
   std::string output;
-  console::redirect(input, &output);
-  const Accepted accepted = controle(static_cast<Mode>(mode), kPrompt,
+  console::Console console;
+  console.redirect(input, &output);
+  const Accepted accepted = controle(console, static_cast<Mode>(mode), kPrompt,
                                      xn_flag == 1 ? Zero::refused : Zero::accepted,
                                      browse_offered ? Browse::offered : Browse::refused, un_before);
-  console::redirect({}, nullptr);
+  console.redirect({}, nullptr);
 
   check(mode, expect(mode, lines_of(input), browse_offered, xn_flag, un_before), accepted, output);
   return 0;

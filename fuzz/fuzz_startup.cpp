@@ -266,7 +266,8 @@ Run start_up() {
   std::optional<ProgramEnd> ending;
   {
     CapturedError captured;
-    ConsoleEvents events;  // the program's own: its sentences go to standard error
+    console::Console console;
+    ConsoleEvents events(console);  // the program's own: its sentences go to standard error
     try {
       ListStore store(events);
       run.header = prepare_list_files(store);

@@ -954,6 +954,34 @@ TEST(CommandsWithoutGrowth, TheListAnswersWhereItHoldsTheAnswer) {
   EXPECT_EQ(snapshot(other), other_before);
 }
 
+// A query checks what it reads from the number before it: a wrong prime
+// there (3511 in place of 3571, the 500th) misleads no answer after it and
+// is left as it is, unread; the same wrong prime where a query reads it is
+// caught and healed, and the answer is right.
+TEST(CommandsWithoutGrowth, AWrongPrimeBeforeTheRankReadMisleadsNoAnswer) {
+  const ListText list = list_up_to(7919);
+  std::string planted = list.liste;
+  planted.replace(planted.find(" 3571 "), 6, " 3511 ");
+  const struct {
+    std::vector<std::string> arguments;
+    std::string out;
+    bool healed;
+  } cases[] = {
+      {{"premier", "501"}, "3581\n", false}, {{"precedent", "3582"}, "3581\n", false},
+      {{"rang", "3581"}, "501\n", false},    {{"premier", "500"}, "3571\n", true},
+      {{"rang", "3571"}, "500\n", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments[0] + " " + c.arguments[1]);
+    ScopedTempDir dir;
+    dir.write("liste1.txt", planted);
+    dir.write("NN1.txt", list.header);
+    EXPECT_EQ(command(dir, c.arguments).out, c.out);
+    EXPECT_EQ(dir.read("liste1.txt"), c.healed ? list.liste : planted);
+    EXPECT_EQ(dir.read("NN1.txt"), list.header);
+  }
+}
+
 // --etendre grows the list as the menus do, placed before the command or
 // among its arguments, the ceiling included; alone, it is refused.
 TEST(CommandsWithoutGrowth, ExtendGrowsTheListAsTheMenusDo) {

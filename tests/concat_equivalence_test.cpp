@@ -54,13 +54,14 @@ Outcome run(const Seed& seed, int choice, const std::string& input, PieceTesting
   dir.write(kListPath, seed.liste);
   dir.write(kHeaderPath, seed.header);
   Outcome outcome;
-  console::redirect(input, &outcome.out);
+  console::Console console;
+  console.redirect(input, &outcome.out);
   if (choice == 1) {
-    concatN(ceiling, dir.store(), testing);
+    concatN(console, ceiling, dir.store(), testing);
   } else {
-    Nconcat(choice == 3, ceiling, dir.store(), testing);
+    Nconcat(console, choice == 3, ceiling, dir.store(), testing);
   }
-  console::redirect("", nullptr);
+  console.redirect("", nullptr);
   outcome.liste = dir.read(kListPath);
   outcome.header = dir.read(kHeaderPath);
   return outcome;

@@ -15,18 +15,19 @@ namespace {
 
 class Console : public ::testing::Test {
  protected:
-  void TearDown() override { console::redirect({}, nullptr); }
-
-  // Everything `write` sends to console::out().
+  // Everything `write` sends to the console's out().
   template <typename Write>
   std::string written(Write write) {
     std::string output;
-    console::redirect({}, &output);
-    write(console::out());
-    console::out().flush();
-    console::redirect({}, nullptr);
+    console_.redirect({}, &output);
+    write(console_.out());
+    console_.out().flush();
+    console_.redirect({}, nullptr);
     return output;
   }
+
+  console::Console console_;
+  std::string output_;
 };
 
 TEST_F(Console, WritesNumbersInPlainDecimal) {
@@ -52,13 +53,39 @@ TEST_F(Console, ReadsWholeLinesUntilTheEndOfInput) {
   std::string input = std::string("a\r\n\n\r\nb\0c\r\r\n", 12) + std::string(100000, 'z') +
                       "\nlast";
   std::string output;
-  console::redirect(input, &output);
+  console_.redirect(input, &output);
   std::vector<std::string> lines;
   std::string line;
-  while (console::read_line(line)) lines.push_back(line);
+  while (console_.read_line(line)) lines.push_back(line);
   const std::vector<std::string> expected = {
       "a", "", "", std::string("b\0c\r", 4), std::string(100000, 'z'), "last"};
   EXPECT_EQ(lines, expected);
+}
+
+// Two consoles share nothing: each reads its own input, buffers its own
+// output, counts its own lines, and one that stops redirecting leaves the
+// other as it was.
+TEST_F(Console, TwoConsolesKeepTheirOwnInputOutputAndCount) {
+  std::string other_output;
+  console::Console other;
+  console_.redirect("a1\na2\n", &output_);
+  other.redirect("b1\n", &other_output);
+  std::string line;
+  ASSERT_TRUE(console_.ask("p> ", line));
+  EXPECT_EQ(line, "a1");
+  other.out() << "unflushed";
+  ASSERT_TRUE(other.ask("q> ", line));
+  EXPECT_EQ(line, "b1");
+  EXPECT_FALSE(other.read_line(line));
+  other.redirect({}, nullptr);
+  ASSERT_TRUE(console_.read_record(line));
+  EXPECT_EQ(line, "a2");
+  console_.out() << "end";
+  console_.out().flush();
+  EXPECT_EQ(output_, "p> end");
+  EXPECT_EQ(other_output, "unflushedq> ");
+  EXPECT_EQ(console_.lines_read(), 2u);
+  EXPECT_EQ(other.lines_read(), 1u);
 }
 
 }  // namespace

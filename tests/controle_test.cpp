@@ -1,4 +1,4 @@
-// controle in-process, through console::redirect: for every mode, which lines
+// controle in-process, through Console::redirect: for every mode, which lines
 // are accepted and with which value, and the exact output, which is the
 // prompt once, then once more for every refused or empty line.
 #include <gtest/gtest.h>
@@ -31,19 +31,18 @@ std::string decimal(const NTL::ZZ& value) {
 
 class Controle : public ::testing::Test {
  protected:
-  void TearDown() override { console::redirect({}, nullptr); }
-
   // Runs controle on `input`, keeps what it accepted in `accepted`, and
   // returns everything it wrote.
   std::string run(int mode, std::string_view input, Zero zero = Zero::accepted,
                   Browse browse = Browse::offered) {
     std::string output;
-    console::redirect(input, &output);
-    accepted = controle(static_cast<Mode>(mode), kPrompt, zero, browse);
-    console::redirect({}, nullptr);
+    console.redirect(input, &output);
+    accepted = controle(console, static_cast<Mode>(mode), kPrompt, zero, browse);
+    console.redirect({}, nullptr);
     return output;
   }
 
+  console::Console console;
   Accepted accepted;
 };
 
@@ -221,19 +220,19 @@ TEST_F(Controle, Mode7IgnoresTheRuleAboutZero) {
 // The typed readers give what their mode accepted.
 TEST_F(Controle, TypedReadersReturnTheAcceptedValue) {
   std::string output;
-  console::redirect("9\n4\n0\n0\n25\n0\n1\n=\n-7\n*\n", &output);
-  EXPECT_EQ(ask_choice(Mode::concat_menu, kPrompt), 0);                  // after "9" and "4"
-  EXPECT_EQ(ask_number(Mode::range_bound, kPrompt, Zero::refused), 25);  // after "0"
-  EXPECT_EQ(decimal(ask_big_number(kPrompt, Zero::accepted)), "0");
-  EXPECT_EQ(ask_choice(Mode::yes_no, kPrompt), 1);
-  ListingCommand command = ask_listing_command(kPrompt, Browse::offered, false);
+  console.redirect("9\n4\n0\n0\n25\n0\n1\n=\n-7\n*\n", &output);
+  EXPECT_EQ(ask_choice(console, Mode::concat_menu, kPrompt), 0);  // after "9" and "4"
+  EXPECT_EQ(ask_number(console, Mode::range_bound, kPrompt, Zero::refused), 25);  // after "0"
+  EXPECT_EQ(decimal(ask_big_number(console, kPrompt, Zero::accepted)), "0");
+  EXPECT_EQ(ask_choice(console, Mode::yes_no, kPrompt), 1);
+  ListingCommand command = ask_listing_command(console, kPrompt, Browse::offered, false);
   EXPECT_FALSE(command.browse);
   EXPECT_TRUE(command.equals);
   EXPECT_EQ(command.value, -7);
-  command = ask_listing_command(kPrompt, Browse::offered, false);
+  command = ask_listing_command(console, kPrompt, Browse::offered, false);
   EXPECT_TRUE(command.browse);
   EXPECT_FALSE(command.equals);
-  console::redirect({}, nullptr);
+  console.redirect({}, nullptr);
   EXPECT_EQ(output, prompts(10));
 }
 
@@ -241,18 +240,18 @@ TEST_F(Controle, TypedReadersReturnTheAcceptedValue) {
 // marks what the call accepts: controle only ever sets it.
 TEST_F(Controle, Mode7StartsFromTheEqualsItsCallerHolds) {
   std::string output;
-  console::redirect("*\nx\n5\n0\n", &output);
-  ListingCommand command = ask_listing_command(kPrompt, Browse::offered, true);
+  console.redirect("*\nx\n5\n0\n", &output);
+  ListingCommand command = ask_listing_command(console, kPrompt, Browse::offered, true);
   EXPECT_TRUE(command.browse);
   EXPECT_TRUE(command.equals);
-  command = ask_listing_command(kPrompt, Browse::offered, true);  // "x" refused, then 5
+  command = ask_listing_command(console, kPrompt, Browse::offered, true);  // "x" refused, then 5
   EXPECT_FALSE(command.browse);
   EXPECT_TRUE(command.equals);
   EXPECT_EQ(command.value, 5);
-  command = ask_listing_command(kPrompt, Browse::offered, false);
+  command = ask_listing_command(console, kPrompt, Browse::offered, false);
   EXPECT_FALSE(command.equals);
   EXPECT_EQ(command.value, 0);
-  console::redirect({}, nullptr);
+  console.redirect({}, nullptr);
   EXPECT_EQ(output, prompts(4));
 }
 

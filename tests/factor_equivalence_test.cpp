@@ -66,9 +66,10 @@ std::pair<std::string, Files> run_decomp(const Files& seed, const std::string& n
   dir.write(kListPath, seed.liste);
   dir.write(kHeaderPath, seed.header);
   std::string out;
-  console::redirect(n + "\n0\n", &out);
-  decomp(ceiling, dir.store());
-  console::redirect("", nullptr);
+  console::Console console;
+  console.redirect(n + "\n0\n", &out);
+  decomp(console, ceiling, dir.store());
+  console.redirect("", nullptr);
   return {out, files_in(dir)};
 }
 

@@ -2,13 +2,16 @@
 // ceiling set on the command line, the line a person at a terminal reads
 // when it held the list back, and Ctrl-C or a signal while the library
 // searches the factors of a 70-digit number, whose child process never
-// outlives the wait.
+// outlives the wait. The command facteurs factorises in its own process,
+// which a signal ends at once.
 #include <gtest/gtest.h>
 
 #include <signal.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 
 #include "expected_texts.h"
@@ -209,6 +212,84 @@ TEST(FactorLive, ASignalFromAPipeEndsTheProgramAndItsChild) {
     // ends it with its parent.
     EXPECT_TRUE(none_left(dir));
     EXPECT_TRUE(list_check::consistent(dir));
+  }
+}
+
+// 314159265358979323846264367 x 2718281828459045235360287557: about a
+// second of PARI's search.
+const std::string kFiftyFourDigits = "853973422267356706546355191800273794823723677362581419";
+
+// Whether the process `pid` has loaded PARI.
+bool pari_loaded(pid_t pid) {
+  std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+  std::string line;
+  while (std::getline(maps, line)) {
+    if (line.find("libpari") != std::string::npos) return true;
+  }
+  return false;
+}
+
+// Whether a child of the program `program`, in `dir`, has loaded PARI.
+bool ready_child(const ScopedTempDir& dir, pid_t program) {
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    std::error_code error;
+    if (std::filesystem::read_symlink(entry.path() / "cwd", error) != dir.path()) continue;
+    const std::string name = entry.path().filename();
+    if (name != std::to_string(program) && pari_loaded(std::stoi(name))) return true;
+  }
+  return false;
+}
+
+// [1] starts its child, which loads PARI, while it asks for N; whatever way
+// the program leaves, the waiting child goes with it.
+TEST(FactorLive, TheWaitingChildOfTheMenuNeverOutlivesTheProgram) {
+  struct WayOut {
+    const char* name;
+    std::function<void(live::Run&)> leave;
+    int status;  // -1: killed by SIGKILL
+  };
+  const WayOut ways[] = {
+      {"a 64-bit number, then 0 and 0", [](live::Run& run) { run.type("97\n0\n0\n"); }, 1},
+      {"the end of the input (Ctrl-D)", [](live::Run&) {}, 1},
+      {"SIGTERM at the prompt", [](live::Run& run) { run.send(SIGTERM); }, 128 + SIGTERM},
+      {"SIGKILL", [](live::Run& run) { run.send(SIGKILL); }, -1},
+  };
+  for (const WayOut& way : ways) {
+    SCOPED_TRACE(way.name);
+    ScopedTempDir dir;
+    live::Run run({.directory = dir.path(), .input = "1\n", .input_stays_open = true});
+    ASSERT_TRUE(run.wait_for_out(kDecompTitle + kNumberPrompt, kPatience)) << run.out();
+    ASSERT_TRUE(run.wait_until([&] { return ready_child(dir, run.pid()); }, kPatience));
+    way.leave(run);
+    const live::Ending ending = run.finish(kPatience);
+    if (way.status < 0) {
+      EXPECT_EQ(ending.signal, SIGKILL);
+    } else {
+      EXPECT_EQ(ending.status, way.status);
+    }
+    EXPECT_TRUE(none_left(dir));
+  }
+}
+
+TEST(FactorLive, ASignalEndsTheCommandsOwnFactorisationAtOnce) {
+  for (int signal_number : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(signal_number);
+    ScopedTempDir dir;
+    dir.write("liste1.txt", "2 3 5 7 ");
+    dir.write("NN1.txt", "4 7");
+    live::Run run({.directory = dir.path(), .arguments = {"facteurs", "12", kFiftyFourDigits}});
+    ASSERT_TRUE(run.wait_until([&] { return pari_loaded(run.pid()); }, kPatience));
+    // The search runs in the program itself: no child.
+    EXPECT_EQ(processes_in(dir), 1);
+    run.send(signal_number);
+    const live::Ending ending = run.finish(kPatience);
+    EXPECT_EQ(ending.status, 128 + signal_number);
+    // The answer before the search was shown before it began.
+    EXPECT_EQ(run.out(), "12: 2 2 3\n");
+    EXPECT_EQ(dir.read("liste1.txt"), "2 3 5 7 ");
+    EXPECT_EQ(dir.read("NN1.txt"), "4 7");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2)
+        << "a file was created";
   }
 }
 

@@ -67,7 +67,8 @@ Left by_formula(int64_t last, int64_t lo, int64_t hi) {
     grow_as_walks_would(list, header, lo, hi);
     return int64_t{0};
   });
-  left.count = count_by_formula(lo, hi);
+  console::Console console;
+  left.count = count_by_formula(console, lo, hi);
   return left;
 }
 
@@ -114,9 +115,10 @@ TEST(FormulaCount, AgreesWithPrimesieveOnLargeRanges) {
       {2, 3},
       {1, 1},
   };
+  console::Console console;
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c[0]) + ".." + std::to_string(c[1]));
-    EXPECT_EQ(count_by_formula(c[0], c[1]), primesieve_command::count(c[0], c[1]));
+    EXPECT_EQ(count_by_formula(console, c[0], c[1]), primesieve_command::count(c[0], c[1]));
   }
 }
 
@@ -166,8 +168,10 @@ TEST(FormulaCount, SignalDuringALongCountEndsAtOnceWithTheFilesSaved) {
       },
       kPatience));
   run.send(SIGTERM);
-  const live::Ending ending = run.finish(live::milliseconds(10000));
+  const live::Ending ending = run.finish(kPatience);
   EXPECT_EQ(ending.status, 128 + SIGTERM);
+  // Ended at once, not after the count: its answer, pi(10^16), never came.
+  EXPECT_EQ(run.out().find("279238341033925"), std::string::npos) << run.out();
   // The walks of [1, 10^16] reach 100000007, the first prime above 10^8.
   EXPECT_EQ(dir.read("NN1.txt"), "5761456 100000007");
   const std::string liste = dir.read("liste1.txt").value_or("");

@@ -81,15 +81,16 @@ struct Outcome {
 template <class GrowTo>
 Outcome outcome_of(const ScopedTempDir& dir, GrowTo grow_to) {
   Outcome outcome;
-  console::redirect("", &outcome.listing);
+  console::Console console;
+  console.redirect("", &outcome.listing);
   {
     ListFile list(ListFile::Mode::read_append, dir.store());
     Header header = begin_unit(list);
-    outcome.before = grow_to(list, header);
+    outcome.before = grow_to(console.out(), list, header);
     list.commit(header);
     list.end();
   }
-  console::redirect("", nullptr);
+  console.redirect("", nullptr);
   outcome.liste = *dir.read("liste1.txt");
   outcome.header = *dir.read("NN1.txt");
   return outcome;
@@ -97,20 +98,20 @@ Outcome outcome_of(const ScopedTempDir& dir, GrowTo grow_to) {
 
 // Grows the list of `dir` to `goal` by blocks, the listing built by addition.
 Outcome by_blocks(const ScopedTempDir& dir, GrowthGoal goal) {
-  return outcome_of(dir, [&](ListFile& list, Header& header) {
-    ListingEntries entries(header.count, header.last);
+  return outcome_of(dir, [&](console::Writer& out, ListFile& list, Header& header) {
+    ListingEntries entries(out, header.count, header.last);
     return grow(list, header, goal, &entries);
   });
 }
 
 // The same by plain steps, as the listing did them one prime at a time.
 Outcome by_steps(const ScopedTempDir& dir, GrowthGoal goal) {
-  return outcome_of(dir, [&](ListFile& list, Header& header) {
+  return outcome_of(dir, [&](console::Writer& out, ListFile& list, Header& header) {
     int64_t before = header.last;
     while (header.count < goal.rank && header.last <= goal.bound) {
       before = header.last;
       suivant_reference(list, header.last, header.count);
-      if (header.last <= goal.bound) print_listing_entry(header.count, header.last);
+      if (header.last <= goal.bound) print_listing_entry(out, header.count, header.last);
     }
     return before;
   });
@@ -230,15 +231,16 @@ TEST(GrowthEquivalence, TenMillionPrimesListedAsPrimesieveGivesThem) {
   ASSERT_TRUE(primesieve.next(prime) && prime == "3");
   std::string expected_list = "2 3 ";
   std::string listing;
-  console::redirect("", &listing);
+  console::Console console;
+  console.redirect("", &listing);
   ListFile list(ListFile::Mode::read_append, dir.store());
   Header header = begin_unit(list);
   while (header.count < kPrimes) {
-    ListingEntries entries(header.count, header.last);
+    ListingEntries entries(console.out(), header.count, header.last);
     const int64_t first = header.count + 1;
     const int64_t rank = std::min(header.count + kPerCommand, kPrimes);
     grow(list, header, GrowthGoal{rank, INT64_MAX}, &entries);
-    console::out().flush();
+    console.out().flush();
     std::string expected;
     for (int64_t rank = first; rank <= header.count; ++rank) {
       ASSERT_TRUE(primesieve.next(prime)) << "primesieve ended before rank " << rank;
@@ -251,7 +253,7 @@ TEST(GrowthEquivalence, TenMillionPrimesListedAsPrimesieveGivesThem) {
   }
   list.commit(header);
   list.end();
-  console::redirect("", nullptr);
+  console.redirect("", nullptr);
   EXPECT_FALSE(primesieve.next(prime));
   EXPECT_EQ(header_text(header.count, header.last), "10000000 179424673");
   EXPECT_EQ(*dir.read("NN1.txt"), "10000000 179424673");

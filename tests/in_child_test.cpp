@@ -110,7 +110,9 @@ TEST(InChild, TheChildsStandardStreamsGoNowhere) {
 TEST(InChildDeathTest, AnInterruptionEndsTheWaitAndTheChild) {
   EXPECT_EXIT(
       {
-        signals::install();
+        TerminalModes modes;
+        signals::SafePoints points(modes);
+        signals::install(points);
         int ends[2];
         if (::pipe(ends) != 0) ::_exit(90);
         try {

@@ -1,13 +1,15 @@
 // The safe points where long computations act on an interruption: every step
 // of a walk, also over primes already listed and kept in memory, and every
 // division in the loop that divides a huge power of one prime out. Each case
-// runs in a child process, since an interruption, once taken, stays.
+// runs in a child process, since an interruption, once taken, stays; so do
+// the checks of what the safe points act upon.
 #include <gtest/gtest.h>
 
 #include <NTL/ZZ.h>
 #include <sys/time.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
@@ -70,7 +72,9 @@ TEST_F(InterruptionPointsDeathTest, AWalkOverListedPrimesStopsAtItsNextStep) {
   try {
     ListFile list(ListFile::Mode::read_append, dir.store());
     Walk walk(list, begin_unit(list));
-    signals::install();
+    TerminalModes modes;
+    signals::SafePoints points(modes);
+    signals::install(points);
     itimerval timer = {{0, 0}, {0, 100000}};
     setitimer(ITIMER_PROF, &timer, nullptr);
     trial_division(rest, walk);
@@ -82,6 +86,52 @@ TEST_F(InterruptionPointsDeathTest, AWalkOverListedPrimesStopsAtItsNextStep) {
 
 TEST_F(InterruptionPointsDeathTest, DividingOutAHugePowerStopsBeforeItsEnd) {
   EXPECT_EXIT(factorise_huge_power_interrupted(dir_), ::testing::ExitedWithCode(128 + SIGPROF), "");
+}
+
+// Throws at the next safe point what waits there; true when it threw `Thrown`.
+template <class Thrown>
+bool poll_throws() {
+  try {
+    signals::poll();
+  } catch (const Thrown&) {
+    return true;
+  }
+  return false;
+}
+
+// The safe points act upon the SafePoints installed, and on nothing once it
+// has ended: a failed write to standard output is thrown at the next one,
+// then forgotten with its SafePoints; a fresh one lets Ctrl-C cancel while a
+// Cancellable says so, and end the program after. Leaves with the number of
+// the first step that went wrong, 0 when none did.
+[[noreturn]] void safe_points_act_on_the_one_installed() {
+  TerminalModes modes;
+  {
+    signals::SafePoints points(modes);
+    signals::install(points);
+    signals::output_lost(EIO);
+    if (!poll_throws<signals::OutputLost>()) std::_Exit(1);
+  }
+  signals::output_lost(EIO);
+  if (poll_throws<signals::OutputLost>()) std::_Exit(2);
+  signals::SafePoints fresh(modes);
+  signals::install(fresh);
+  {
+    signals::Cancellable cancellable(true);
+    signals::raise(SIGINT);
+    if (!poll_throws<signals::Cancelled>()) std::_Exit(3);
+  }
+  signals::raise(SIGINT);
+  try {
+    signals::poll();
+  } catch (const ProgramEnd& end) {
+    std::_Exit(end.status == 128 + SIGINT ? 0 : 4);
+  }
+  std::_Exit(5);
+}
+
+TEST(SafePointsDeathTest, ActOnTheOneInstalledAndForgetItOnceEnded) {
+  EXPECT_EXIT(safe_points_act_on_the_one_installed(), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -47,14 +47,15 @@ void await(int fd) {
 [[noreturn]] void child_takes(const ScopedTempDir& dir, int takes, bool line_between, int go,
                               int done) {
   std::string out;
-  console::redirect("line\nline\nline\n", &out);
-  ConsoleEvents events;  // the program's own, which say when it waits
+  console::Console console;
+  console.redirect("line\nline\nline\n", &out);
+  ConsoleEvents events(console);  // the program's own, which say when it waits
   ListFile list(ListFile::Mode::read_only, dir.store(events));
   for (int take = 0; take < takes; ++take) {
     char byte;
     if (::read(go, &byte, 1) != 1) ::_exit(3);
     std::string line;
-    if (take > 0 && line_between) console::read_line(line);
+    if (take > 0 && line_between) console.read_line(line);
     list.lock();
     list.end();
     if (::write(done, "x", 1) != 1) ::_exit(4);

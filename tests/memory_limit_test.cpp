@@ -26,7 +26,9 @@ TEST(MemoryLimit, NoLimitEndsInAnAbortAndTheListStaysSound) {
     GTEST_SKIP() << "an address-space limit cannot be set under AddressSanitizer";
   int saw_memory_sentence = 0;
   int saw_success = 0;
-  for (int kib = 8 * 1024; kib <= 24 * 1024; kib += 1024) {
+  // Fine steps: the band between a limit too small to load the program and
+  // one that lets it finish is narrow with the libraries linked in.
+  for (int kib = 4 * 1024; kib <= 24 * 1024; kib += 256) {
     SCOPED_TRACE("ulimit -v " + std::to_string(kib));
     ScopedTempDir dir;
     dir.write("liste1.txt", list_text_up_to(100000));
@@ -54,11 +56,11 @@ TEST(MemoryLimit, NoLimitEndsInAnAbortAndTheListStaysSound) {
   EXPECT_GT(saw_success, 0) << "no limit let the program finish";
 }
 
-// The factorisation's child loads its libraries under the program's limit:
-// a limit that lets the program run but not the child load PARI is a want
-// of memory, said as such, never advice to install the libraries that are
-// installed. A sweep, from a limit too small to load the program to one
-// where the answer comes.
+// A command loads PARI into its own process under the program's limit: a
+// limit that lets the program run but not load or start PARI is a want of
+// memory, said as such, never advice to install the libraries that are
+// installed, and never an abort. A sweep, from a limit too small to load
+// the program to one where the answer comes.
 TEST(MemoryLimit, AChildThatCannotLoadItsLibrariesForWantOfMemorySaysSo) {
   if (live::kSanitizedBuild)
     GTEST_SKIP() << "an address-space limit cannot be set under AddressSanitizer";

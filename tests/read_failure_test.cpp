@@ -82,14 +82,14 @@ MenuRun run_menus(const ScopedTempDir& dir, const Operation& op, int inject) {
   };
   if (inject > 0) disk.fail(FaultyDisk::Call::pread, inject, EIO, 1);
   std::string out;
-  console::redirect(op.input, &out);
-  ConsoleEvents events;
+  console::Console console;
+  console.redirect(op.input, &out);
+  ConsoleEvents events(console);
   run.ending = ending_of([&] {
     ListStore store = disk.store(events);
     prepare_list_files(store);
-    run_main_menu(Settings{}, store, events);
+    run_main_menu(console, Settings{}, store, events);
   });
-  console::redirect("", nullptr);
   return run;
 }
 
@@ -127,6 +127,7 @@ void expect_read_failure(const live::Ending& ending, const std::string& err,
 }
 
 TEST(ReadFailure, AnEioOnAnyKindOfListReadStopsEveryOperationWithTheListSound) {
+  ReadKinds covered;  // each kind of read, in some operation
   for (const Operation& op : kOperations) {
     SCOPED_TRACE(op.what);
     ScopedTempDir clean;
@@ -136,7 +137,8 @@ TEST(ReadFailure, AnEioOnAnyKindOfListReadStopsEveryOperationWithTheListSound) {
     ASSERT_EQ(first.ending->status, 1) << first.ending->sentence;
     const ReadKinds kinds = kinds_of(first.reads);
     ASSERT_NE(kinds.agreement, 0);
-    ASSERT_NE(kinds.prefix, 0);
+    covered.prefix += kinds.prefix;
+    covered.stream += kinds.stream;
     const struct {
       const char* what;
       int number;
@@ -158,6 +160,8 @@ TEST(ReadFailure, AnEioOnAnyKindOfListReadStopsEveryOperationWithTheListSound) {
       EXPECT_TRUE(dir.read("liste1.txt")->starts_with(seeded_list()));
     }
   }
+  EXPECT_NE(covered.prefix, 0) << "no operation read the list's first MiB";
+  EXPECT_NE(covered.stream, 0) << "no operation read beyond the list's first MiB";
 }
 
 // The factorisation and the browse read past the first MiB: the stream read

@@ -112,7 +112,8 @@ TEST_P(ScanRangeTest, FindsThePrimesAndGrowsTheListAsOneWalkPerNumber) {
   {
     ListFile list(ListFile::Mode::read_append, dir_.store());
     header = begin_unit(list);
-    result = scan_range(list, header, c.lo, c.hi, [&](int64_t p) { found.push_back(p); });
+    progress::Line line;
+    result = scan_range(line, list, header, c.lo, c.hi, [&](int64_t p) { found.push_back(p); });
     list.end();
   }
   std::vector<int64_t> expected;
@@ -147,6 +148,13 @@ INSTANTIATE_TEST_SUITE_P(
 constexpr int64_t kSpan = static_cast<int64_t>(SieveWindow::kSpan);
 
 using ScanForm = ScanResult (*)(ListFile&, Header&, int64_t, int64_t, const PrimeCallback&);
+
+// The windowed scan with a progress line of its own, which nobody sees.
+ScanResult scan_unseen(ListFile& list, Header& header, int64_t lo, int64_t hi,
+                       const PrimeCallback& found) {
+  progress::Line line;
+  return scan_range(line, list, header, lo, hi, found);
+}
 
 // A prime as the scan reported it, with the header as the scan held it under
 // the lock at that moment (the one it keeps up to date as the list grows): it
@@ -291,8 +299,8 @@ TEST_P(WindowedScanTest, MatchesTheWalksPrimeByPrimeAndByteByByte) {
   const EquivalenceCase c = GetParam();
   const Seed seed = seed_up_to(c.last);
   const Outcome walks = run_scan(scan_range_by_walks, seed, c.lo, c.hi, false);
-  const Outcome fast = run_scan(scan_range, seed, c.lo, c.hi, false);
-  const Outcome counted = run_scan(scan_range, seed, c.lo, c.hi, true);
+  const Outcome fast = run_scan(scan_unseen, seed, c.lo, c.hi, false);
+  const Outcome counted = run_scan(scan_unseen, seed, c.lo, c.hi, true);
 
   EXPECT_EQ(walks.count, static_cast<int64_t>(walks.sightings.size()));
   expect_same_sightings(fast.sightings, walks.sightings);

@@ -9,10 +9,13 @@
 #include <utility>
 
 #include "primelist/list_events.h"
+#include "ui/console.h"
 #include "ui/progress.h"
 
 class ConsoleEvents : public ListEvents {
  public:
+  explicit ConsoleEvents(console::Console& console) : console_(console) {}
+
   void waiting_for_lock() override;
   void unit_begun(int fd, Header header) override;
   void grew(int64_t count, int64_t last) override;
@@ -31,6 +34,7 @@ class ConsoleEvents : public ListEvents {
   std::optional<ListError> take_failure() { return std::exchange(failure_, std::nullopt); }
 
  private:
+  console::Console& console_;
   // The input line at which the user was last told of a wait for the lock.
   uint64_t told_wait_at_line_ = UINT64_MAX;
   std::optional<progress::GrowthTarget> growth_;

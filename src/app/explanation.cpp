@@ -38,8 +38,7 @@ constexpr const char* kExplanation[] = {
 
 }  // namespace
 
-void explanation() {
-  console::Writer& out = console::out();
+void explanation(console::Writer& out) {
   for (const char* text : kExplanation) out << text;
   for (int i = 0; i < 3; ++i) {
     out << '\n';

@@ -2,5 +2,7 @@
 // computes, which files it keeps and how to recover them after an interruption.
 #pragma once
 
+#include "ui/console.h"
+
 // Writes the explanation text, then three line ends, each flushed at once.
-void explanation();
+void explanation(console::Writer& out);

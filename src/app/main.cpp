@@ -8,12 +8,15 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <functional>
 #include <new>
 #include <string>
+#include <string_view>
 
 #include "app/child_failure_text.h"
 #include "app/console_events.h"
 #include "app/list_error_text.h"
+#include "app/memory_room.h"
 #include "app/menu.h"
 #include "app/options.h"
 #include "app/report_text.h"
@@ -21,7 +24,6 @@
 #include "app/standard_streams.h"
 #include "core/program_end.h"
 #include "core/signals.h"
-#include "core/terminal_modes.h"
 #include "primelist/startup.h"
 #include "primelist/verification.h"
 #include "ui/console.h"
@@ -31,7 +33,7 @@ namespace {
 
 // Writes `text` on descriptor `fd`, as far as it can; false when it could
 // not write it all.
-bool write_text(int fd, const std::string& text) {
+bool write_text(int fd, std::string_view text) {
   const char* data = text.data();
   size_t size = text.size();
   while (size > 0) {
@@ -51,13 +53,29 @@ std::string directory_clause(int error) {
   return errno_clause(error);
 }
 
+// What a run owns for the terminal and the signals: the console (with the
+// progress line and the terminal's modes), the list's events shown on it,
+// and what the safe points act upon, the progress line's clock included
+// when standard error is a terminal.
+struct Session {
+  console::Console console;
+  ConsoleEvents events{console};  // outlives every list file, which reports to it
+  signals::SafePoints points{console.modes(), clock()};
+
+  // What the clock's ticks run: the progress line, where it is shown.
+  std::function<void()> clock() {
+    if (!progress::enabled()) return {};
+    return [this] { console.progress().tick(); };
+  }
+};
+
 // Writes `sentence` and a line feed on standard error; nothing when empty.
 void say(const std::string& sentence) {
   if (!sentence.empty()) console::say(sentence);
 }
 
 // What every run does before it touches the list files.
-void prepare_process(const CommandLine& line) {
+void prepare_process(const CommandLine& line, Session& session) {
   // Before any file is opened: a list file must never get the number of a
   // standard stream.
   if (!open_closed_standard_streams()) {
@@ -70,7 +88,7 @@ void prepare_process(const CommandLine& line) {
                                 "\" de -C n'est pas accessible (" + directory_clause(errno) +
                                 ") : le programme s'arrete sans rien calculer.");
   }
-  signals::install(progress::enabled() ? &progress::tick : nullptr);
+  signals::install(session.points);
 }
 
 // The end of a run whose standard output could not be written (`error`):
@@ -90,47 +108,57 @@ ProgramEnd output_lost(int error, bool menus) {
 // Ends a run that answered with `status`, once its answer is out: a reader
 // that has gone ends it as SIGPIPE would, quietly, and an answer that could
 // not be written is a failure.
-[[noreturn]] void end_answered(int status) {
-  console::out().flush();
+[[noreturn]] void end_answered(console::Console& console, int status) {
+  console.out().flush();
   signals::poll();
-  if (const int error = console::output_error()) throw output_lost(error, false);
+  if (const int error = console.output_error()) throw output_lost(error, false);
   end_program(status);
 }
 
 // Loads the list and runs the menu until the program ends.
-[[noreturn]] void run(const CommandLine& line, ConsoleEvents& events) {
+[[noreturn]] void run(const CommandLine& line, Session& session) {
   // As for a command: a dialogue nobody can read is not begun.
   if (standard_output_closed()) {
     end_program(kExitFiles,
                 "La sortie standard est fermee : les menus ne pourraient pas etre ecrits, le "
                 "programme s'arrete sans rien calculer.");
   }
-  prepare_process(line);
-  ListStore store(events);
+  prepare_process(line, session);
+  ListStore store(session.events);
   prepare_list_files(store);
-  run_main_menu(line.settings, store, events);
+  run_main_menu(session.console, line.settings, store, session.events);
 }
 
 // Answers the command: with --etendre once the list files exist and agree;
 // without, on the directory as it is, where nothing is created.
-[[noreturn]] void answer(const CommandLine& line, ConsoleEvents& events) {
+[[noreturn]] void answer(const CommandLine& line, Session& session) {
   if (standard_output_closed()) {
     end_program(kExitFiles,
                 "La sortie standard est fermee : la reponse ne pourrait pas etre ecrite, le "
                 "programme s'arrete sans rien calculer.");
   }
-  prepare_process(line);
-  ListStore store(events);
+  prepare_process(line, session);
+  ListStore store(session.events);
   if (line.extend) prepare_list_files(store);
-  end_answered((*line.command)(store));
+  end_answered(session.console, (*line.command)(session.console, store));
 }
 
 // Checks the whole list and reports: status 0 when it is sound or healed.
-[[noreturn]] void verify(const CommandLine& line, ConsoleEvents& events) {
-  prepare_process(line);
-  ListStore store(events);
-  console::out() << verification_report(verify_list(store)) << "\n";
-  end_answered(0);
+[[noreturn]] void verify(const CommandLine& line, Session& session) {
+  prepare_process(line, session);
+  ListStore store(session.events);
+  session.console.out() << verification_report(verify_list(store)) << "\n";
+  end_answered(session.console, 0);
+}
+
+// Runs before every other initialisation of the binary, the libraries
+// linked into it included (primecount's tables), which would abort at a want
+// of memory: a process started with too little memory ends here with the
+// sentence, nothing allocated for it.
+[[gnu::constructor(101)]] void end_without_room() {
+  if (room_to_report_memory()) return;
+  if (write_text(STDERR_FILENO, kNoMemory)) write_text(STDERR_FILENO, "\n");
+  ::_exit(kExitFiles);
 }
 
 }  // namespace
@@ -144,12 +172,13 @@ int main(int argc, char** argv) {
     write_text(STDERR_FILENO, answer->err);
     return answer->status;
   }
-  ConsoleEvents events;  // outlives every list file, which reports to it
+  Session session;
+  console::Console& console = session.console;
   ProgramEnd end;
   try {
-    if (line.verify) verify(line, events);
-    if (line.command) answer(line, events);
-    run(line, events);
+    if (line.verify) verify(line, session);
+    if (line.command) answer(line, session);
+    run(line, session);
   } catch (ProgramEnd& caught) {
     end = std::move(caught);
   } catch (const ListError& error) {
@@ -163,23 +192,20 @@ int main(int argc, char** argv) {
     end = output_lost(lost.error, !line.command && !line.verify);
   } catch (const std::bad_alloc&) {
     // The list files saved themselves on the way here, as on every way out.
-    end = {kExitFiles,
-           "Memoire insuffisante : le calcul s'arrete, et les nombres premiers deja calcules "
-           "restent dans la liste ; liberez de la memoire ou relevez la limite de memoire "
-           "(ulimit -v), puis relancez le programme."};
+    end = {kExitFiles, kNoMemory};
   }
-  console::out().flush();
+  console.out().flush();
   // A dialogue that ended as usual, its last words lost, ended in failure.
-  const int output_error = console::output_error();
+  const int output_error = console.output_error();
   if (end.status == kExitQuit && output_error != 0 && output_error != EPIPE && !line.command &&
       !line.verify) {
     end = output_lost(output_error, true);
   }
-  progress::activity();
-  terminal_modes::restore();
+  console.progress().activity();
+  console.modes().restore();
   say(end.sentence);
   // A list that failed to save itself on the way out has the last word.
-  if (std::optional<ListError> failure = events.take_failure()) {
+  if (std::optional<ListError> failure = session.events.take_failure()) {
     const ProgramEnd last = ending_for(*failure);
     say(last.sentence);
     return last.status;

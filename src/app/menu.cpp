@@ -2,12 +2,14 @@
 // that dispatches each choice to its operation.
 //
 // How to add a menu entry:
-//  1) Write the operation as `void name(..., const ListStore& store)` in its
-//     own folder and declare it in that folder's header: it takes the store
-//     (the list's events and layout) and whatever it needs of the command
-//     line's settings (the ceiling, say) as arguments.
+//  1) Write the operation as `void name(console::Console& console, ...,
+//     const ListStore& store)` in its own folder and declare it in that
+//     folder's header: it takes the console it speaks on, the store (the
+//     list's events and layout) and whatever it needs of the command line's
+//     settings (the ceiling, say) as arguments.
 //  2) Include that header below and call it from run_operation, under the
-//     number of its choice, with `store` and the settings it takes.
+//     number of its choice, with `console`, `store` and the settings it
+//     takes.
 //  3) Add its line to the menu text in show_menu() and widen the range of
 //     choices that controle mode 6 accepts (ui/controle.cpp). Modes 6 and
 //     8 share one rule there: give mode 6 a rule of its own first, or the
@@ -28,32 +30,32 @@
 #include "range/liste.h"
 #include "ui/console.h"
 #include "ui/controle.h"
-#include "ui/progress.h"
 
 namespace {
 
 // The operation of each choice from [1]; [0] ends the program.
-void run_operation(int choice, const Settings& settings, const ListStore& store) {
+void run_operation(console::Console& console, int choice, const Settings& settings,
+                   const ListStore& store) {
   switch (choice) {
     case 1:
-      decomp(settings.ceiling, store);  // factorisation
+      decomp(console, settings.ceiling, store);  // factorisation
       break;
     case 2:
-      premier(store);  // listing primes with ranks
+      premier(console, store);  // listing primes with ranks
       break;
     case 3:
-      liste(store);  // primes between two bounds
+      liste(console, store);  // primes between two bounds
       break;
     case 4:
-      concat(settings.ceiling, store);  // concatenation menu
+      concat(console, settings.ceiling, store);  // concatenation menu
       break;
-    default: explanation();  // [5]
+    default: explanation(console.out());  // [5]
   }
 }
 
 constexpr const char* kChoicePrompt = "\n \n \n \t Quel est votre choix ? : ";
 
-void show_menu() {
+void show_menu(console::Writer& out) {
   static const std::string kMenu =
       std::string(
           " \n   POUR MODIFIER LA TAILLE DU TEXTE ET DE LA FENETRE : "
@@ -68,35 +70,36 @@ void show_menu() {
       "\n \n \t \t [4] - Concatenation de nombres premiers ? "
       "\n \n \t \t [5] - Afficher des explications ? "
       "\n \n \t \t [0] - Fermer le programme ? ";
-  console::out() << kMenu;
+  out << kMenu;
 }
 
 // After Ctrl-C stopped a computation: the list has saved itself on the way
 // out of the operation, so the header tells how far it got.
-void tell_cancelled(const ListStore& store, ConsoleEvents& events) {
+void tell_cancelled(console::Console& console, const ListStore& store, ConsoleEvents& events) {
   // A list that could not save itself ends the program as it would have.
   if (std::optional<ListError> failure = events.take_failure()) throw *failure;
-  console::out().flush();
-  progress::activity();
+  console.out().flush();
+  console.progress().activity();
   ListFile list(ListFile::Mode::read_only, store);
   const Header header = peek_header(list);
   // A line of its own: the output may have stopped in the middle of one.
-  console::tell("\n  Calcul interrompu : la liste compte " + std::to_string(header.count) +
-                " nombres premiers, le dernier est " + std::to_string(header.last) + ".");
+  console.tell("\n  Calcul interrompu : la liste compte " + std::to_string(header.count) +
+               " nombres premiers, le dernier est " + std::to_string(header.last) + ".");
 }
 
 }  // namespace
 
-void run_main_menu(const Settings& settings, const ListStore& store, ConsoleEvents& events) {
+void run_main_menu(console::Console& console, const Settings& settings, const ListStore& store,
+                   ConsoleEvents& events) {
   for (;;) {
-    show_menu();
-    int choix = ask_choice(Mode::main_menu, kChoicePrompt);
+    show_menu(console.out());
+    int choix = ask_choice(console, Mode::main_menu, kChoicePrompt);
     if (choix == 0) end_program(kExitQuit);
     try {
-      signals::Cancellable cancellable(console::person_at_terminal());
-      run_operation(choix, settings, store);
+      signals::Cancellable cancellable(console.person_at_terminal());
+      run_operation(console, choix, settings, store);
     } catch (const signals::Cancelled&) {
-      tell_cancelled(store, events);
+      tell_cancelled(console, store, events);
     }
   }
 }

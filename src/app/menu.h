@@ -5,8 +5,9 @@
 #include "app/console_events.h"
 #include "app/options.h"
 #include "primelist/list_store.h"
+#include "ui/console.h"
 
-// Runs the main menu with the command line's settings on the list `store`,
+// Runs the main menu on `console` with the command line's settings on the list `store`,
 // whose events are `events`; [0] ends the program with status 1.
-[[noreturn]] void run_main_menu(const Settings& settings, const ListStore& store,
-                                ConsoleEvents& events);
+[[noreturn]] void run_main_menu(console::Console& console, const Settings& settings,
+                                const ListStore& store, ConsoleEvents& events);

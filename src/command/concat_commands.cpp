@@ -46,10 +46,10 @@ Prepared prepare_estpremier(const CommandRequest& request) {
   Arguments arguments(request.arguments);
   const NTL::ZZ n = arguments.big(0, 0);
   if (arguments.refusal()) return *arguments.refusal();
-  return CommandRun([n, how = walking(request)](const ListStore& store) {
+  return CommandRun([n, how = walking(request)](console::Console& console, const ListStore& store) {
     CommandWalks run(how, store);
     const bool prime = make_piece_tests(run.testing(), run.walks(), 0)->is_prime(n);
-    console::out() << (prime ? "oui\n" : "non\n");
+    console.out() << (prime ? "oui\n" : "non\n");
     return prime ? 0 : 1;
   });
 }
@@ -58,11 +58,11 @@ Prepared prepare_decoupages(const CommandRequest& request) {
   Arguments arguments(request.arguments);
   const NTL::ZZ n = arguments.big(0, 1);
   if (arguments.refusal()) return *arguments.refusal();
-  return CommandRun([n, how = walking(request)](const ListStore& store) {
+  return CommandRun([n, how = walking(request)](console::Console& console, const ListStore& store) {
     CommandWalks run(how, store);
     std::unique_ptr<PieceTests> tests = make_piece_tests(run.testing(), run.walks(), 0);
-    each_split(n, *tests, [](const SplitTable& split) {
-      console::Writer& out = console::out();
+    console::Writer& out = console.out();
+    each_split(n, *tests, [&out](const SplitTable& split) {
       for (int h = 1; h <= split.pieces(); ++h) out << (h > 1 ? " " : "") << split.piece(h);
       out << '\n';
       return true;
@@ -76,11 +76,12 @@ Prepared prepare_concatenations(const CommandRequest& request) {
   ConcatSearch search{arguments.big(0, 1), arguments.big(1, 1), request.primes_only, false};
   if (!arguments.refusal()) arguments.ordered(search.debu <= search.fin);
   if (arguments.refusal()) return *arguments.refusal();
-  return CommandRun([search, how = walking(request)](const ListStore& store) {
-    CommandWalks run(how, store);
-    search_concatenations(search, run.walks(), run.testing(), [](std::string_view number, int64_t) {
-      console::out() << number << '\n';
-    });
-    return 0;
-  });
+  return CommandRun(
+      [search, how = walking(request)](console::Console& console, const ListStore& store) {
+        CommandWalks run(how, store);
+        console::Writer& out = console.out();
+        search_concatenations(console.progress(), search, run.walks(), run.testing(),
+                              [&out](std::string_view number, int64_t) { out << number << '\n'; });
+        return 0;
+      });
 }

@@ -20,26 +20,29 @@
 
 namespace {
 
-// Where the factors come from: the library alone, or with the list grown
-// as the walk of [1] grows it, up to `ceiling`.
+// Where the factors come from: the library in the program's own process
+// (LocalFactoring) alone, or with the list grown as the walk of [1] grows
+// it, up to `ceiling`.
 class Factoring {
  public:
-  Factoring(const ListStore& store, bool extend, int64_t ceiling) : ceiling_(ceiling) {
+  Factoring(console::Console& console, const ListStore& store, bool extend, int64_t ceiling)
+      : console_(console), ceiling_(ceiling) {
     if (extend) list_.emplace(ListFile::Mode::read_append, store);
   }
 
   // Answers one number on its line.
   void answer(const NTL::ZZ& n) {
     std::optional<Factorisation> done;
-    if (list_) done = factorise(*list_, n, ceiling_);
-    const std::vector<BigPrimePower> factors = done ? done->factors : search_factors(n);
-    console::Writer& out = console::out();
+    if (list_) done = factorise(console_, *list_, n, ceiling_, &local_);
+    const std::vector<BigPrimePower> factors = done ? done->factors
+                                                    : search_factors(console_, n, &local_);
+    console::Writer& out = console_.out();
     out << n << ':';
     for (const BigPrimePower& power : factors) {
       for (long i = 0; i < power.exponent; ++i) out << ' ' << power.prime;
     }
     out << '\n';
-    if (done) tell_ceiling(*done);
+    if (done) tell_ceiling(console_, *done);
   }
 
   // Answers the number of `text`, or names it on standard error; false
@@ -47,7 +50,7 @@ class Factoring {
   bool answer(std::string_view text) {
     Argued<NTL::ZZ> argued = big_argument(text, 1);
     if (const std::string* sentence = std::get_if<std::string>(&argued)) {
-      console::out().flush();
+      console_.out().flush();
       console::say("premiers : facteurs : " + *sentence);
       return false;
     }
@@ -56,18 +59,20 @@ class Factoring {
   }
 
  private:
+  console::Console& console_;
   std::optional<ListFile> list_;
   int64_t ceiling_;
+  LocalFactoring local_;
 };
 
 // Whether `line` holds nothing but blanks.
 bool blank(const std::string& line) { return line.find_first_not_of(" \t\r") == std::string::npos; }
 
 // The numbers of standard input; 64 when a line was refused.
-int answer_input(Factoring& factoring) {
+int answer_input(console::Console& console, Factoring& factoring) {
   int status = 0;
   std::string line;
-  while (console::read_record(line)) {
+  while (console.read_record(line)) {
     if (!blank(line) && !factoring.answer(line)) status = kExitUsage;
   }
   return status;
@@ -77,14 +82,14 @@ int answer_input(Factoring& factoring) {
 
 Prepared prepare_facteurs(const CommandRequest& request) {
   std::vector<std::string> texts(request.arguments.begin(), request.arguments.end());
-  return CommandRun(
-      [texts, extend = request.extend, ceiling = request.ceiling](const ListStore& store) {
-        Factoring factoring(store, extend, ceiling);
-        if (texts.empty()) return answer_input(factoring);
-        int status = 0;
-        for (const std::string& text : texts) {
-          if (!factoring.answer(std::string_view(text))) status = kExitUsage;
-        }
-        return status;
-      });
+  return CommandRun([texts, extend = request.extend, ceiling = request.ceiling](
+                        console::Console& console, const ListStore& store) {
+    Factoring factoring(console, store, extend, ceiling);
+    if (texts.empty()) return answer_input(console, factoring);
+    int status = 0;
+    for (const std::string& text : texts) {
+      if (!factoring.answer(std::string_view(text))) status = kExitUsage;
+    }
+    return status;
+  });
 }

@@ -35,10 +35,11 @@ Range range_of(Arguments& arguments) {
 }
 
 // The primes of the range, with the list grown (`extend`) or without it.
-ScanResult primes_of(const ListStore& store, bool extend, Range range, const PrimeCallback& show) {
-  if (!extend) return primes_without_list(range.lo, range.hi, show);
+ScanResult primes_of(console::Console& console, const ListStore& store, bool extend, Range range,
+                     const PrimeCallback& show) {
+  if (!extend) return primes_without_list(console, range.lo, range.hi, show);
   std::optional<ListFile> file(std::in_place, ListFile::Mode::read_append, store);
-  return primes_between(file, range.lo, range.hi, show);
+  return primes_between(console, file, range.lo, range.hi, show);
 }
 
 using RankedVisit = std::function<void(int64_t rank, int64_t prime)>;
@@ -46,42 +47,45 @@ using RankedVisit = std::function<void(int64_t rank, int64_t prime)>;
 // Every prime of the range with its rank, in increasing order, the list
 // grown (`extend`) or not: from the counted primes when they hold the
 // range, otherwise from the count by formula below it and the sieve.
-void each_ranked(const ListStore& store, bool extend, Range range, const RankedVisit& visit) {
+void each_ranked(console::Console& console, const ListStore& store, bool extend, Range range,
+                 const RankedVisit& visit) {
   if (extend) return each_ranked_prime(store, range.lo, range.hi, visit);
   const ListAtHand hand = list_at_hand(store);
   if (hand.holds_value(range.hi)) {
     return each_recorded_prime(hand.store, hand.counted.count, range.lo, range.hi, visit);
   }
-  int64_t rank = range.lo > 2 ? count_by_formula(1, range.lo - 1) : 0;
-  primes_without_list(range.lo, range.hi, [&rank, &visit](int64_t prime) { visit(++rank, prime); });
+  int64_t rank = range.lo > 2 ? count_by_formula(console, 1, range.lo - 1) : 0;
+  primes_without_list(console, range.lo, range.hi,
+                      [&rank, &visit](int64_t prime) { visit(++rank, prime); });
 }
 
 // Each run on a line, its primes separated by blanks.
 class RunLines : public RunSink {
  public:
-  explicit RunLines(int64_t difference) : difference_(difference) {}
+  RunLines(console::Writer& out, int64_t difference) : out_(out), difference_(difference) {}
 
   void reached(const Run& run, int64_t) override {
     finish();
     for (int64_t i = 0; i < run.length; ++i) {
-      if (i > 0) console::out() << ' ';
-      answer_digits(run.first_prime + i * difference_);
+      if (i > 0) out_ << ' ';
+      answer_digits(out_, run.first_prime + i * difference_);
     }
     open_ = true;
   }
 
   void extended(int64_t, int64_t prime) override {
-    console::out() << ' ';
-    answer_digits(prime);
+    out_ << ' ';
+    answer_digits(out_, prime);
   }
 
   // Ends the line of the last run.
   void finish() {
-    if (open_) console::out() << '\n';
+    if (open_) out_ << '\n';
     open_ = false;
   }
 
  private:
+  console::Writer& out_;
   int64_t difference_;
   bool open_ = false;
 };
@@ -92,10 +96,11 @@ Prepared prepare_compter(const CommandRequest& request) {
   Arguments arguments(request.arguments);
   const Range range = range_of(arguments);
   if (arguments.refusal()) return *arguments.refusal();
-  return CommandRun([range, extend = request.extend](const ListStore& store) {
-    answer_line(primes_of(store, extend, range, PrimeCallback()).count);
-    return 0;
-  });
+  return CommandRun(
+      [range, extend = request.extend](console::Console& console, const ListStore& store) {
+        answer_line(console.out(), primes_of(console, store, extend, range, PrimeCallback()).count);
+        return 0;
+      });
 }
 
 Prepared prepare_lister(const CommandRequest& request) {
@@ -104,17 +109,19 @@ Prepared prepare_lister(const CommandRequest& request) {
   if (arguments.refusal()) return *arguments.refusal();
   const bool extend = request.extend;
   if (request.ranks) {
-    return CommandRun([range, extend](const ListStore& store) {
-      each_ranked(store, extend, range, [](int64_t rank, int64_t prime) {
-        answer_digits(rank);
-        console::out() << ' ';
-        answer_line(prime);
+    return CommandRun([range, extend](console::Console& console, const ListStore& store) {
+      console::Writer& out = console.out();
+      each_ranked(console, store, extend, range, [&out](int64_t rank, int64_t prime) {
+        answer_digits(out, rank);
+        out << ' ';
+        answer_line(out, prime);
       });
       return 0;
     });
   }
-  return CommandRun([range, extend](const ListStore& store) {
-    primes_of(store, extend, range, [](int64_t prime) { answer_line(prime); });
+  return CommandRun([range, extend](console::Console& console, const ListStore& store) {
+    console::Writer& out = console.out();
+    primes_of(console, store, extend, range, [&out](int64_t prime) { answer_line(out, prime); });
     return 0;
   });
 }
@@ -125,8 +132,9 @@ Prepared prepare_ecarts(const CommandRequest& request) {
   const int64_t difference = arguments.machine(2, 1, INT64_MAX);
   const int64_t minimum = arguments.size() > 3 ? arguments.machine(3, 2, INT64_MAX) : 2;
   if (arguments.refusal()) return *arguments.refusal();
-  return CommandRun([range, difference, minimum, extend = request.extend](const ListStore& store) {
-    RunLines lines(difference);
+  return CommandRun([range, difference, minimum, extend = request.extend](console::Console& console,
+                                                                          const ListStore& store) {
+    RunLines lines(console.out(), difference);
     if (extend) {
       runs_between(store, range.lo, range.hi, difference, minimum, lines);
     } else {
@@ -134,7 +142,7 @@ Prepared prepare_ecarts(const CommandRequest& request) {
       // the range's first, with no count by formula below it.
       RunFinder finder(difference, minimum, lines);
       int64_t counted = 0;
-      primes_without_list(range.lo, range.hi,
+      primes_without_list(console, range.lo, range.hi,
                           [&](int64_t prime) { finder.take(++counted, prime); });
     }
     lines.finish();

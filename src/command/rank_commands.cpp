@@ -31,10 +31,13 @@ Prepared with_one_number(const CommandRequest& request, int64_t least, Grown gro
   const int64_t value = arguments.machine(0, least, INT64_MAX);
   if (arguments.refusal()) return *arguments.refusal();
   if (request.extend) {
-    return CommandRun([value, grown](const ListStore& store) { return grown(store, value); });
+    return CommandRun([value, grown](console::Console& console, const ListStore& store) {
+      return grown(console, store, value);
+    });
   }
-  return CommandRun(
-      [value, unlisted](const ListStore& store) { return unlisted(list_at_hand(store), value); });
+  return CommandRun([value, unlisted](console::Console& console, const ListStore& store) {
+    return unlisted(console, list_at_hand(store), value);
+  });
 }
 
 // Ends the command whose answer would be a prime past 2^63 - 1: `what`
@@ -46,26 +49,27 @@ Prepared with_one_number(const CommandRequest& request, int64_t least, Grown gro
 }
 
 // The answer of rang: the rank of `value` when it is prime.
-int answer_rank(int64_t value, std::optional<int64_t> rank) {
+int answer_rank(console::Console& console, int64_t value, std::optional<int64_t> rank) {
   if (rank) {
-    answer_line(*rank);
+    answer_line(console.out(), *rank);
     return 0;
   }
-  console::out().flush();
+  console.out().flush();
   console::say(std::to_string(value) + " n'est pas un nombre premier : il n'a pas de rang.");
   return 1;
 }
 
 // The rank of `value` among the counted primes, or by formula beyond them;
 // nullopt when it is not prime.
-std::optional<int64_t> rank_without_growth(const ListAtHand& hand, int64_t value) {
+std::optional<int64_t> rank_without_growth(console::Console& console, const ListAtHand& hand,
+                                           int64_t value) {
   if (value < 2) return std::nullopt;
   if (hand.holds_value(value)) {
     const RankedPrime found = recorded_last_at_most(hand.store, hand.counted.count, value);
     return found.prime == value ? std::optional(found.rank) : std::nullopt;
   }
   if (!is_prime_64(static_cast<uint64_t>(value))) return std::nullopt;
-  return count_by_formula(1, value);
+  return count_by_formula(console, 1, value);
 }
 
 }  // namespace
@@ -73,17 +77,18 @@ std::optional<int64_t> rank_without_growth(const ListAtHand& hand, int64_t value
 Prepared prepare_premier(const CommandRequest& request) {
   return with_one_number(
       request, 1,
-      [](const ListStore& store, int64_t rank) {
-        answer_line(prime_of_rank(store, rank).prime);
+      [](console::Console& console, const ListStore& store, int64_t rank) {
+        answer_line(console.out(), prime_of_rank(store, rank).prime);
         return 0;
       },
-      [](const ListAtHand& hand, int64_t rank) {
+      [](console::Console& console, const ListAtHand& hand, int64_t rank) {
         if (rank > kLargestRank) {
           beyond_the_limit("Le nombre premier de rang " + std::to_string(rank));
         }
-        answer_line(hand.holds_rank(rank)
+        answer_line(console.out(),
+                    hand.holds_rank(rank)
                         ? recorded_prime_of_rank(hand.store, hand.counted.count, rank).prime
-                        : nth_prime_by_formula(rank));
+                        : nth_prime_by_formula(console, rank));
         return 0;
       });
 }
@@ -91,28 +96,29 @@ Prepared prepare_premier(const CommandRequest& request) {
 Prepared prepare_rang(const CommandRequest& request) {
   return with_one_number(
       request, 1,
-      [](const ListStore& store, int64_t value) {
+      [](console::Console& console, const ListStore& store, int64_t value) {
         std::optional<int64_t> rank;
         if (value >= 2) {
           const RankedPrime found = last_prime_at_most(store, value);
           if (found.prime == value) rank = found.rank;
         }
-        return answer_rank(value, rank);
+        return answer_rank(console, value, rank);
       },
-      [](const ListAtHand& hand, int64_t value) {
-        return answer_rank(value, rank_without_growth(hand, value));
+      [](console::Console& console, const ListAtHand& hand, int64_t value) {
+        return answer_rank(console, value, rank_without_growth(console, hand, value));
       });
 }
 
 Prepared prepare_precedent(const CommandRequest& request) {
   return with_one_number(
       request, 2,
-      [](const ListStore& store, int64_t bound) {
-        answer_line(last_prime_at_most(store, bound).prime);
+      [](console::Console& console, const ListStore& store, int64_t bound) {
+        answer_line(console.out(), last_prime_at_most(store, bound).prime);
         return 0;
       },
-      [](const ListAtHand& hand, int64_t bound) {
-        answer_line(hand.holds_value(bound)
+      [](console::Console& console, const ListAtHand& hand, int64_t bound) {
+        answer_line(console.out(),
+                    hand.holds_value(bound)
                         ? recorded_last_at_most(hand.store, hand.counted.count, bound).prime
                         : static_cast<int64_t>(previous_prime_64(static_cast<uint64_t>(bound))));
         return 0;
@@ -122,13 +128,14 @@ Prepared prepare_precedent(const CommandRequest& request) {
 Prepared prepare_suivant(const CommandRequest& request) {
   return with_one_number(
       request, 1,
-      [](const ListStore& store, int64_t bound) {
-        answer_line(first_prime_at_least(store, bound).prime);
+      [](console::Console& console, const ListStore& store, int64_t bound) {
+        answer_line(console.out(), first_prime_at_least(store, bound).prime);
         return 0;
       },
-      [](const ListAtHand& hand, int64_t bound) {
+      [](console::Console& console, const ListAtHand& hand, int64_t bound) {
         if (hand.holds_value(bound)) {
-          answer_line(recorded_first_at_least(hand.store, hand.counted.count, bound).prime);
+          answer_line(console.out(),
+                      recorded_first_at_least(hand.store, hand.counted.count, bound).prime);
           return 0;
         }
         const uint64_t next = next_prime_64(static_cast<uint64_t>(bound));
@@ -137,7 +144,7 @@ Prepared prepare_suivant(const CommandRequest& request) {
           beyond_the_limit("Le plus petit nombre premier superieur ou egal a " +
                            std::to_string(bound));
         }
-        answer_line(static_cast<int64_t>(next));
+        answer_line(console.out(), static_cast<int64_t>(next));
         return 0;
       });
 }

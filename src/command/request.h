@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "primelist/list_store.h"
+#include "ui/console.h"
 
 // What the command line asks of a command.
 struct CommandRequest {
@@ -22,5 +23,5 @@ struct CommandRequest {
 // the exit status, 0 for an answer, 1 for a "no", 64 when an argument of
 // facteurs was refused and the others answered. With --etendre it runs once
 // start-up has made sure the list files exist and agree; without, on the
-// directory as it is (list_at_hand.h).
-using CommandRun = std::function<int(const ListStore& store)>;
+// directory as it is (list_at_hand.h). It answers on `console`.
+using CommandRun = std::function<int(console::Console& console, const ListStore& store)>;

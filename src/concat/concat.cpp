@@ -4,7 +4,6 @@
 
 #include "concat/concat_n.h"
 #include "concat/n_concat.h"
-#include "ui/console.h"
 #include "ui/controle.h"
 
 namespace {
@@ -22,15 +21,15 @@ constexpr const char* kChoicePrompt = "\n \n \n \t Quel est votre choix ? : ";
 
 }  // namespace
 
-void concat(int64_t ceiling, const ListStore& store) {
+void concat(console::Console& console, int64_t ceiling, const ListStore& store) {
   for (;;) {
-    for (const char* line : kMenu) console::out() << line;
-    const int choix0 = ask_choice(Mode::concat_menu, kChoicePrompt);
+    for (const char* line : kMenu) console.out() << line;
+    const int choix0 = ask_choice(console, Mode::concat_menu, kChoicePrompt);
     if (choix0 == 0) return;
     if (choix0 == 1) {
-      concatN(ceiling, store);
+      concatN(console, ceiling, store);
     } else {
-      Nconcat(choix0 == 3, ceiling, store);
+      Nconcat(console, choix0 == 3, ceiling, store);
     }
   }
 }

@@ -5,8 +5,9 @@
 #include <cstdint>
 
 #include "primelist/list_store.h"
+#include "ui/console.h"
 
-// Shows the menu until the user chooses [0]. The tests of the
+// Shows the menu on `console` until the user chooses [0]. The tests of the
 // pieces grow the list no further than `ceiling` (primelist/walk_end.h); the
 // list reports to the store's events.
-void concat(int64_t ceiling, const ListStore& store);
+void concat(console::Console& console, int64_t ceiling, const ListStore& store);

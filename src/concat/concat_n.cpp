@@ -7,7 +7,6 @@
 #include "concat/piece_tests.h"
 #include "concat/splits.h"
 #include "primelist/growth_cost.h"
-#include "ui/console.h"
 #include "ui/controle.h"
 
 namespace {
@@ -22,8 +21,7 @@ constexpr const char* kSelfText =
 constexpr const char* kAgainPrompt = "\n \n \t Nouvelle valeur de N ? Oui [1] , Non [0] : ";
 
 // " ( 31 37 ) ": each piece with its leading zeros, followed by one blank.
-bool print_split(const SplitTable& split) {
-  console::Writer& out = console::out();
+bool print_split(console::Writer& out, const SplitTable& split) {
   out << " ( ";
   for (int h = 1; h <= split.pieces(); ++h) out << split.piece(h) << " ";
   out << ") ";
@@ -38,19 +36,22 @@ int64_t each_split(const NTL::ZZ& n, PieceTests& tests, const SplitTable::SplitV
   return table.enumerate(visit);
 }
 
-void concatN(int64_t ceiling, const ListStore& store, PieceTesting testing) {
+void concatN(console::Console& console, int64_t ceiling, const ListStore& store,
+             PieceTesting testing) {
   PrimeTests walks(ceiling, store);
   // One number's pieces are too few to pay for a sieve.
   std::unique_ptr<PieceTests> tests = make_piece_tests(testing, &walks, 0);
   for (int recalc = 1; recalc == 1;) {
-    NTL::ZZ P2 = ask_big_number(kNumberPrompt, Zero::refused);
+    NTL::ZZ P2 = ask_big_number(console, kNumberPrompt, Zero::refused);
     // The pieces are tested, and the list grown, before anything is shown:
     // a number whose growth cannot fit is asked again.
     SplitTable table(SplitTable::digit_count(P2));
     if (!growth_fits(store.events(), [&] { table.build(P2, *tests); })) continue;
-    console::out() << "\n  Pour  " << P2 << " : ";
-    int64_t w1 = table.enumerate(print_split);
-    console::out() << kCountText << w1 << kSelfText;
-    recalc = ask_choice(Mode::yes_no, kAgainPrompt);
+    console::Writer& out = console.out();
+    out << "\n  Pour  " << P2 << " : ";
+    int64_t w1 = table.enumerate(
+        [&out](const SplitTable& split) { return print_split(out, split); });
+    out << kCountText << w1 << kSelfText;
+    recalc = ask_choice(console, Mode::yes_no, kAgainPrompt);
   }
 }

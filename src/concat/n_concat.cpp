@@ -11,9 +11,7 @@
 #include "concat/splits.h"
 #include "core/signals.h"
 #include "primelist/growth_cost.h"
-#include "ui/console.h"
 #include "ui/controle.h"
-#include "ui/progress.h"
 
 namespace {
 
@@ -23,26 +21,25 @@ struct Asked {
   bool count_only;  // the total alone, without the list
 };
 
-Asked ask_search() {
+Asked ask_search(console::Console& console) {
   Asked search{NTL::ZZ(1), NTL::ZZ(0), false};
   while (search.debu > search.fin) {
-    search.debu = ask_big_number("\n \t Limite inferieure ? : ", Zero::refused);
-    console::out() << " \n  ";
-    search.fin = ask_big_number("\n \t Limite superieure ? : ", Zero::refused);
+    search.debu = ask_big_number(console, "\n \t Limite inferieure ? : ", Zero::refused);
+    console.out() << " \n  ";
+    search.fin = ask_big_number(console, "\n \t Limite superieure ? : ", Zero::refused);
     search.count_only =
-        ask_choice(Mode::yes_no,
+        ask_choice(console, Mode::yes_no,
                    "\n \n \t  Afficher,  [1] L'effectif seulement / [0] Toute la liste : ? ") == 1;
-    if (search.debu > search.fin) tell_bounds_order();
+    if (search.debu > search.fin) tell_bounds_order(console);
   }
   return search;
 }
 
-void print_total(int64_t w2, bool primes_only) {
-  console::out() << " \n \n \t Il y a  " << w2 << "  nombres "
-                 << (primes_only
-                         ? " premiers de ce type, chacun etant la concatenation d'au moins 2 "
-                           "autres.\n "
-                         : "de ce type. \n ");
+void print_total(console::Writer& out, int64_t w2, bool primes_only) {
+  out << " \n \n \t Il y a  " << w2 << "  nombres "
+      << (primes_only ? " premiers de ce type, chacun etant la concatenation d'au moins 2 "
+                        "autres.\n "
+                      : "de ce type. \n ");
 }
 
 // Examines every number of the search's range; Number is uint64_t when the
@@ -50,12 +47,13 @@ void print_total(int64_t w2, bool primes_only) {
 // qualifying numbers. `span` is the number of numbers in the range, for the
 // progress line.
 template <class Number>
-int64_t examine_range(const Number& debu, const Number& fin, const ConcatSearch& search,
-                      PieceTests& tests, SplitTable& table, double span, const ConcatFound& found) {
+int64_t examine_range(progress::Line& progress, const Number& debu, const Number& fin,
+                      const ConcatSearch& search, PieceTests& tests, SplitTable& table, double span,
+                      const ConcatFound& found) {
   // A prime is a split of itself: choice 3 wants a second split.
   const int64_t threshold = search.primes_only ? 2 : 1;
   int64_t w2 = 0;
-  progress::RangeScan shown;
+  progress::RangeScan shown(progress);
   uint64_t done = 0;
   for (Number n = debu;; ++n) {
     // The progress line needs no finer steps than this; each number is a
@@ -78,8 +76,8 @@ int64_t examine_range(const Number& debu, const Number& fin, const ConcatSearch&
 
 }  // namespace
 
-int64_t search_concatenations(const ConcatSearch& search, PrimeTests* walks, PieceTesting testing,
-                              const ConcatFound& found) {
+int64_t search_concatenations(progress::Line& progress, const ConcatSearch& search,
+                              PrimeTests* walks, PieceTesting testing, const ConcatFound& found) {
   const bool machine = NTL::NumBits(search.fin) <= 64;
   // No piece of the range exceeds its upper bound.
   std::unique_ptr<PieceTests> tests = make_piece_tests(
@@ -87,17 +85,19 @@ int64_t search_concatenations(const ConcatSearch& search, PrimeTests* walks, Pie
   SplitTable table(SplitTable::digit_count(search.fin));
   const double span = NTL::to_double(search.fin - search.debu + 1);
   if (machine) {
-    return examine_range<uint64_t>(NTL::to_ulong(search.debu), NTL::to_ulong(search.fin), search,
-                                   *tests, table, span, found);
+    return examine_range<uint64_t>(progress, NTL::to_ulong(search.debu), NTL::to_ulong(search.fin),
+                                   search, *tests, table, span, found);
   }
-  return examine_range<NTL::ZZ>(search.debu, search.fin, search, *tests, table, span, found);
+  return examine_range<NTL::ZZ>(progress, search.debu, search.fin, search, *tests, table, span,
+                                found);
 }
 
-void Nconcat(bool primes_only, int64_t ceiling, const ListStore& store, PieceTesting testing) {
+void Nconcat(console::Console& console, bool primes_only, int64_t ceiling, const ListStore& store,
+             PieceTesting testing) {
   PrimeTests walks(ceiling, store);
-  console::Writer& out = console::out();
+  console::Writer& out = console.out();
   for (;;) {
-    const Asked asked = ask_search();
+    const Asked asked = ask_search(console);
     // KEPT AS WRITTEN, here and below: the program's own texts, misspellings
     // ("convienent", "concanetations") and blanks included.
     if (!asked.count_only) {
@@ -114,11 +114,12 @@ void Nconcat(bool primes_only, int64_t ceiling, const ListStore& store, PieceTes
     int64_t w2 = 0;
     // A search whose growth of the list cannot fit stops there, before that
     // growth writes anything, and the bounds are asked again.
-    if (!growth_fits(store.events(),
-                     [&] { w2 = search_concatenations(search, &walks, testing, shown); })) {
+    if (!growth_fits(store.events(), [&] {
+          w2 = search_concatenations(console.progress(), search, &walks, testing, shown);
+        })) {
       continue;
     }
-    print_total(w2, primes_only);
+    print_total(out, w2, primes_only);
     if (!asked.count_only) {
       out << " \n \t Entre crochet apres chaque nombre : l'effectif des concanetations "
              "differentes possibles. "

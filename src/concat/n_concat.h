@@ -11,6 +11,8 @@
 
 #include "concat/piece_tests.h"
 #include "primelist/list_store.h"
+#include "ui/console.h"
+#include "ui/progress.h"
 
 // Runs one search: of every number that splits (concatenation menu [2]), or
 // of the primes only (`primes_only`, [3]). The menu
@@ -18,7 +20,7 @@
 // piece is the reference it is checked and timed against. The walks of the
 // pieces grow the list no further than `ceiling` (primelist/walk_end.h); the
 // list reports to the store's events.
-void Nconcat(bool primes_only, int64_t ceiling, const ListStore& store,
+void Nconcat(console::Console& console, bool primes_only, int64_t ceiling, const ListStore& store,
              PieceTesting testing = PieceTesting::walk_to_extend);
 
 // One search over [debu, fin] (1 <= debu <= fin): of the numbers whose
@@ -34,6 +36,7 @@ struct ConcatSearch {
 };
 using ConcatFound = std::function<void(std::string_view number, int64_t splits)>;
 // Returns the number of qualifying numbers. The pieces are tested through
-// `walks` in the way `testing` says (null when it says without walks).
-int64_t search_concatenations(const ConcatSearch& search, PrimeTests* walks, PieceTesting testing,
-                              const ConcatFound& found);
+// `walks` in the way `testing` says (null when it says without walks);
+// `progress` tells how far the search has got.
+int64_t search_concatenations(progress::Line& progress, const ConcatSearch& search,
+                              PrimeTests* walks, PieceTesting testing, const ConcatFound& found);

@@ -75,11 +75,13 @@ class WithoutWalks final : public PieceTests {
 
   bool is_prime(const NTL::ZZ& value) override {
     if (NTL::NumBits(value) <= 64) return is_prime(NTL::to_ulong(value));
-    return proven_prime(value);
+    return local_.proven_prime(value);
   }
 
  private:
   PrimeBitmap sieved_;
+  // Only the commands test without walks: in the program's own process.
+  LocalFactoring local_;
 };
 
 }  // namespace

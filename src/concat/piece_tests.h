@@ -30,7 +30,8 @@ class PieceTests {
 enum class PieceTesting {
   walk_to_extend,    // a walk only for a piece at or above the last listed prime squared
   walk_every_piece,  // prem for every piece, every time
-  without_walks      // no walk: machine words, and beyond them the library's proven test;
+  without_walks      // no walk: machine words, and beyond them the library's proven test
+                     // in the program's own process (LocalFactoring);
                      // the list is neither read nor grown (the commands without --etendre)
 };
 

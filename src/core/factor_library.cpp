@@ -10,13 +10,16 @@
 #include <flint/fmpz.h>
 #include <flint/fmpz_factor.h>
 #include <pari/pari.h>
+#include <sys/mman.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <csetjmp>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
 #include <string>
+#include <type_traits>
 
 #include "core/big_decimal.h"
 #include "core/factor_64.h"
@@ -24,6 +27,7 @@
 #include "core/machine_prime.h"
 #include "core/number_libraries.h"
 #include "core/processors.h"
+#include "core/signals.h"
 
 namespace {
 
@@ -34,6 +38,9 @@ constexpr size_t kFlintFromDigits = 56;
 // PARI's stack: what it starts with and what it may grow to.
 constexpr size_t kPariStack = size_t(8) << 20;
 constexpr size_t kPariStackMax = size_t(128) << 20;
+// The address space that PARI's initialisation takes, with a margin: its
+// stack and its tables, about 10 MiB.
+constexpr size_t kPariRoom = size_t(16) << 20;
 // What the children use, as the sentences name it.
 const std::string kBothLibraries = std::string(kFlintLibrary) + ", " + kPariLibrary;
 
@@ -65,15 +72,36 @@ void* open_library(const char* name) {
                                                           : ChildFault::library_missing};
 }
 
-// PARI's errors end the child at once (PARI would print and exit): its
-// stack or memory exhausted is a want of memory.
-void pari_failed(long error) {
-  end_child(error == e_MEM || error == e_STACK ? ChildFault::no_memory
-                                               : ChildFault::library_failed);
+// What PARI's error `error` (its number) tells: its stack or memory
+// exhausted is a want of memory.
+ChildFailure pari_failure(long error) {
+  return {.fault = error == e_MEM || error == e_STACK ? ChildFault::no_memory
+                                                      : ChildFault::library_failed};
 }
 
-// FLINT's factorisation, as the child uses it: one line "prime exponent"
-// per factor, unproven.
+// PARI's errors outside a guarded call (its initialisation alone) end the
+// process at once, as PARI would; room_for_pari() keeps the one it would
+// meet, a want of memory, from happening there.
+void pari_failed(long error) { end_child(pari_failure(error).fault); }
+
+// Whether the address space has room for PARI's initialisation (its stack
+// and its tables), with a margin: its error there cannot come back to the
+// caller, so a want of memory is told before it starts.
+bool room_for_pari() {
+  void* room = ::mmap(nullptr, kPariRoom, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE,
+                      -1, 0);
+  if (room == MAP_FAILED) return false;
+  ::munmap(room, kPariRoom);
+  return true;
+}
+
+// What PARI says goes nowhere: its warnings (a stack that grows) would
+// reach the program's standard error.
+void say_nothing(char) {}
+void say_nothing(const char*) {}
+void say_nothing() {}
+
+// FLINT's factorisation: one line "prime exponent" per factor, unproven.
 std::string factor_with_flint(const std::string& n) {
   void* library = open_library(kFlintLibrary);
   loaded<decltype(flint_set_num_threads)>(library, "flint_set_num_threads")(usable_processors());
@@ -92,46 +120,98 @@ std::string factor_with_flint(const std::string& n) {
   return answer;
 }
 
-// PARI, as the child uses it: the factorisation below kFlintFromDigits
-// digits, and the proof of primality (APR-CL beyond 64 bits) everywhere.
+}  // namespace
+
+// PARI: the factorisation below kFlintFromDigits digits, and the proof of
+// primality (APR-CL beyond 64 bits) everywhere. Each call into PARI runs with
+// PARI's own recovery point (iferr_env, where its pari_CATCH puts it) at a
+// setjmp of guarded(): an error longjmps there with its number, over PARI's
+// C frames alone, and comes out as a ChildFailure with PARI's stack as it
+// was, PARI still usable.
 class Pari {
  public:
-  Pari() : library_(open_library(kPariLibrary)) {
+  Pari()
+      : library_(open_library(kPariLibrary)), recovery_(loaded<jmp_buf*>(library_, "iferr_env")),
+        stack_top_(loaded<pari_sp>(library_, "avma")) {
+    if (!room_for_pari()) throw ChildFailure{.fault = ChildFault::no_memory};
     *loaded<void (*)(long)>(library_, "cb_pari_err_recover") = pari_failed;
     loaded<decltype(pari_init_opts)>(library_, "pari_init_opts")(kPariStack, 0, INIT_DFTm);
-    loaded<decltype(paristack_setsize)>(library_, "paristack_setsize")(kPariStack, kPariStackMax);
+    *loaded<PariOUT*>(library_, "pariOut") = &silent_;
+    *loaded<PariOUT*>(library_, "pariErr") = &silent_;
+    auto set_size = loaded<decltype(paristack_setsize)>(library_, "paristack_setsize");
+    guarded([&] { set_size(kPariStack, kPariStackMax); });
+    is_prime_ = loaded<decltype(isprime)>(library_, "isprime");
+    factor_ = loaded<decltype(Z_factor)>(library_, "Z_factor");
+    to_text_ = loaded<decltype(GENtostr)>(library_, "GENtostr");
+    from_text_ = loaded<decltype(strtoi)>(library_, "strtoi");
   }
 
   bool is_prime(const std::string& n) {
-    return loaded<decltype(isprime)>(library_, "isprime")(integer(n)) == 1;
+    const pari_sp top = *stack_top_;
+    const bool prime = guarded([&] { return is_prime_(from_text_(n.c_str())); }) == 1;
+    *stack_top_ = top;
+    return prime;
   }
 
   // One line "prime exponent" per factor, unproven.
   std::string factor(const std::string& n) {
-    GEN factors = loaded<decltype(Z_factor)>(library_, "Z_factor")(integer(n));
-    GEN primes = gel(factors, 1);
-    GEN exponents = gel(factors, 2);
-    auto to_text = loaded<decltype(GENtostr)>(library_, "GENtostr");
+    const pari_sp top = *stack_top_;
+    const GEN factors = guarded([&] { return factor_(from_text_(n.c_str())); });
+    const GEN primes = gel(factors, 1);
+    const GEN exponents = gel(factors, 2);
     std::string answer;
     for (long i = 1; i < lg(primes); ++i) {
-      answer += std::string(to_text(gel(primes, i))) + " " +
-                std::string(to_text(gel(exponents, i))) + "\n";
+      answer += text(gel(primes, i)) + " " + text(gel(exponents, i)) + "\n";
     }
+    *stack_top_ = top;
     return answer;
   }
 
  private:
-  GEN integer(const std::string& n) {
-    return loaded<decltype(strtoi)>(library_, "strtoi")(n.c_str());
+  // What `call` returns, or a ChildFailure for PARI's error.
+  template <typename Call>
+  auto guarded(Call call) -> decltype(call()) {
+    jmp_buf* const previous = *recovery_;
+    const pari_sp top = *stack_top_;
+    jmp_buf here;
+    *recovery_ = &here;
+    if (const int error = setjmp(here); error != 0) {
+      *recovery_ = previous;
+      *stack_top_ = top;
+      throw pari_failure(error);
+    }
+    if constexpr (std::is_void_v<decltype(call())>) {
+      call();
+      *recovery_ = previous;
+    } else {
+      const auto result = call();
+      *recovery_ = previous;
+      return result;
+    }
   }
 
+  // The decimal text of `value`, which GENtostr allocates with malloc.
+  std::string text(GEN value) {
+    char* const allocated = guarded([&] { return to_text_(value); });
+    std::string result(allocated);
+    std::free(allocated);
+    return result;
+  }
+
+  PariOUT silent_ = {say_nothing, say_nothing, say_nothing};
   void* library_;
+  jmp_buf** recovery_;  // PARI's iferr_env
+  pari_sp* stack_top_;  // PARI's avma
+  decltype(&isprime) is_prime_;
+  decltype(&Z_factor) factor_;
+  decltype(&GENtostr) to_text_;
+  decltype(&strtoi) from_text_;
 };
 
-// The child's work for a factorisation: every factor proven prime, or the
-// child fails.
-std::string factor_in_child(const std::string& n) {
-  Pari pari;
+namespace {
+
+// A factorisation with `pari`: every factor proven prime, or a ChildFailure.
+std::string proven_factors(Pari& pari, const std::string& n) {
   const std::string found = n.size() >= kFlintFromDigits ? factor_with_flint(n) : pari.factor(n);
   std::istringstream lines(found);
   std::string prime;
@@ -152,16 +232,9 @@ std::vector<BigPrimePower> read_factors(const std::string& answer) {
   return result;
 }
 
-}  // namespace
-
-std::vector<BigPrimePower> factor_completely(const NTL::ZZ& n) {
-  if (NTL::NumBits(n) > 64) {
-    const std::string text = big_to_decimal(n);
-    return read_factors(
-        run_in_child([&] { return factor_in_child(text); }, kBothLibraries.c_str()));
-  }
+std::vector<BigPrimePower> factor_64_powers(uint64_t n) {
   std::vector<BigPrimePower> result;
-  for (const MachinePrimePower& power : factor_64(NTL::to_ulong(n))) {
+  for (const MachinePrimePower& power : factor_64(n)) {
     NTL::ZZ prime;
     NTL::conv(prime, static_cast<unsigned long>(power.prime));
     result.push_back({prime, power.exponent});
@@ -169,9 +242,78 @@ std::vector<BigPrimePower> factor_completely(const NTL::ZZ& n) {
   return result;
 }
 
+// Whether a number of `digits` digits goes to a child even for a command.
+bool needs_child(const std::string& digits) { return digits.size() >= kFlintFromDigits; }
+
+}  // namespace
+
+std::vector<BigPrimePower> factor_completely(const NTL::ZZ& n) {
+  if (NTL::NumBits(n) <= 64) return factor_64_powers(NTL::to_ulong(n));
+  const std::string text = big_to_decimal(n);
+  return read_factors(run_in_child(
+      [&] {
+        Pari pari;
+        return proven_factors(pari, text);
+      },
+      kBothLibraries.c_str()));
+}
+
 bool proven_prime(const NTL::ZZ& n) {
   if (NTL::NumBits(n) <= 64) return is_prime_64(NTL::to_ulong(n));
   const std::string text = big_to_decimal(n);
   return run_in_child([&] { return std::string(Pari().is_prime(text) ? "1" : "0"); },
                       kPariLibrary) == "1";
+}
+
+ReadyFactoring::ReadyFactoring() = default;
+ReadyFactoring::~ReadyFactoring() = default;
+
+void ReadyFactoring::get_ready() {
+  if (child_) return;
+  try {
+    child_ = std::make_unique<StartedChild>(
+        [] {
+          auto pari = std::make_shared<Pari>();
+          return [pari](const std::string& n) { return proven_factors(*pari, n); };
+        },
+        kBothLibraries.c_str());
+  } catch (const ChildFailure&) {
+    // factor_completely() starts a child of its own, and says why it cannot.
+  }
+}
+
+std::vector<BigPrimePower> ReadyFactoring::factor_completely(const NTL::ZZ& n) {
+  if (NTL::NumBits(n) <= 64) return factor_64_powers(NTL::to_ulong(n));
+  if (!child_) return ::factor_completely(n);
+  const std::unique_ptr<StartedChild> child = std::move(child_);
+  return read_factors(child->answer(big_to_decimal(n)));
+}
+
+LocalFactoring::LocalFactoring() = default;
+LocalFactoring::~LocalFactoring() = default;
+
+template <typename Work>
+auto LocalFactoring::with_pari(Work work) -> decltype(work(std::declval<Pari&>())) {
+  signals::Waiting only_waits;
+  try {
+    if (!pari_) pari_ = std::make_unique<Pari>();
+    return work(*pari_);
+  } catch (ChildFailure& failure) {
+    failure.libraries = kPariLibrary;
+    throw;
+  }
+}
+
+std::vector<BigPrimePower> LocalFactoring::factor_completely(const NTL::ZZ& n) {
+  if (NTL::NumBits(n) <= 64) return factor_64_powers(NTL::to_ulong(n));
+  const std::string text = big_to_decimal(n);
+  if (needs_child(text)) return ::factor_completely(n);
+  return read_factors(with_pari([&](Pari& pari) { return proven_factors(pari, text); }));
+}
+
+bool LocalFactoring::proven_prime(const NTL::ZZ& n) {
+  if (NTL::NumBits(n) <= 64) return is_prime_64(NTL::to_ulong(n));
+  const std::string text = big_to_decimal(n);
+  if (needs_child(text)) return ::proven_prime(n);
+  return with_pari([&](Pari& pari) { return pari.is_prime(text); });
 }

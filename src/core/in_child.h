@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 // Why work in a child process gave no answer.
@@ -25,6 +26,34 @@ struct ChildFailure {
   int error = 0;   // errno, for cannot_start
   int signal = 0;  // for killed
   int status = 0;  // the exit status, for no_answer
+};
+
+// What a child prepares at once (loading a library), returning the work it
+// then does on its input.
+using ChildWork = std::function<std::function<std::string(const std::string&)>()>;
+
+class RunningChild;
+
+// A child started before its input is known: it prepares its work while
+// the program does something else (waits for a person's line), then
+// answers once. Killed and reaped when it goes out of scope unanswered; it
+// dies with the program in any case.
+class StartedChild {
+ public:
+  // Starts the child; a ChildFailure naming `libraries` if it cannot be.
+  StartedChild(const ChildWork& prepare, const char* libraries);
+  ~StartedChild();
+  StartedChild(const StartedChild&) = delete;
+  StartedChild& operator=(const StartedChild&) = delete;
+
+  // Gives the child its input and waits for its answer, once, as
+  // run_in_child waits.
+  std::string answer(const std::string& input);
+
+ private:
+  const char* libraries_;
+  std::unique_ptr<RunningChild> child_;
+  int input_fd_ = -1;
 };
 
 // Runs `work` in a child process and returns its text. While it waits, the

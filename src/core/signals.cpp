@@ -4,8 +4,9 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <atomic>
+
 #include "core/program_end.h"
-#include "core/terminal_modes.h"
 
 namespace signals {
 
@@ -20,11 +21,10 @@ volatile std::sig_atomic_t g_waiting = 0;
 // raises this: the prompt clears its line.
 volatile std::sig_atomic_t g_ctrl_c_clears = 0;
 volatile std::sig_atomic_t g_prompt_interrupted = 0;
-// The errno of the first failed write to standard output, 0 while none.
-int g_output_error = 0;
-bool g_ctrl_c_cancels = false;
-// What a clock tick runs at the next safe point, set once by install().
-void (*g_on_tick)() = nullptr;
+// What install() was given, for the handlers (the terminal's modes to put
+// back) and the safe points; null before and after.
+std::atomic<SafePoints*> g_points = nullptr;
+static_assert(std::atomic<SafePoints*>::is_always_lock_free);
 
 constexpr int kTickMicroseconds = 250000;
 
@@ -41,7 +41,7 @@ extern "C" void on_interrupt(int signal_number) {
     return;
   }
   if (g_waiting) {
-    terminal_modes::restore();
+    if (const SafePoints* points = g_points.load()) points->modes.restore();
     _exit(128 + signal_number);
   }
   if (g_signal == 0) g_signal = signal_number;
@@ -65,8 +65,13 @@ void set_handler(int signal_number, void (*handler)(int), bool restart = true) {
 
 }  // namespace
 
-void install(void (*tick)()) {
-  terminal_modes::keep();
+SafePoints::~SafePoints() {
+  SafePoints* self = this;
+  g_points.compare_exchange_strong(self, nullptr);
+}
+
+void install(SafePoints& points) {
+  points.modes.keep();
   for (int signal_number : kInterruptions) set_handler(signal_number, on_interrupt);
   for (int signal_number = SIGRTMIN; signal_number <= SIGRTMAX; ++signal_number) {
     set_handler(signal_number, on_interrupt);
@@ -75,8 +80,8 @@ void install(void (*tick)()) {
   // so that the failure is handled where it happens.
   std::signal(SIGXFSZ, SIG_IGN);
   std::signal(SIGPIPE, SIG_IGN);
-  g_on_tick = tick;
-  if (tick == nullptr) {
+  g_points.store(&points);
+  if (!points.on_tick) {
     set_handler(SIGALRM, on_interrupt);
   } else {
     set_handler(SIGALRM, on_tick);
@@ -87,15 +92,16 @@ void install(void (*tick)()) {
 
 void handle_pending() {
   g_pending = 0;
-  if (g_signal == SIGINT && g_ctrl_c_cancels) {
+  SafePoints* points = g_points.load();
+  if (g_signal == SIGINT && points != nullptr && points->ctrl_c_cancels) {
     g_signal = 0;
     throw Cancelled{};
   }
   if (g_signal) end_program(128 + g_signal);
-  if (g_output_error) throw OutputLost{g_output_error};
+  if (points != nullptr && points->output_error) throw OutputLost{points->output_error};
   if (g_tick) {
     g_tick = 0;
-    if (g_on_tick != nullptr) g_on_tick();
+    if (points != nullptr && points->on_tick) points->on_tick();
   }
 }
 
@@ -105,13 +111,19 @@ void raise(int signal_number) {
 }
 
 void output_lost(int error) {
-  if (g_output_error == 0) g_output_error = error;
+  SafePoints* points = g_points.load();
+  if (points == nullptr) return;  // nothing installed acts upon it
+  if (points->output_error == 0) points->output_error = error;
   g_pending = 1;
 }
 
-Cancellable::Cancellable(bool ctrl_c_cancels) { g_ctrl_c_cancels = ctrl_c_cancels; }
+Cancellable::Cancellable(bool ctrl_c_cancels) {
+  if (SafePoints* points = g_points.load()) points->ctrl_c_cancels = ctrl_c_cancels;
+}
 
-Cancellable::~Cancellable() { g_ctrl_c_cancels = false; }
+Cancellable::~Cancellable() {
+  if (SafePoints* points = g_points.load()) points->ctrl_c_cancels = false;
+}
 
 Waiting::Waiting(bool ctrl_c_clears) : ctrl_c_clears_(ctrl_c_clears) {
   g_waiting = 1;
@@ -119,9 +131,9 @@ Waiting::Waiting(bool ctrl_c_clears) : ctrl_c_clears_(ctrl_c_clears) {
     g_waiting = 0;
     end_program(128 + g_signal);
   }
-  if (g_output_error) {
+  if (const SafePoints* points = g_points.load(); points != nullptr && points->output_error) {
     g_waiting = 0;
-    throw OutputLost{g_output_error};
+    throw OutputLost{points->output_error};
   }
   if (ctrl_c_clears_) {
     g_prompt_interrupted = 0;

@@ -10,6 +10,10 @@
 #pragma once
 
 #include <csignal>
+#include <functional>
+#include <utility>
+
+#include "core/terminal_modes.h"
 
 namespace signals {
 
@@ -39,12 +43,31 @@ struct OutputLost {
 // one kept): the next safe point, or the next wait, throws OutputLost.
 void output_lost(int error);
 
-// Installs the handlers and keeps the terminal's modes (terminal_modes.h).
-// With `on_tick`, starts a clock (SIGALRM, four
-// times a second) whose ticks run it at the next safe point: the progress
-// line. A write beyond the file size limit then fails instead of killing
-// the program, so that the failure can be reported.
-void install(void (*on_tick)() = nullptr);
+// What the handlers and the safe points act upon besides the signal flags.
+// main keeps the one of a run and hands it to install(); its members are
+// read and set here only.
+struct SafePoints {
+  // `tick`: what a clock tick runs at the next safe point (the progress
+  // line); without it, no clock.
+  explicit SafePoints(TerminalModes& terminal, std::function<void()> tick = {})
+      : modes(terminal), on_tick(std::move(tick)) {}
+  // The handlers and the safe points forget it.
+  ~SafePoints();
+  SafePoints(const SafePoints&) = delete;
+  SafePoints& operator=(const SafePoints&) = delete;
+
+  TerminalModes& modes;  // put back by an end while waiting
+  std::function<void()> on_tick;
+  int output_error = 0;         // the errno of the first failed write to standard output
+  bool ctrl_c_cancels = false;  // a Cancellable for a person at a terminal lives
+};
+
+// Keeps the terminal's modes (terminal_modes.h) and installs the handlers,
+// which act upon `points` from then on. With an on_tick, starts a clock
+// (SIGALRM, four times a second) whose ticks run it at the next safe point.
+// A write beyond the file size limit then fails instead of killing the
+// program, so that the failure can be reported.
+void install(SafePoints& points);
 
 // Nonzero when an interruption or a clock tick waits to be handled.
 extern volatile std::sig_atomic_t g_pending;

@@ -18,8 +18,8 @@ constexpr const char* kNumberPrompt = " \n \n \n \t N ? : ";
 constexpr const char* kAgainPrompt = "\n \n \t Nouvelle valeur de N ? Oui [1] , Non [0] : ";
 
 // "(p)" or "(p)^e", joined by " X "; or the prime message.
-void print_result(const NTL::ZZ& n, const std::vector<BigPrimePower>& factors) {
-  console::Writer& out = console::out();
+void print_result(console::Writer& out, const NTL::ZZ& n,
+                  const std::vector<BigPrimePower>& factors) {
   out << " \n \n \t " << n;
   if (factors.size() == 1 && factors[0].exponent == 1) {
     out << "  est un nombre premier. ";
@@ -34,25 +34,31 @@ void print_result(const NTL::ZZ& n, const std::vector<BigPrimePower>& factors) {
   }
 }
 
-// One number: factorised without holding the list, which then grows under
-// the lock as the walk would have grown it; a number whose growth cannot
+// One number: factorised without holding the list (by `ready`'s child
+// beyond 64 bits), which then grows under the lock as the walk would have
+// grown it; a number whose growth cannot
 // fit is asked again. Returns the answer to the question that follows (1:
 // another number).
-int factorise_one(ListFile& list, int64_t ceiling) {
+int factorise_one(console::Console& console, ListFile& list, int64_t ceiling,
+                  ReadyFactoring& ready) {
   NTL::ZZ n;
   Factorisation done;
   do {
-    n = ask_big_number(kNumberPrompt, Zero::refused);
-  } while (!growth_fits(list.events(), [&] { done = factorise(list, n, ceiling); }));
-  print_result(n, done.factors);
-  tell_ceiling(done);
-  return ask_choice(Mode::yes_no, kAgainPrompt);
+    ready.get_ready();
+    n = ask_big_number(console, kNumberPrompt, Zero::refused);
+  } while (
+      !growth_fits(list.events(), [&] { done = factorise(console, list, n, ceiling, &ready); }));
+  print_result(console.out(), n, done.factors);
+  tell_ceiling(console, done);
+  return ask_choice(console, Mode::yes_no, kAgainPrompt);
 }
 
 }  // namespace
 
-void decomp(int64_t ceiling, const ListStore& store) {
+void decomp(console::Console& console, int64_t ceiling, const ListStore& store) {
   ListFile list(ListFile::Mode::read_append, store);
-  console::out() << "\n" << std::string(107, '_') << kTitle;
-  for (int recalc = 1; recalc == 1;) recalc = factorise_one(list, ceiling);
+  console.out() << "\n" << std::string(107, '_') << kTitle;
+  // Its child loads the libraries while the person types N.
+  ReadyFactoring ready;
+  for (int recalc = 1; recalc == 1;) recalc = factorise_one(console, list, ceiling, ready);
 }

@@ -5,9 +5,10 @@
 #include <cstdint>
 
 #include "primelist/list_store.h"
+#include "ui/console.h"
 
-// Asks for N, prints its decomposition (or that it is prime), grows the list
+// Asks on `console` for N, prints its decomposition (or that it is prime), grows the list
 // as trial division's walk over N would, up to `ceiling`
 // (primelist/walk_end.h), and asks whether to go on, until the user answers
 // 0. The list reports to the store's events.
-void decomp(int64_t ceiling, const ListStore& store);
+void decomp(console::Console& console, int64_t ceiling, const ListStore& store);

@@ -11,17 +11,19 @@
 #include "ui/console.h"
 #include "ui/progress.h"
 
-std::vector<BigPrimePower> search_factors(const NTL::ZZ& n) {
+std::vector<BigPrimePower> search_factors(console::Console& console, const NTL::ZZ& n,
+                                          FactorLibraries* libraries) {
   // What was printed shows before a search that may be long; up to 64 bits
   // it takes microseconds, and a run of numbers keeps its output buffered.
-  if (NTL::NumBits(n) > 64) console::out().flush();
-  progress::FactorSearch shown(static_cast<long>(big_to_decimal(n).size()));
-  return factor_completely(n);
+  if (NTL::NumBits(n) > 64) console.out().flush();
+  progress::FactorSearch shown(console.progress(), static_cast<long>(big_to_decimal(n).size()));
+  return libraries ? libraries->factor_completely(n) : factor_completely(n);
 }
 
-Factorisation factorise(ListFile& list, const NTL::ZZ& n, int64_t ceiling) {
+Factorisation factorise(console::Console& console, ListFile& list, const NTL::ZZ& n,
+                        int64_t ceiling, FactorLibraries* libraries) {
   Factorisation done;
-  done.factors = search_factors(n);
+  done.factors = search_factors(console, n, libraries);
   done.bound = trial_division_bound(done.factors);
   const int64_t from = saturated(done.bound);
   // The list only grows: when it already holds the walk's reach, as it
@@ -37,11 +39,11 @@ Factorisation factorise(ListFile& list, const NTL::ZZ& n, int64_t ceiling) {
   return done;
 }
 
-void tell_ceiling(const Factorisation& done) {
+void tell_ceiling(console::Console& console, const Factorisation& done) {
   if (done.end.reached) return;
-  console::out().flush();
-  console::tell("\nLa liste s'arrete au plafond de " + std::to_string(done.end.ceiling) +
-                " : la division par essais l'aurait prolongee jusqu'au premier nombre premier "
-                "superieur ou egal a " +
-                big_to_decimal(done.bound) + ".");
+  console.out().flush();
+  console.tell("\nLa liste s'arrete au plafond de " + std::to_string(done.end.ceiling) +
+               " : la division par essais l'aurait prolongee jusqu'au premier nombre premier "
+               "superieur ou egal a " +
+               big_to_decimal(done.bound) + ".");
 }

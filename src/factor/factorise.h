@@ -11,6 +11,7 @@
 
 #include "core/factor_library.h"
 #include "primelist/walk_end.h"
+#include "ui/console.h"
 
 class ListFile;
 
@@ -21,14 +22,16 @@ struct Factorisation {
 };
 
 // The prime factors of n >= 1 from the library, the list left alone (the
-// progress line tells the search): what the commands answer without
-// --etendre.
-std::vector<BigPrimePower> search_factors(const NTL::ZZ& n);
+// console's progress line tells the search): in a child process started for
+// it, or where `libraries` says (core/factor_library.h).
+std::vector<BigPrimePower> search_factors(console::Console& console, const NTL::ZZ& n,
+                                          FactorLibraries* libraries = nullptr);
 
-// Factorises n >= 1 without holding the list (the progress line tells the
-// search), then grows `list` in a unit of work of its own.
-Factorisation factorise(ListFile& list, const NTL::ZZ& n, int64_t ceiling);
+// Factorises n >= 1 as search_factors does, without holding the list, then
+// grows `list` in a unit of work of its own.
+Factorisation factorise(console::Console& console, ListFile& list, const NTL::ZZ& n,
+                        int64_t ceiling, FactorLibraries* libraries = nullptr);
 
 // Said at a terminal, on a line of its own, when the ceiling held the list
 // back from where the walk would have taken it.
-void tell_ceiling(const Factorisation& done);
+void tell_ceiling(console::Console& console, const Factorisation& done);

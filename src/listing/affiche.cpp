@@ -12,7 +12,7 @@
 
 namespace {
 
-using Query = void (*)(ListFile&, Header);
+using Query = void (*)(console::Console&, ListFile&, Header);
 
 // The query of each choice; [0] returns to premier.
 constexpr Query kQueries[] = {
@@ -26,12 +26,12 @@ constexpr Query kQueries[] = {
 
 }  // namespace
 
-void affiche(Header recorded, const ListStore& store) {
+void affiche(console::Console& console, Header recorded, const ListStore& store) {
   ListFile list(ListFile::Mode::read_only, store);
   for (;;) {
-    print_browse_menu(recorded.count, recorded.last);
-    int choix2 = ask_choice(Mode::browse_menu, kBrowseChoicePrompt);
+    print_browse_menu(console.out(), recorded.count, recorded.last);
+    int choix2 = ask_choice(console, Mode::browse_menu, kBrowseChoicePrompt);
     if (choix2 == 0) return;
-    kQueries[choix2](list, recorded);
+    kQueries[choix2](console, list, recorded);
   }
 }

@@ -4,7 +4,8 @@
 
 #include "primelist/header.h"
 #include "primelist/list_store.h"
+#include "ui/console.h"
 
 // Runs the sub-menu over the primes that `recorded` counts, as premier last
 // saw the header, until the user chooses [0].
-void affiche(Header recorded, const ListStore& store);
+void affiche(console::Console& console, Header recorded, const ListStore& store);

@@ -6,8 +6,10 @@
 
 #include <cstdint>
 
+#include "ui/console.h"
+
 // Asks with `prompt` until the answer lies in [least, most] (least >= 1).
-int64_t ask_within(const char* prompt, int64_t least, int64_t most);
+int64_t ask_within(console::Console& console, const char* prompt, int64_t least, int64_t most);
 
 struct Bounds {
   int64_t low;
@@ -16,4 +18,5 @@ struct Bounds {
 
 // Asks a lower then an upper limit, each at most `most`, with " \n  "
 // between the two prompts, and both again until low <= high.
-Bounds ask_ordered(const char* low_prompt, const char* high_prompt, int64_t most);
+Bounds ask_ordered(console::Console& console, const char* low_prompt, const char* high_prompt,
+                   int64_t most);

@@ -1,11 +1,8 @@
 // The menu of affiche, quoted exactly as the program has always printed it.
 #include "listing/browse_menu.h"
 
-#include "ui/console.h"
-
-void print_browse_menu(int64_t count, int64_t last) {
-  console::out()
-      << " \n \n \n \t AFFICHAGE DE SELECTIONS DES NOMBRES PREMIERS DEJA CALCULES ET ENREGISTRES. "
+void print_browse_menu(console::Writer& out, int64_t count, int64_t last) {
+  out << " \n \n \n \t AFFICHAGE DE SELECTIONS DES NOMBRES PREMIERS DEJA CALCULES ET ENREGISTRES. "
       << " \n \n \t Le dernier nombre premier de la liste est \t [ " << count << " : " << last
       << " ] ."
       << " \n \n \t Voulez vous faire : "

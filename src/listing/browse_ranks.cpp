@@ -7,21 +7,21 @@
 #include "listing/ranked_reader.h"
 #include "ui/console.h"
 
-void show_by_rank(ListFile& list, Header recorded) {
-  int64_t r = ask_within(" \n \n \t Rang du nombre ? : ", 1, recorded.count);
+void show_by_rank(console::Console& console, ListFile& list, Header recorded) {
+  int64_t r = ask_within(console, " \n \n \t Rang du nombre ? : ", 1, recorded.count);
   RankedReader reader(list, recorded.count);
   reader.go_to_rank(r);
-  print_single(r, reader.prime());
+  print_single(console.out(), r, reader.prime());
 }
 
-void show_rank_range(ListFile& list, Header recorded) {
+void show_rank_range(console::Console& console, ListFile& list, Header recorded) {
   Bounds ranks = ask_ordered(
-      "\n \n \t Plus petit rang ? : ", "\n \t Plus grand rang ? : ", recorded.count);
-  console::out() << " \n \n ";
+      console, "\n \n \t Plus petit rang ? : ", "\n \t Plus grand rang ? : ", recorded.count);
+  console.out() << " \n \n ";
   RankedReader reader(list, recorded.count);
   reader.go_to_rank(ranks.low);
   for (;;) {
-    print_listing_entry(reader.rank(), reader.prime());
+    print_listing_entry(console.out(), reader.rank(), reader.prime());
     if (reader.rank() == ranks.high) return;
     reader.advance();
   }

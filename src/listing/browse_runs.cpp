@@ -13,36 +13,40 @@ namespace {
 
 class PrintedRuns : public RunSink {
  public:
-  explicit PrintedRuns(int64_t difference) : difference_(difference) {}
+  PrintedRuns(console::Writer& out, int64_t difference) : out_(out), difference_(difference) {}
 
   // The ordinal of the run's first pair among the `pairs` met so far, then
   // its primes.
   void reached(const Run& run, int64_t pairs) override {
-    console::out() << " \n    " << pairs - run.length + 2 << "  :  ";
+    out_ << " \n    " << pairs - run.length + 2 << "  :  ";
     for (int64_t i = 0; i < run.length; ++i) {
-      print_entry(run.first_rank + i, run.first_prime + i * difference_);
+      print_entry(out_, run.first_rank + i, run.first_prime + i * difference_);
     }
   }
 
-  void extended(int64_t rank, int64_t prime) override { print_entry(rank, prime); }
+  void extended(int64_t rank, int64_t prime) override { print_entry(out_, rank, prime); }
 
  private:
+  console::Writer& out_;
   int64_t difference_;
 };
 
 }  // namespace
 
-void show_runs(ListFile& list, Header recorded) {
-  Bounds values = ask_ordered("\n \n \t Minorant ? : ", "\n \n \t Majorant ? : ", recorded.last);
+void show_runs(console::Console& console, ListFile& list, Header recorded) {
+  Bounds values = ask_ordered(console,
+                              "\n \n \t Minorant ? : ", "\n \n \t Majorant ? : ", recorded.last);
   int64_t difference = ask_within(
-      "\n \n \t Difference entre les nombres premiers consecutifs cherches ? : ", 1, INT64_MAX);
+      console, "\n \n \t Difference entre les nombres premiers consecutifs cherches ? : ", 1,
+      INT64_MAX);
   int64_t minimum = ask_within(
+      console,
       " \n \n \t Minimum de nombres premiers consecutifs pour que l'affichage ait lieu ? : ", 2,
       INT64_MAX);
   RankedReader reader(list, recorded.count);
   reader.go_to_first_at_least(values.low);
-  console::out() << " \n \n "
-                 << " \n \n ";
-  PrintedRuns printed(difference);
+  console.out() << " \n \n "
+                << " \n \n ";
+  PrintedRuns printed(console.out(), difference);
   find_runs(reader, values.high, difference, minimum, printed);
 }

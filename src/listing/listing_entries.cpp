@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "ui/console.h"
-
 namespace {
 
 constexpr char kBreak[] = " \n \n \n ";
@@ -28,17 +26,16 @@ char* put_text(char* out, const char (&text)[N]) {
 
 }  // namespace
 
-ListingEntries::ListingEntries(int64_t rank, int64_t last)
-    : rank_(static_cast<uint64_t>(rank)), prime_(static_cast<uint64_t>(last)),
+ListingEntries::ListingEntries(console::Writer& out, int64_t rank, int64_t last)
+    : out_(out), rank_(static_cast<uint64_t>(rank)), prime_(static_cast<uint64_t>(last)),
       last_(static_cast<uint64_t>(last)), until_break_(static_cast<int>(100 - (rank - 1) % 100)) {}
 
 void ListingEntries::show(const uint64_t* primes, size_t count) {
-  console::Writer& writer = console::out();
   while (count > 0) {
     const size_t n = std::min(count, kEntriesAtOnce);
-    char* out = writer.room(n * kEntryBytes + DecimalCounter::kSlack);
+    char* out = out_.room(n * kEntryBytes + DecimalCounter::kSlack);
     for (size_t i = 0; i < n; ++i) out = put_entry(out, primes[i]);
-    writer.wrote(out);
+    out_.wrote(out);
     primes += n;
     count -= n;
   }

@@ -9,11 +9,12 @@
 
 #include "core/decimal_counter.h"
 #include "primelist/growth.h"
+#include "ui/console.h"
 
 class ListingEntries : public GrowthListener {
  public:
-  // The listing goes on after the prime `last` of rank `rank`.
-  ListingEntries(int64_t rank, int64_t last);
+  // The listing goes on, on `out`, after the prime `last` of rank `rank`.
+  ListingEntries(console::Writer& out, int64_t rank, int64_t last);
 
   // Prints the entries of the primes that follow, in order.
   void show(const uint64_t* primes, size_t count) override;
@@ -21,6 +22,7 @@ class ListingEntries : public GrowthListener {
  private:
   char* put_entry(char* out, uint64_t prime);
 
+  console::Writer& out_;
   DecimalCounter rank_;
   DecimalCounter prime_;
   uint64_t last_;

@@ -68,13 +68,14 @@ bool within(const Header& header, int64_t k) {
 // the browse, and only a command carried out or refused here clears it.
 class ListingSession {
  public:
-  explicit ListingSession(const ListStore& store)
-      : store_(store), list_(ListFile::Mode::read_append, store), seen_(peek_header(list_)) {}
+  ListingSession(console::Console& console, const ListStore& store)
+      : console_(console), store_(store), list_(ListFile::Mode::read_append, store),
+        seen_(peek_header(list_)) {}
 
   // The banner, then cycles until a command of number 0 is carried out;
   // the banner and the first cycle share the header read on entry.
   void run() {
-    print_banner(seen_.count, seen_.last);
+    print_banner(console_.out(), seen_.count, seen_.last);
     for (cycle(); k_ != 0 || !fois_; cycle()) seen_ = peek_header(list_);
   }
 
@@ -93,7 +94,7 @@ class ListingSession {
       if (voir_ == Voir::asked) return browse();
       Unit unit(list_);
       if (std::optional<std::string> why = refusal(k_, un_, unit.header())) {
-        tell_refused(*why);
+        tell_refused(console_, *why);
         un_ = false;
         continue;
       }
@@ -111,23 +112,24 @@ class ListingSession {
   void ask() {
     for (;;) {
       bool browse_offered = seen_.count > 2;
-      if (browse_offered) print_last_computed(seen_.count, seen_.last);
+      if (browse_offered) print_last_computed(console_.out(), seen_.count, seen_.last);
       ListingCommand command = ask_listing_command(
-          command_prompt(browse_offered), browse_offered ? Browse::offered : Browse::refused, un_);
+          console_, command_prompt(browse_offered),
+          browse_offered ? Browse::offered : Browse::refused, un_);
       un_ = command.equals;
       voir_ = command.browse ? Voir::asked : Voir::none;
       if (command.browse) return;  // K keeps what it held
       k_ = command.value;
       std::optional<std::string> why = refusal(k_, un_, seen_);
       if (!why) return;
-      tell_refused(*why);
+      tell_refused(console_, *why);
       un_ = false;
     }
   }
 
   void browse() {
     list_.flush();  // affiche reads the file through a stream of its own
-    affiche(seen_, store_);
+    affiche(console_, seen_, store_);
     voir_ = Voir::browsed;
     fois_ = false;
   }
@@ -142,17 +144,19 @@ class ListingSession {
     GrowthGoal goal = k > 0 ? GrowthGoal{k, INT64_MAX} : GrowthGoal{INT64_MAX, k < 0 ? -k : 0};
     plan_growth(list_, header, goal);
     k_ = k;
-    if (listing) print_listing_header(header.count);
-    ListingEntries entries(header.count, header.last);
+    if (listing) print_listing_header(console_.out(), header.count);
+    ListingEntries entries(console_.out(), header.count, header.last);
     // The last prime before the latest step.
     const int64_t before = grow(list_, header, goal, listing ? &entries : nullptr);
     list_.commit(header);
     if (!listing) {
-      if (within(header, k_)) print_ranked_answer(header.count, header.last);
-      if (k_ < 0 && -k_ < header.last) print_ranked_answer(header.count - 1, before);
+      if (within(header, k_)) print_ranked_answer(console_.out(), header.count, header.last);
+      if (k_ < 0 && -k_ < header.last)
+        print_ranked_answer(console_.out(), header.count - 1, before);
     }
   }
 
+  console::Console& console_;
   const ListStore& store_;
   ListFile list_;
   Header seen_;    // the header as last read without the lock
@@ -164,4 +168,6 @@ class ListingSession {
 
 }  // namespace
 
-void premier(const ListStore& store) { ListingSession(store).run(); }
+void premier(console::Console& console, const ListStore& store) {
+  ListingSession(console, store).run();
+}

@@ -3,7 +3,8 @@
 #pragma once
 
 #include "primelist/list_store.h"
+#include "ui/console.h"
 
-// Runs the listing dialogue until the user ends it with [0] or "=0". The
+// Runs the listing dialogue on `console` until the user ends it with [0] or "=0". The
 // list reports to the store's events.
-void premier(const ListStore& store);
+void premier(console::Console& console, const ListStore& store);

@@ -4,11 +4,9 @@
 #include <string>
 
 #include "listing/ranked_entry.h"
-#include "ui/console.h"
 
-void print_banner(int64_t count, int64_t last) {
-  console::out()
-      << "\n"
+void print_banner(console::Writer& out, int64_t count, int64_t last) {
+  out << "\n"
       << std::string(107, '_') << "\n"
       << " \n  \t  *****  CALCUL DE NOMBRES PREMIERS  ***** : "
       << " \n \n \t  Le dernier nombre premier de la liste est  :    [ " << count << " : " << last
@@ -38,21 +36,20 @@ const char* command_prompt(bool browse_offered) {
              : "\n \n \n \t [K]  ou  [-K]  ou  [=K]  ou   [=-K]  ou   [0]   ? : ";
 }
 
-void print_last_computed(int64_t count, int64_t last) {
-  console::out() << " \n \n \t  Dernier nombre calcule  :    [ " << count << " : " << last
-                 << " ] .";
+void print_last_computed(console::Writer& out, int64_t count, int64_t last) {
+  out << " \n \n \t  Dernier nombre calcule  :    [ " << count << " : " << last << " ] .";
 }
 
-void print_listing_header(int64_t count) {
+void print_listing_header(console::Writer& out, int64_t count) {
   if (count == 2) {
-    console::out() << " \n \n \t Liste des nombres premiers : "
-                   << "  [ 1 : 2 ]   [ 2 : 3 ] ";
+    out << " \n \n \t Liste des nombres premiers : "
+        << "  [ 1 : 2 ]   [ 2 : 3 ] ";
   } else {
-    console::out() << " \n \n \t Nombres premiers suivants :  ";
+    out << " \n \n \t Nombres premiers suivants :  ";
   }
 }
 
-void print_ranked_answer(int64_t rank, int64_t prime) {
-  console::out() << " \n \n \t " << rank << " eme nombre premier : ";
-  print_entry(rank, prime);
+void print_ranked_answer(console::Writer& out, int64_t rank, int64_t prime) {
+  out << " \n \n \t " << rank << " eme nombre premier : ";
+  print_entry(out, rank, prime);
 }

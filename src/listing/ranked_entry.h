@@ -6,11 +6,13 @@
 
 #include <cstdint>
 
+#include "ui/console.h"
+
 // "   [ rank : prime ] ".
-void print_entry(int64_t rank, int64_t prime);
+void print_entry(console::Writer& out, int64_t rank, int64_t prime);
 
 // An entry of a listing: " \n \n \n " first when the rank is 100*m + 1.
-void print_listing_entry(int64_t rank, int64_t prime);
+void print_listing_entry(console::Writer& out, int64_t rank, int64_t prime);
 
 // " \n \n \t [ rank : prime ] ": the answer of a query for one prime.
-void print_single(int64_t rank, int64_t prime);
+void print_single(console::Writer& out, int64_t rank, int64_t prime);

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "primelist/checked_reading.h"
+#include "core/machine_prime.h"
 #include "primelist/list_file.h"
 #include "primelist/rank_offset.h"
 
@@ -14,7 +15,14 @@ void RankedReader::advance() {
   const int64_t start = list_.tell();
   prime_ = list_.next_listed();
   ++rank_;
-  const int64_t expected = reference_->next();
+  int64_t expected = reference_->next();
+  if (prime_ != expected && from_neighbour_) {
+    // The neighbour the check started from may be the wrong number: only the
+    // sieve placed by rank may say which one is.
+    reference_.emplace(rank_);
+    from_neighbour_ = false;
+    expected = reference_->next();
+  }
   if (prime_ != expected) prime_ = CheckedReading(list_).mend(start, rank_, prime_, expected);
 }
 
@@ -22,12 +30,19 @@ void RankedReader::rewind() {
   list_.seek(0);
   rank_ = 0;
   reference_.emplace(1);
+  from_neighbour_ = false;
 }
 
 void RankedReader::seek_rank(int64_t rank) {
+  const int64_t before = rank > 1 ? prime_at(rank - 1) : 0;
   list_.seek(rank_offset(rank));
   rank_ = rank - 1;
-  reference_.emplace(rank);
+  from_neighbour_ = before > 1 && is_prime_64(static_cast<uint64_t>(before));
+  if (from_neighbour_) {
+    reference_.emplace(rank, before);
+  } else {
+    reference_.emplace(rank);
+  }
 }
 
 int64_t RankedReader::prime_at(int64_t rank) {

@@ -4,7 +4,12 @@
 // per step; in any other list it reads from the start. The queries never ask
 // it to go beyond the last recorded prime. Every prime it stands on is
 // checked against the independent sieve (damage is healed or ends the
-// program): a wrong number is never shown.
+// program): a wrong number is never shown. After a seek, the sieve starts
+// just after the number before, when the machine test finds that one prime:
+// the check then costs a few primes, and a prime it confirms is the next
+// prime after a prime, at the rank its offset gives. A number it does not
+// confirm is judged by the sieve placed by rank (the count by formula's n-th
+// prime), which alone may heal it.
 #pragma once
 
 #include <cstdint>
@@ -47,4 +52,7 @@ class RankedReader {
   int64_t prime_ = 0;
   // The independent sieve, just before the rank after rank_.
   std::optional<ReferencePrimes> reference_;
+  // Whether reference_ started after the number read before a seek's rank,
+  // unchecked but for the machine test.
+  bool from_neighbour_ = false;
 };

@@ -34,16 +34,15 @@ bool write_at_start(const ListDisk& disk, int fd, std::string_view text) {
 }
 
 // Six letters or digits that no other program is likely to pick at once;
-// `attempt` tells apart the names of one program's attempts when the
-// system gives no random bytes.
-std::string unique_suffix(unsigned attempt) {
+// without random bytes, the clock and the number of the `attempt` make them.
+std::string unique_suffix(int attempt) {
   static const char kAlphabet[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
   unsigned char noise[6];
   if (::getrandom(noise, sizeof noise, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof noise)) {
     timespec t;
     ::clock_gettime(CLOCK_REALTIME, &t);
     uint64_t mix = static_cast<uint64_t>(t.tv_nsec) ^ (static_cast<uint64_t>(::getpid()) << 20) ^
-                   ((attempt + 1) * 0x9E3779B97F4A7C15u);
+                   (static_cast<uint64_t>(attempt + 1) * 0x9E3779B97F4A7C15u);
     for (unsigned char& c : noise) c = static_cast<unsigned char>(mix >>= 8);
   }
   std::string suffix = "-";
@@ -53,7 +52,7 @@ std::string unique_suffix(unsigned attempt) {
 
 // Creates a new temporary header, never through a link; -1 at a failure.
 int create_temporary(const ListDisk& disk, std::string& path) {
-  for (unsigned attempt = 0; attempt < 16; ++attempt) {
+  for (int attempt = 0; attempt < 16; ++attempt) {
     path = std::string(kTemporaryPrefix) + unique_suffix(attempt);
     int fd = list_fs::open(disk, path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                            0666);

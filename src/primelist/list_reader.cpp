@@ -2,6 +2,7 @@
 // numbers, eight digits at a time where it can.
 #include "primelist/list_reader.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <utility>
 
@@ -39,6 +40,7 @@ void ListReader::seek(int64_t offset) {
   } else {
     begin_ = cur_ = lim_ = stream_.data.get();
     base_ = offset;
+    stream_read_ = kSeekBytes;
   }
 }
 
@@ -68,13 +70,16 @@ bool ListReader::fill() {
   signals::poll();
   int64_t pos = base_ + (lim_ - begin_);
   for (int attempt = 0; attempt < 2; ++attempt) {
-    if (keep_prefix_ && pos >= prefix_.len && prefix_.len < kPrefixBytes) read_more_prefix();
+    const bool in_prefix = keep_prefix_ && pos < kPrefixBytes;
+    if (in_prefix && pos >= prefix_.len && prefix_.len < kPrefixBytes) read_more_prefix();
     if (pos < prefix_.len) {
       show(prefix_, pos);
       return true;
     }
-    if (prefix_.len == kPrefixBytes || !keep_prefix_) {
-      int64_t size = kStreamBytes;
+    if (!in_prefix || prefix_.len == kPrefixBytes) {
+      // A few numbers after a seek, then more and more as reading goes on.
+      int64_t size = stream_read_;
+      stream_read_ = std::min(2 * stream_read_, kStreamBytes);
       if (limit_ >= 0) size = std::min(size, limit_ - pos);
       ssize_t got = size > 0 ? read_list(stream_.data.get(), size, pos) : 0;
       if (got > 0) {

@@ -24,8 +24,13 @@ class ListReader {
   // primes for every number below 3.6 10^12 without a system call. Beyond
   // it the list is read kStreamBytes at a time from wherever reading goes
   // on.
+  // After a seek the first read takes kSeekBytes, and each next one twice
+  // as much up to kStreamBytes: a query that reads a few numbers far in the
+  // list reads a page, a scan soon reads the full buffer. A read at the
+  // list's start fills the prefix; one beyond it leaves the prefix alone.
   static constexpr int64_t kPrefixBytes = 1 << 20;
   static constexpr int64_t kStreamBytes = 1 << 18;
+  static constexpr int64_t kSeekBytes = 1 << 12;
 
   enum class Read { number, end, damage };
 
@@ -95,6 +100,8 @@ class ListReader {
   // Where the reader takes the file to end; -1: at its real end.
   int64_t limit_ = -1;
   bool keep_prefix_ = true;
+  // The size of the next read into the streaming buffer.
+  int64_t stream_read_ = kStreamBytes;
 };
 
 // The common case, eight bytes at a time and without a bounds check per

@@ -7,8 +7,9 @@
 #include "range/scan.h"
 #include "range/walk_reach.h"
 
-ScanResult primes_between(std::optional<ListFile>& file, int64_t lo, int64_t hi,
-                          const PrimeCallback& show, const std::function<void()>& starting) {
+ScanResult primes_between(console::Console& console, std::optional<ListFile>& file, int64_t lo,
+                          int64_t hi, const PrimeCallback& show,
+                          const std::function<void()>& starting) {
   ListFile& list = *file;
   const int64_t reach = walks_reach(lo, hi);
   const bool by_formula = !show && formula_is_cheaper(lo, hi);
@@ -17,15 +18,15 @@ ScanResult primes_between(std::optional<ListFile>& file, int64_t lo, int64_t hi,
     // No walk passes the counted primes: they are read without the lock,
     // and another program may go on growing the list meanwhile.
     if (starting) starting();
-    if (!by_formula) return scan_range(list, seen, lo, hi, show);
+    if (!by_formula) return scan_range(console.progress(), list, seen, lo, hi, show);
   } else {
     Unit unit(list);
     plan_growth(list, unit.header(), GrowthGoal{INT64_MAX, reach - 1});
     if (starting) starting();
-    if (!by_formula) return scan_range(list, unit.header(), lo, hi, show);
+    if (!by_formula) return scan_range(console.progress(), list, unit.header(), lo, hi, show);
     // The list is grown and saved first: the count reaches no safe point.
     grow_as_walks_would(list, unit.header(), lo, hi);
   }
   file.reset();
-  return ScanResult{count_by_formula(lo, hi)};
+  return ScanResult{count_by_formula(console, lo, hi)};
 }

@@ -8,6 +8,7 @@
 
 #include "primelist/list_file.h"
 #include "range/prime_tally.h"
+#include "ui/console.h"
 
 // The primes of [lo, hi] (1 <= lo <= hi <= 2^63 - 1), each handed to `show`
 // in increasing order. With an empty `show` only their number is wanted: it
@@ -19,6 +20,8 @@
 // without its lock; otherwise it is grown under the lock, after a check that
 // the growth fits (primelist/growth_cost.h: a ListError no_room when it does
 // not, nothing written). `starting`, when given, is called once the range
-// is known to be answered, before the first prime.
-ScanResult primes_between(std::optional<ListFile>& file, int64_t lo, int64_t hi,
-                          const PrimeCallback& show, const std::function<void()>& starting = {});
+// is known to be answered, before the first prime. The console's progress
+// line tells how far the work has got.
+ScanResult primes_between(console::Console& console, std::optional<ListFile>& file, int64_t lo,
+                          int64_t hi, const PrimeCallback& show,
+                          const std::function<void()>& starting = {});

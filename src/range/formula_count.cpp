@@ -17,8 +17,6 @@
 #include "primelist/list_file.h"
 #include "primelist/suivant.h"
 #include "range/walk_reach.h"
-#include "ui/console.h"
-#include "ui/progress.h"
 
 namespace {
 
@@ -35,23 +33,24 @@ double formula_seconds(int64_t x) {
   return kFormulaSecondsPerTwoThirdsPower * std::cbrt(static_cast<double>(x) * x);
 }
 
-// What `work` computes with the library, in a child process: an
-// interruption ends the child and acts as at any safe point (the list files
-// must already be saved). The progress line tells the time `expected` and
-// the time spent so far.
-int64_t computed_in_child(double expected, const std::function<int64_t()>& work) {
-  console::out().flush();
-  progress::FormulaCount shown(expected);
-  // The library's call reaches no safe point: it runs in a child process,
-  // which an interruption ends (Ctrl-C at a terminal then only cancels it).
-  const std::string answer = run_in_child(
-      [&work] {
-        // One thread: the library then needs the least memory, within 8 MiB
-        // up to 10^14; above, it takes what it needs (bench/run.sh reports it).
-        primecount::set_num_threads(1);
-        return std::to_string(work());
-      },
-      "primecount");
+// Up to this expected time the library runs in the program's own process:
+// forking would cost more than the count, and the program polls again
+// within a tick of the clock. Measured, pi(10^12) takes about 30 ms.
+constexpr double kInProcessSeconds = 0.08;
+
+// What `work` computes with the library, on one thread: the library then
+// needs the least memory, within 8 MiB up to 10^14; above, it takes what it
+// needs (bench/run.sh reports it). A count expected to take longer than
+// kInProcessSeconds runs in a child process, which an interruption ends
+// (Ctrl-C at a terminal then only cancels it): the library's call reaches no
+// safe point, and the list files must already be saved. The progress line
+// tells the time `expected` and the time spent so far.
+int64_t computed(console::Console& console, double expected, const std::function<int64_t()>& work) {
+  primecount::set_num_threads(1);
+  if (expected <= kInProcessSeconds) return work();
+  console.out().flush();
+  progress::FormulaCount shown(console.progress(), expected);
+  const std::string answer = run_in_child([&work] { return std::to_string(work()); }, "primecount");
   return std::stoll(answer);
 }
 
@@ -70,16 +69,15 @@ void grow_as_walks_would(ListFile& list, Header& header, int64_t lo, int64_t hi)
   list.commit(header);
 }
 
-int64_t count_by_formula(int64_t lo, int64_t hi) {
-  return computed_in_child(formula_seconds(hi) + (lo > 1 ? formula_seconds(lo - 1) : 0), [lo, hi] {
-    return primecount::pi(hi) - (lo > 1 ? primecount::pi(lo - 1) : 0);
-  });
+int64_t count_by_formula(console::Console& console, int64_t lo, int64_t hi) {
+  return computed(console, formula_seconds(hi) + (lo > 1 ? formula_seconds(lo - 1) : 0),
+                  [lo, hi] { return primecount::pi(hi) - (lo > 1 ? primecount::pi(lo - 1) : 0); });
 }
 
-int64_t nth_prime_by_formula(int64_t rank) {
+int64_t nth_prime_by_formula(console::Console& console, int64_t rank) {
   // The prime of rank n is about n ln n, and the library counts about that far.
   const double n = static_cast<double>(rank);
   const double near = n * std::max(1.0, std::log(n) + std::log(std::max(1.0, std::log(n))));
-  return computed_in_child(formula_seconds(static_cast<int64_t>(std::min(near, 9.2e18))),
-                           [rank] { return primecount::nth_prime(rank); });
+  return computed(console, formula_seconds(static_cast<int64_t>(std::min(near, 9.2e18))),
+                  [rank] { return primecount::nth_prime(rank); });
 }

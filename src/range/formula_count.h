@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "ui/console.h"
+
 class ListFile;
 struct Header;
 
@@ -17,12 +19,14 @@ bool formula_is_cheaper(int64_t lo, int64_t hi);
 // range for which formula_is_cheaper holds. `header` follows.
 void grow_as_walks_would(ListFile& list, Header& header, int64_t lo, int64_t hi);
 
-// The number of primes in [lo, hi], computed by the library in a child
-// process: an interruption ends the child and acts as at any safe point (the
-// list files must already be saved). The progress line tells the time the
-// cost rule expects and the time spent so far.
-int64_t count_by_formula(int64_t lo, int64_t hi);
+// The number of primes in [lo, hi], computed by the library: in the
+// program's own process when the cost rule expects a few tens of
+// milliseconds, otherwise in a child process, which an interruption ends and
+// acts on as at any safe point (the list files must already be saved); the
+// console's progress line then tells the time the cost rule expects and the
+// time spent so far.
+int64_t count_by_formula(console::Console& console, int64_t lo, int64_t hi);
 
 // The prime of rank `rank` (1 to pi(2^63 - 1)), by the library's n-th prime,
 // computed as count_by_formula computes its count.
-int64_t nth_prime_by_formula(int64_t rank);
+int64_t nth_prime_by_formula(console::Console& console, int64_t rank);

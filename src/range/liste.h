@@ -3,7 +3,8 @@
 #pragma once
 
 #include "primelist/list_store.h"
+#include "ui/console.h"
 
 // Asks for the bounds (again while they are out of order) and whether to
 // show the primes or only their number, scans the range and prints the count.
-void liste(const ListStore& store);
+void liste(console::Console& console, const ListStore& store);

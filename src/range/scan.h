@@ -9,6 +9,7 @@
 
 #include "primelist/header.h"
 #include "range/prime_tally.h"
+#include "ui/progress.h"
 
 class ListFile;
 
@@ -16,8 +17,9 @@ class ListFile;
 // `list` is locked and `header` is what begin_unit() returned; the header
 // follows every test that appended primes. The running number never passes
 // hi, so hi = 2^63 - 1 ends the scan after testing 2^63 - 1 itself.
-ScanResult scan_range(ListFile& list, Header& header, int64_t lo, int64_t hi,
-                      const PrimeCallback& found);
+// `progress` tells how far the scan has got.
+ScanResult scan_range(progress::Line& progress, ListFile& list, Header& header, int64_t lo,
+                      int64_t hi, const PrimeCallback& found);
 
 // The same scan with one walk per odd number: the reference that scan_range
 // is checked against.

@@ -9,7 +9,6 @@
 #include "range/far_sieve.h"
 #include "range/formula_count.h"
 #include "range/scan_parts.h"
-#include "ui/progress.h"
 
 namespace {
 
@@ -30,8 +29,9 @@ class IndependentPrimes final : public PrimeStream {
 
 }  // namespace
 
-ScanResult primes_without_list(int64_t lo, int64_t hi, const PrimeCallback& show) {
-  if (!show && formula_is_cheaper(lo, hi)) return ScanResult{count_by_formula(lo, hi)};
+ScanResult primes_without_list(console::Console& console, int64_t lo, int64_t hi,
+                               const PrimeCallback& show) {
+  if (!show && formula_is_cheaper(lo, hi)) return ScanResult{count_by_formula(console, lo, hi)};
   PrimeTally tally(show);
   int64_t n = take_two_and_three(lo, hi, tally);
   if (n == 0) return tally.result();
@@ -40,7 +40,7 @@ ScanResult primes_without_list(int64_t lo, int64_t hi, const PrimeCallback& show
     if (hi < 7) return tally.result();
     n = 7;
   }
-  progress::RangeScan shown;
+  progress::RangeScan shown(console.progress());
   IndependentPrimes primes;
   const auto each = [&](WheelWindow& window) {
     report_window(window, tally);

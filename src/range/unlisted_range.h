@@ -8,7 +8,10 @@
 #include <cstdint>
 
 #include "range/prime_tally.h"
+#include "ui/console.h"
 
 // The primes of [lo, hi] (1 <= lo <= hi <= 2^63 - 1), each handed to `show`
-// in increasing order; with an empty `show`, only their number.
-ScanResult primes_without_list(int64_t lo, int64_t hi, const PrimeCallback& show);
+// in increasing order; with an empty `show`, only their number. The
+// console's progress line tells how far the work has got.
+ScanResult primes_without_list(console::Console& console, int64_t lo, int64_t hi,
+                               const PrimeCallback& show);

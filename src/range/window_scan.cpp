@@ -14,7 +14,6 @@
 #include "range/far_sieve.h"
 #include "range/scan.h"
 #include "range/scan_parts.h"
-#include "ui/progress.h"
 
 namespace {
 
@@ -59,12 +58,12 @@ void sieve_stretch(ListFile& list, int64_t n, int64_t top, PrimeTally& tally,
 
 }  // namespace
 
-ScanResult scan_range(ListFile& list, Header& header, int64_t lo, int64_t hi,
-                      const PrimeCallback& found) {
+ScanResult scan_range(progress::Line& progress, ListFile& list, Header& header, int64_t lo,
+                      int64_t hi, const PrimeCallback& found) {
   PrimeTally tally(found);
   int64_t n = take_two_and_three(lo, hi, tally);
   if (n == 0) return tally.result();
-  progress::RangeScan shown;
+  progress::RangeScan shown(progress);
   const auto reached = [&](int64_t top) {
     shown.reached(static_cast<double>(top - lo + 1) / (static_cast<double>(hi - lo) + 1));
   };

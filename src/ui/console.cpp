@@ -13,33 +13,12 @@
 #include "core/big_decimal.h"
 #include "core/number_text.h"
 #include "core/signals.h"
-#include "core/terminal_modes.h"
-#include "ui/line_editor.h"
-#include "ui/progress.h"
 
 namespace console {
-namespace {
 
-constexpr size_t kOutBytes = 1 << 16;
-constexpr size_t kInBytes = 1 << 16;
-static_assert(Writer::kRoom <= kOutBytes);
-
-char out_buf[kOutBytes];
-size_t out_len = 0;
-std::string* captured = nullptr;  // destination of the output while redirected
-
-char in_buf[kInBytes];
-std::string redirected_input;
-bool redirected = false;
-const char* in_data = in_buf;  // unread input is in_data[in_pos, in_len)
-size_t in_pos = 0;
-size_t in_len = 0;
-uint64_t lines_returned = 0;
-int output_errno = 0;  // why a write to standard output first failed
-
-void write_all(const char* data, size_t size) {
-  if (captured != nullptr) {
-    captured->append(data, size);
+void Writer::write_all(const char* data, size_t size) {
+  if (captured_ != nullptr) {
+    captured_->append(data, size);
     return;
   }
   while (size > 0) {
@@ -52,7 +31,7 @@ void write_all(const char* data, size_t size) {
       // Standard output is gone: nobody is left to read it. Unless the
       // reader went, the program ends at its next safe point.
       const int error = n < 0 ? errno : ENOSPC;
-      if (output_errno == 0) output_errno = error;
+      if (error_ == 0) error_ = error;
       if (error != EPIPE) signals::output_lost(error);
       return;
     }
@@ -61,61 +40,17 @@ void write_all(const char* data, size_t size) {
   }
 }
 
-// Refills the input buffer; false at end of input. What waits in the output
-// buffer goes out before the program waits for input.
-bool fill() {
-  if (redirected) return false;  // the whole redirected input is loaded at once
-  out().flush();
-  for (;;) {
-    ssize_t n = ::read(STDIN_FILENO, in_buf, kInBytes);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    in_data = in_buf;
-    in_pos = 0;
-    in_len = static_cast<size_t>(n);
-    return true;
-  }
-}
-
-// Reads one line from the input buffer; false at end of input.
-bool read_buffered(std::string& line) {
-  line.clear();
-  bool got_bytes = false;
-  for (;;) {
-    if (in_pos == in_len && !fill()) return got_bytes;  // a last line may lack its line end
-    got_bytes = true;
-    const char* start = in_data + in_pos;
-    const void* end = std::memchr(start, '\n', in_len - in_pos);
-    if (end != nullptr) {
-      size_t size = static_cast<size_t>(static_cast<const char*>(end) - start);
-      line.append(start, size);
-      in_pos += size + 1;
-      return true;
-    }
-    line.append(start, in_len - in_pos);
-    in_pos = in_len;
-  }
-}
-
-// A line read, without one final carriage return, counted.
-void count_line(std::string& line) {
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  ++lines_returned;
-}
-
-}  // namespace
-
 Writer& Writer::operator<<(std::string_view text) {
   if (text.empty()) return *this;  // an empty view may have no data at all
-  if (text.size() > kOutBytes - out_len) {
+  if (text.size() > kBytes - length_) {
     flush();
-    if (text.size() >= kOutBytes) {
+    if (text.size() >= kBytes) {
       write_all(text.data(), text.size());
       return *this;
     }
   }
-  std::memcpy(out_buf + out_len, text.data(), text.size());
-  out_len += text.size();
+  std::memcpy(buffer_ + length_, text.data(), text.size());
+  length_ += text.size();
   return *this;
 }
 
@@ -137,60 +72,101 @@ Writer& Writer::operator<<(const NTL::ZZ& value) {
 }
 
 char* Writer::room(size_t bytes) {
-  if (bytes > kOutBytes - out_len) flush();
-  return out_buf + out_len;
+  if (bytes > kBytes - length_) flush();
+  return buffer_ + length_;
 }
 
-void Writer::wrote(const char* end) { out_len = static_cast<size_t>(end - out_buf); }
+void Writer::wrote(const char* end) { length_ = static_cast<size_t>(end - buffer_); }
 
 void Writer::flush() {
-  if (out_len > 0 && captured == nullptr) progress::activity();
-  write_all(out_buf, out_len);
-  out_len = 0;
+  if (length_ > 0 && captured_ == nullptr) progress_.activity();
+  write_all(buffer_, length_);
+  length_ = 0;
 }
 
-Writer& out() {
-  static Writer writer;
-  return writer;
+void Writer::capture(std::string* output) {
+  flush();
+  captured_ = output;
 }
 
-void discard_typeahead() {
-  if (redirected || !::isatty(STDIN_FILENO)) return;
+// Refills the input buffer; false at end of input. What waits in the output
+// buffer goes out before the program waits for input.
+bool Console::fill() {
+  if (redirected_) return false;  // the whole redirected input is loaded at once
+  out_.flush();
+  for (;;) {
+    ssize_t n = ::read(STDIN_FILENO, in_buffer_, kInBytes);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    in_data_ = in_buffer_;
+    in_pos_ = 0;
+    in_length_ = static_cast<size_t>(n);
+    return true;
+  }
+}
+
+// Reads one line from the input buffer; false at end of input.
+bool Console::read_buffered(std::string& line) {
+  line.clear();
+  bool got_bytes = false;
+  for (;;) {
+    // A last line may lack its line end.
+    if (in_pos_ == in_length_ && !fill()) return got_bytes;
+    got_bytes = true;
+    const char* start = in_data_ + in_pos_;
+    const void* end = std::memchr(start, '\n', in_length_ - in_pos_);
+    if (end != nullptr) {
+      size_t size = static_cast<size_t>(static_cast<const char*>(end) - start);
+      line.append(start, size);
+      in_pos_ += size + 1;
+      return true;
+    }
+    line.append(start, in_length_ - in_pos_);
+    in_pos_ = in_length_;
+  }
+}
+
+// A line read, without one final carriage return, counted.
+void Console::count_line(std::string& line) {
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  ++lines_returned_;
+}
+
+void Console::discard_typeahead() {
+  if (redirected_ || !::isatty(STDIN_FILENO)) return;
   ::tcflush(STDIN_FILENO, TCIFLUSH);
-  in_pos = in_len;
+  in_pos_ = in_length_;
 }
 
-bool read_line(std::string& line) { return ask({}, line); }
-
-bool ask(std::string_view prompt, std::string& line) {
+bool Console::ask(std::string_view prompt, std::string& line) {
   // The line editor draws the prompt's last line itself, so that it knows
   // where the typed text starts.
-  const bool editing = !redirected && line_editor::enabled();
+  const bool editing = !redirected_ && line_editor::enabled();
   const size_t cut = editing ? prompt.rfind('\n') + 1 : prompt.size();
-  out() << prompt.substr(0, cut);
-  out().flush();
-  progress::activity();
+  out_ << prompt.substr(0, cut);
+  out_.flush();
+  progress_.activity();
   // What is typed shows while the program waits for it, and only then.
-  terminal_modes::echo(true);
+  modes_.echo(true);
   {
     // Waiting for a line: an interruption now ends the program at once;
     // at the line editor's prompt Ctrl-C only clears the line.
     signals::Waiting waiting(editing);
-    if (!(editing ? line_editor::read(prompt.substr(cut), line) : read_buffered(line))) {
+    if (!(editing ? editor_.read(prompt.substr(cut), line) : read_buffered(line))) {
       // Ctrl-D: the shell's prompt comes back on a line of its own.
-      if (editing) out() << "\n";
+      if (editing) out_ << "\n";
       return false;
     }
   }
-  terminal_modes::echo(false);
+  modes_.echo(false);
   count_line(line);
   // The quiet time before a progress line starts when the line arrives: the
   // time the user took to type it was no computation.
-  progress::activity();
+  progress_.activity();
   return true;
 }
 
-bool read_record(std::string& line) {
+bool Console::read_record(std::string& line) {
   {
     signals::Waiting waiting;
     if (!read_buffered(line)) return false;
@@ -199,13 +175,22 @@ bool read_record(std::string& line) {
   return true;
 }
 
-bool person_at_terminal() {
+bool Console::person_at_terminal() const {
   static const bool person = ::isatty(STDIN_FILENO) == 1 && ::isatty(STDERR_FILENO) == 1;
-  return person && !redirected;
+  return person && !redirected_;
 }
 
-void tell(std::string_view text) {
+void Console::tell(std::string_view text) const {
   if (person_at_terminal()) say(text);
+}
+
+void Console::redirect(std::string_view input, std::string* output) {
+  out_.capture(output);
+  redirected_ = output != nullptr;
+  redirected_input_.assign(redirected_ ? input : std::string_view());
+  in_data_ = redirected_ ? redirected_input_.data() : in_buffer_;
+  in_pos_ = 0;
+  in_length_ = redirected_ ? redirected_input_.size() : 0;
 }
 
 void say(std::string_view text) {
@@ -217,20 +202,6 @@ void say(std::string_view text) {
     if (n <= 0) return;  // a word that cannot be said is simply not said
     rest.remove_prefix(static_cast<size_t>(n));
   }
-}
-
-uint64_t lines_read() { return lines_returned; }
-
-int output_error() { return output_errno; }
-
-void redirect(std::string_view input, std::string* output) {
-  out().flush();
-  captured = output;
-  redirected = output != nullptr;
-  redirected_input.assign(redirected ? input : std::string_view());
-  in_data = redirected ? redirected_input.data() : in_buf;
-  in_pos = 0;
-  in_len = redirected ? redirected_input.size() : 0;
 }
 
 }  // namespace console

@@ -153,17 +153,18 @@ int valtest(char c, int64_t& value) {
   return 1;
 }
 
-Accepted controle(Mode mode, std::string_view prompt, Zero zero, Browse browse, bool un) {
-  console::discard_typeahead();
+Accepted controle(console::Console& console, Mode mode, std::string_view prompt, Zero zero,
+                  Browse browse, bool un) {
+  console.discard_typeahead();
   Accepted accepted;
   accepted.un = un;
   for (;;) {
-    if (!console::ask(prompt, accepted.entree)) end_program(kExitQuit);
+    if (!console.ask(prompt, accepted.entree)) end_program(kExitQuit);
     if (mode == Mode::listing && listing_command(accepted.entree, browse, accepted)) {
       return accepted;
     }
     if (!accepted.entree.empty() && accept(mode, accepted.entree, zero, accepted)) return accepted;
-    tell_refused(expected_line(mode, zero, browse));
+    tell_refused(console, expected_line(mode, zero, browse));
   }
 }
 
@@ -172,23 +173,29 @@ std::string range_text(int64_t least, int64_t most) {
          ", ecrit en chiffres sans espace.";
 }
 
-void tell_refused(std::string_view expected) { console::tell("  " + std::string(expected)); }
-
-void tell_bounds_order() {
-  tell_refused("La premiere limite ne doit pas depasser la seconde : les deux sont redemandees.");
+void tell_refused(const console::Console& console, std::string_view expected) {
+  console.tell("  " + std::string(expected));
 }
 
-int ask_choice(Mode mode, std::string_view prompt) { return controle(mode, prompt).valeur2; }
-
-int64_t ask_number(Mode mode, std::string_view prompt, Zero zero) {
-  return controle(mode, prompt, zero).valeur;
+void tell_bounds_order(const console::Console& console) {
+  tell_refused(console,
+               "La premiere limite ne doit pas depasser la seconde : les deux sont redemandees.");
 }
 
-NTL::ZZ ask_big_number(std::string_view prompt, Zero zero) {
-  return controle(Mode::big_number, prompt, zero).valeur0;
+int ask_choice(console::Console& console, Mode mode, std::string_view prompt) {
+  return controle(console, mode, prompt).valeur2;
 }
 
-ListingCommand ask_listing_command(std::string_view prompt, Browse browse, bool equals) {
-  Accepted accepted = controle(Mode::listing, prompt, Zero::accepted, browse, equals);
+int64_t ask_number(console::Console& console, Mode mode, std::string_view prompt, Zero zero) {
+  return controle(console, mode, prompt, zero).valeur;
+}
+
+NTL::ZZ ask_big_number(console::Console& console, std::string_view prompt, Zero zero) {
+  return controle(console, Mode::big_number, prompt, zero).valeur0;
+}
+
+ListingCommand ask_listing_command(console::Console& console, std::string_view prompt,
+                                   Browse browse, bool equals) {
+  Accepted accepted = controle(console, Mode::listing, prompt, Zero::accepted, browse, equals);
   return {accepted.voir, accepted.un, accepted.valeur};
 }

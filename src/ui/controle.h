@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "ui/console.h"
+
 // The modes of controle, by the program's numbers, and the lines each accepts.
 enum class Mode {
   yes_no = 1,         // one character, "0" or "1": valeur2
@@ -43,38 +45,39 @@ struct Accepted {
   std::string entree;  // the last line read, without its line end (and "=")
 };
 
-// Writes `prompt`, reads a line and checks it by the rules of `mode`, again
+// Writes `prompt` on `console`, reads a line and checks it by the rules of `mode`, again
 // and again until one is accepted, and returns what it accepted. At the end
 // of the input the program ends with status 1. Mode 7 takes "*" only when
 // `browse` offers it. `un` is the "=" its caller still holds from earlier
 // calls: controle starts from it and only ever sets it, so that a "=" typed
 // before a "*" still marks the command that follows the browse.
-Accepted controle(Mode mode, std::string_view prompt, Zero zero = Zero::accepted,
-                  Browse browse = Browse::refused, bool un = false);
+Accepted controle(console::Console& console, Mode mode, std::string_view prompt,
+                  Zero zero = Zero::accepted, Browse browse = Browse::refused, bool un = false);
 
 // The typed readers: a one-character choice (yes_no and the menus), a 64-bit
 // number (browse_number, range_bound), a number of any size, and a command
 // of the listing.
-int ask_choice(Mode mode, std::string_view prompt);
-int64_t ask_number(Mode mode, std::string_view prompt, Zero zero);
-NTL::ZZ ask_big_number(std::string_view prompt, Zero zero);
+int ask_choice(console::Console& console, Mode mode, std::string_view prompt);
+int64_t ask_number(console::Console& console, Mode mode, std::string_view prompt, Zero zero);
+NTL::ZZ ask_big_number(console::Console& console, std::string_view prompt, Zero zero);
 
 struct ListingCommand {
   bool browse;    // "*"
   bool equals;    // un: `equals` was given, or a "=" came on this line or a refused one
   int64_t value;  // the number; 0 after "*"
 };
-ListingCommand ask_listing_command(std::string_view prompt, Browse browse, bool equals);
+ListingCommand ask_listing_command(console::Console& console, std::string_view prompt,
+                                   Browse browse, bool equals);
 
-// When a person types at a terminal (console::tell), says on standard error
+// When a person types at a terminal (Console::tell), says on standard error
 // what a refused line should have been: `expected` is one short sentence.
 // controle does so for the rules of its modes; the callers that ask again
 // for a value it accepted do so with the texts below.
-void tell_refused(std::string_view expected);
+void tell_refused(const console::Console& console, std::string_view expected);
 // "A whole number from `least` to `most`".
 std::string range_text(int64_t least, int64_t most);
 // Two limits given in decreasing order, both asked again.
-void tell_bounds_order();
+void tell_bounds_order(const console::Console& console);
 
 // 1 when `c` is one of "0" to "9", "+" and "-", else 0. `value` receives the
 // character's value: the digit, 1 for "+", -1 for "-", and 0 for the others.

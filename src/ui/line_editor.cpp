@@ -14,13 +14,21 @@
 #include <readline/readline.h>
 
 #include "core/signals.h"
-#include "core/terminal_modes.h"
 
 namespace line_editor {
 namespace {
 
 // The lines Up can recall; a bound keeps the memory small whatever is typed.
 constexpr int kHistoryLines = 100;
+
+// Whether readline echoes what is typed: it read that from the terminal's
+// modes when the line began, after the console set the echo as the program
+// found it.
+bool readline_echoes() {
+  const int echoing = rl_tty_set_echoing(1);
+  rl_tty_set_echoing(echoing);
+  return echoing != 0;
+}
 
 // Called by readline when a signal interrupted its read: after Ctrl-C, the
 // line typed so far is dropped and the prompt asked again on a fresh line,
@@ -31,7 +39,7 @@ int on_signal_event() {
   rl_free_line_state();
   rl_replace_line("", 1);
   rl_crlf();
-  if (terminal_modes::echoes()) {
+  if (readline_echoes()) {
     rl_on_new_line();
     rl_redisplay();
   } else {
@@ -44,9 +52,6 @@ int on_signal_event() {
 }
 
 void set_up() {
-  static bool done = false;
-  if (done) return;
-  done = true;
   rl_readline_name = "premiers";  // for the conditionals of ~/.inputrc
   rl_catch_signals = 0;
   rl_catch_sigwinch = 1;
@@ -77,8 +82,9 @@ bool enabled() {
   return on;
 }
 
-bool read(std::string_view prompt, std::string& line) {
-  set_up();
+bool Editor::read(std::string_view prompt, std::string& line) {
+  if (!set_up_) set_up();
+  set_up_ = true;
   const std::string shown(prompt);
   char* text = readline(shown.c_str());
   if (text == nullptr) return false;

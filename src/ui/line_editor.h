@@ -13,10 +13,17 @@ namespace line_editor {
 // once). Otherwise the library is never called.
 bool enabled();
 
-// Shows `prompt` (one line: the caller has written what comes before its
-// last line break) and reads one edited line into `line`. False at the end
-// of the input (Ctrl-D on an empty line). Ctrl-C drops what was typed and
-// shows the prompt again on a fresh line.
-bool read(std::string_view prompt, std::string& line);
+// The library set up at the first read of a run: the console keeps one.
+class Editor {
+ public:
+  // Shows `prompt` (one line: the caller has written what comes before its
+  // last line break) and reads one edited line into `line`. False at the
+  // end of the input (Ctrl-D on an empty line). Ctrl-C drops what was typed
+  // and shows the prompt again on a fresh line.
+  bool read(std::string_view prompt, std::string& line);
+
+ private:
+  bool set_up_ = false;
+};
 
 }  // namespace line_editor

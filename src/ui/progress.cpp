@@ -15,42 +15,10 @@
 namespace progress {
 namespace {
 
-bool g_shown = false;
-double g_quiet_since = 0;  // last output or input
-int64_t g_count = 0;
-int64_t g_last = 0;
-int64_t g_rate_count = 0;  // the count at the previous refresh
-double g_rate_time = 0;
-int g_list_fd = -1;       // the list file whose size is shown; -1: none
-bool g_scanning = false;  // a RangeScan lives
-double g_scan_fraction = 0;
-double g_scan_since = 0;
-int64_t g_target_start = 0;  // a GrowthTarget lives when g_target > 0
-int64_t g_target = 0;
-bool g_target_by_rank = false;
-double g_target_since = 0;
-long g_factor_digits = 0;  // a FactorSearch lives when > 0
-double g_factor_since = 0;
-double g_formula_expected = 0;  // a FormulaCount lives when > 0
-double g_formula_since = 0;
-
 void put(const char* text, int size) {
   if (size > 0 && ::write(STDERR_FILENO, text, static_cast<size_t>(size)) < 0) {
     // A progress line that cannot be shown is simply not shown.
   }
-}
-
-// The size of the list file on disk, as "850 Ko" or "12.3 Mo".
-std::string disk_size() {
-  struct stat info;
-  if (g_list_fd < 0 || ::fstat(g_list_fd, &info) != 0) return "? Mo";
-  char text[40];
-  if (info.st_size < (1 << 20)) {
-    std::snprintf(text, sizeof text, "%lld Ko", static_cast<long long>(info.st_size >> 10));
-  } else {
-    std::snprintf(text, sizeof text, "%.1f Mo", static_cast<double>(info.st_size) / (1 << 20));
-  }
-  return text;
 }
 
 // The terminal's width in columns (80 when it does not say).
@@ -60,39 +28,54 @@ int terminal_columns() {
   return 80;
 }
 
-// Draws `full` over the line, or `brief` when `full` would not fit in the
-// terminal's width, cut to it if need be: a line that wraps would scroll at
-// every refresh. The cursor stays on the line, after the text.
-void draw(const std::string& full, const std::string& brief) {
-  const auto room = static_cast<size_t>(std::max(terminal_columns() - 1, 1));
-  std::string line = "\r" + (full.size() <= room ? full : brief.substr(0, room)) + "\033[K";
-  put(line.data(), static_cast<int>(line.size()));
-  g_shown = true;
-}
-
 // ", `text`" after a percentage, or nothing for an empty text.
 std::string clause(const std::string& text) { return text.empty() ? text : ", " + text; }
 
+}  // namespace
+
+// The size of the list file on disk, as "850 Ko" or "12.3 Mo".
+std::string Line::disk_size() const {
+  struct stat info;
+  if (list_fd_ < 0 || ::fstat(list_fd_, &info) != 0) return "? Mo";
+  char text[40];
+  if (info.st_size < (1 << 20)) {
+    std::snprintf(text, sizeof text, "%lld Ko", static_cast<long long>(info.st_size >> 10));
+  } else {
+    std::snprintf(text, sizeof text, "%.1f Mo", static_cast<double>(info.st_size) / (1 << 20));
+  }
+  return text;
+}
+
+// Draws `full` over the line, or `brief` when `full` would not fit in the
+// terminal's width, cut to it if need be: a line that wraps would scroll at
+// every refresh. The cursor stays on the line, after the text.
+void Line::draw(const std::string& full, const std::string& brief) {
+  const auto room = static_cast<size_t>(std::max(terminal_columns() - 1, 1));
+  std::string line = "\r" + (full.size() <= room ? full : brief.substr(0, room)) + "\033[K";
+  put(line.data(), static_cast<int>(line.size()));
+  shown_ = true;
+}
+
 // What the computation is doing, at time `t`, drawn over the line.
-void describe(double t) {
+void Line::describe(double t) {
   char full[240];
   char brief[160];
   const std::string size = disk_size();
-  const auto count = static_cast<long long>(g_count);
-  if (g_factor_digits > 0) {
-    const double seconds = t - g_factor_since;
+  const auto count = static_cast<long long>(count_);
+  if (factor_digits_ > 0) {
+    const double seconds = t - factor_since_;
     std::snprintf(full, sizeof full,
                   "  Calcul en cours : recherche des facteurs premiers d'un nombre de %ld chiffres "
                   "depuis %.0f s",
-                  g_factor_digits, seconds);
-    std::snprintf(brief, sizeof brief, " facteurs (%ld chiffres) depuis %.0f s", g_factor_digits,
+                  factor_digits_, seconds);
+    std::snprintf(brief, sizeof brief, " facteurs (%ld chiffres) depuis %.0f s", factor_digits_,
                   seconds);
     draw(full, brief);
     return;
   }
-  if (g_formula_expected > 0) {
-    const double seconds = t - g_formula_since;
-    const std::string expected = duration(g_formula_expected);
+  if (formula_expected_ > 0) {
+    const double seconds = t - formula_since_;
+    const std::string expected = duration(formula_expected_);
     std::snprintf(full, sizeof full,
                   "  Calcul en cours : comptage des nombres premiers par formule depuis %.0f s "
                   "(prevu : environ %s)",
@@ -102,29 +85,29 @@ void describe(double t) {
     draw(full, brief);
     return;
   }
-  if (g_target > 0) {
-    const int64_t reached = g_target_by_rank ? g_count : g_last;
-    const double done = g_target > g_target_start
-                            ? std::clamp(static_cast<double>(reached - g_target_start) /
-                                             static_cast<double>(g_target - g_target_start),
+  if (target_ > 0) {
+    const int64_t reached = target_by_rank_ ? count_ : last_;
+    const double done = target_ > target_start_
+                            ? std::clamp(static_cast<double>(reached - target_start_) /
+                                             static_cast<double>(target_ - target_start_),
                                          0.0, 1.0)
                             : 1;
     const int percent = static_cast<int>(done * 100);
-    const auto target = static_cast<long long>(g_target);
-    const std::string left = clause(time_left(done, t - g_target_since));
-    const char* what = g_target_by_rank ? "au rang" : "jusqu'a";
+    const auto target = static_cast<long long>(target_);
+    const std::string left = clause(time_left(done, t - target_since_));
+    const char* what = target_by_rank_ ? "au rang" : "jusqu'a";
     std::snprintf(full, sizeof full,
                   "  Calcul en cours : extension de la liste %s %lld : %d %%%s (%lld nombres "
                   "premiers, %s)",
                   what, target, percent, left.c_str(), count, size.c_str());
-    std::snprintf(brief, sizeof brief, " %s %lld : %d %%%s", g_target_by_rank ? "rang" : "vers",
+    std::snprintf(brief, sizeof brief, " %s %lld : %d %%%s", target_by_rank_ ? "rang" : "vers",
                   target, percent, left.c_str());
     draw(full, brief);
     return;
   }
-  if (g_scanning) {
-    const int percent = static_cast<int>(g_scan_fraction * 100);
-    const std::string left = clause(time_left(g_scan_fraction, t - g_scan_since));
+  if (scanning_) {
+    const int percent = static_cast<int>(scan_fraction_ * 100);
+    const std::string left = clause(time_left(scan_fraction_, t - scan_since_));
     std::snprintf(full, sizeof full,
                   "  Calcul en cours : %d %% de l'intervalle parcouru%s (liste : %lld nombres "
                   "premiers, %s)",
@@ -134,12 +117,12 @@ void describe(double t) {
     return;
   }
   double rate = 0;
-  if (g_rate_time > 0 && t > g_rate_time && g_count >= g_rate_count) {
-    rate = static_cast<double>(g_count - g_rate_count) / (t - g_rate_time);
+  if (rate_time_ > 0 && t > rate_time_ && count_ >= rate_count_) {
+    rate = static_cast<double>(count_ - rate_count_) / (t - rate_time_);
   }
-  g_rate_count = g_count;
-  g_rate_time = t;
-  const auto last = static_cast<long long>(g_last);
+  rate_count_ = count_;
+  rate_time_ = t;
+  const auto last = static_cast<long long>(last_);
   std::snprintf(full, sizeof full,
                 "  Calcul en cours : %lld nombres premiers dans la liste (%s sur le disque), "
                 "le dernier est %lld (%.0f nouveaux par seconde)",
@@ -149,70 +132,55 @@ void describe(double t) {
   draw(full, brief);
 }
 
-}  // namespace
-
 bool enabled() {
   static const bool on = ::isatty(STDERR_FILENO) == 1;
   return on;
 }
 
-void set_list(int64_t count, int64_t last) {
-  g_count = count;
-  g_last = last;
+RangeScan::RangeScan(Line& line) : line_(line) {
+  line_.scanning_ = true;
+  line_.scan_fraction_ = 0;
+  line_.scan_since_ = monotonic_seconds();
 }
 
-void watch_list(int fd) { g_list_fd = fd; }
+RangeScan::~RangeScan() { line_.scanning_ = false; }
 
-void forget_list(int fd) {
-  if (g_list_fd == fd) g_list_fd = -1;
+GrowthTarget::GrowthTarget(Line& line, int64_t start, int64_t target, bool by_rank) : line_(line) {
+  line_.target_start_ = start;
+  line_.target_ = target;
+  line_.target_by_rank_ = by_rank;
+  line_.target_since_ = monotonic_seconds();
 }
 
-RangeScan::RangeScan() {
-  g_scanning = true;
-  g_scan_fraction = 0;
-  g_scan_since = monotonic_seconds();
+GrowthTarget::~GrowthTarget() { line_.target_ = 0; }
+
+FactorSearch::FactorSearch(Line& line, long digits) : line_(line) {
+  line_.factor_digits_ = digits;
+  line_.factor_since_ = monotonic_seconds();
 }
 
-RangeScan::~RangeScan() { g_scanning = false; }
+FactorSearch::~FactorSearch() { line_.factor_digits_ = 0; }
 
-void RangeScan::reached(double fraction) { g_scan_fraction = fraction; }
-
-GrowthTarget::GrowthTarget(int64_t start, int64_t target, bool by_rank) {
-  g_target_start = start;
-  g_target = target;
-  g_target_by_rank = by_rank;
-  g_target_since = monotonic_seconds();
-}
-
-GrowthTarget::~GrowthTarget() { g_target = 0; }
-
-FactorSearch::FactorSearch(long digits) {
-  g_factor_digits = digits;
-  g_factor_since = monotonic_seconds();
-}
-
-FactorSearch::~FactorSearch() { g_factor_digits = 0; }
-
-void tick() {
+void Line::tick() {
   double t = monotonic_seconds();
-  if (t - g_quiet_since < 1.0) return;
+  if (t - quiet_since_ < 1.0) return;
   describe(t);
 }
 
-void activity() {
+void Line::activity() {
   if (!enabled()) return;
-  if (g_shown) put("\r\033[K", 4);
-  g_shown = false;
-  g_quiet_since = monotonic_seconds();
-  g_rate_time = 0;
+  if (shown_) put("\r\033[K", 4);
+  shown_ = false;
+  quiet_since_ = monotonic_seconds();
+  rate_time_ = 0;
 }
 
-FormulaCount::FormulaCount(double expected_seconds) {
-  g_formula_expected = std::max(expected_seconds, 1e-3);
-  g_formula_since = monotonic_seconds();
+FormulaCount::FormulaCount(Line& line, double expected_seconds) : line_(line) {
+  line_.formula_expected_ = std::max(expected_seconds, 1e-3);
+  line_.formula_since_ = monotonic_seconds();
 }
 
-FormulaCount::~FormulaCount() { g_formula_expected = 0; }
+FormulaCount::~FormulaCount() { line_.formula_expected_ = 0; }
 
 std::string duration(double seconds) {
   char text[40];
