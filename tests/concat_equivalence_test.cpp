@@ -57,9 +57,9 @@ Outcome run(const Seed& seed, int choice, const std::string& input, PieceTesting
   console::Console console;
   console.redirect(input, &outcome.out);
   if (choice == 1) {
-    concatN(console, ceiling, ListStore(), testing);
+    concatN(console, ceiling, dir.store(), testing);
   } else {
-    Nconcat(console, choice == 3, ceiling, ListStore(), testing);
+    Nconcat(console, choice == 3, ceiling, dir.store(), testing);
   }
   console.redirect("", nullptr);
   outcome.liste = dir.read(kListPath);

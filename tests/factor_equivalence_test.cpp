@@ -68,7 +68,7 @@ std::pair<std::string, Files> run_decomp(const Files& seed, const std::string& n
   std::string out;
   console::Console console;
   console.redirect(n + "\n0\n", &out);
-  decomp(console, ceiling);
+  decomp(console, ceiling, dir.store());
   console.redirect("", nullptr);
   return {out, files_in(dir)};
 }
@@ -78,7 +78,7 @@ std::pair<std::string, Files> run_reference(const Files& seed, const std::string
   ScopedTempDir dir;
   dir.write(kListPath, seed.liste);
   dir.write(kHeaderPath, seed.header);
-  ListFile list(ListFile::Mode::read_append);
+  ListFile list(ListFile::Mode::read_append, dir.store());
   Walk walk(list, begin_unit(list));
   const NTL::ZZ value = NTL::conv<NTL::ZZ>(n.c_str());
   NTL::ZZ rest = value;

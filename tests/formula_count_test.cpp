@@ -43,7 +43,7 @@ Left left_by(int64_t last, Work work) {
   dir.write("NN1.txt", seed.header);
   Left left;
   {
-    ListFile list(ListFile::Mode::read_append);
+    ListFile list(ListFile::Mode::read_append, dir.store());
     left.header = begin_unit(list);
     left.count = work(list, left.header);
     list.end();

@@ -1,17 +1,17 @@
 // What a growth will cost: the upper estimate of pi(x) against known
 // counts, the bytes of a growth against the list it leaves,
-// and the room the file-size limit leaves, which refuses a growth before a
-// byte is written.
+// and the room the file-size limit or the disk leaves, which refuses a growth
+// before a byte is written.
 #include <gtest/gtest.h>
-
-#include <sys/resource.h>
 
 #include <cerrno>
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "faulty_disk.h"
 #include "primelist/growth_cost.h"
 #include "primelist/list_error.h"
 #include "primelist/list_file.h"
@@ -107,49 +107,49 @@ TEST(GrowthCost, TheBytesOfAGrowthCoverTheListItLeaves) {
   EXPECT_EQ(growth_bytes(far, GrowthGoal{13, INT64_MAX}), 10 * 20);
 }
 
-// The file-size limit of the process, set for the time of a test.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    ::getrlimit(RLIMIT_FSIZE, &saved_);
-    rlimit limit = saved_;
-    limit.rlim_cur = bytes;
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() { ::setrlimit(RLIMIT_FSIZE, &saved_); }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
- private:
-  rlimit saved_;
-};
-
-TEST(GrowthCost, AGrowthPastTheFileSizeLimitIsRefusedBeforeAByteIsWritten) {
-  ScopedTempDir dir;
-  dir.write("liste1.txt", "2 3 5 7 ");
-  dir.write("NN1.txt", "4 7");
-  // Large enough for whatever the test framework prints meanwhile.
-  const FileSizeLimit limit(1000000);
-  ListFile list(ListFile::Mode::read_append);
-  {
-    Unit unit(list);
-    int error = 0;
-    EXPECT_EQ(room_for_appends(list.descriptor(), error), 999992);
-    EXPECT_EQ(error, EFBIG);
-    // 100,000 primes take 710,484 bytes; 200,000 primes 1,510,484.
-    EXPECT_NO_THROW(plan_growth(list, unit.header(), GrowthGoal{100000, INT64_MAX}));
-    try {
-      plan_growth(list, unit.header(), GrowthGoal{200000, INT64_MAX});
-      ADD_FAILURE() << "a growth past the limit was not refused";
-    } catch (const ListError& e) {
-      EXPECT_EQ(e.fault, ListFault::no_room);
-      EXPECT_EQ(e.error, EFBIG);
-      EXPECT_EQ(e.value, canonical_size(200000) - 8);
-      EXPECT_EQ(e.expected, 999992);
+// A growth that does not fit in the room left, whichever limit leaves the
+// least: the file-size limit (the list holds 8 bytes), or the free space of
+// the disk less its margin of 64 KiB (statvfs counts whole blocks).
+TEST(GrowthCost, AGrowthPastTheRoomLeftIsRefusedBeforeAByteIsWritten) {
+  const struct {
+    const char* what;
+    std::function<void(FaultyDisk&)> limit;
+    int64_t room;  // what room_for_appends finds
+    int error;     // the limit it names
+  } cases[] = {
+      {"the file-size limit", [](FaultyDisk& disk) { disk.limit_file_size(1000000); }, 999992,
+       EFBIG},
+      {"a disk with little free space", [](FaultyDisk& disk) { disk.leave_room(1064960 + 100); },
+       1064960 - 65536, ENOSPC},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScopedTempDir dir;
+    dir.write("liste1.txt", "2 3 5 7 ");
+    dir.write("NN1.txt", "4 7");
+    FaultyDisk disk(dir);
+    c.limit(disk);
+    ListFile list(ListFile::Mode::read_append, disk.store());
+    {
+      Unit unit(list);
+      int error = 0;
+      EXPECT_EQ(room_for_appends(list.disk(), list.descriptor(), error), c.room);
+      EXPECT_EQ(error, c.error);
+      // 100,000 primes take 710,484 bytes; 200,000 primes 1,510,484.
+      EXPECT_NO_THROW(plan_growth(list, unit.header(), GrowthGoal{100000, INT64_MAX}));
+      try {
+        plan_growth(list, unit.header(), GrowthGoal{200000, INT64_MAX});
+        ADD_FAILURE() << "a growth past the limit was not refused";
+      } catch (const ListError& e) {
+        EXPECT_EQ(e.fault, ListFault::no_room);
+        EXPECT_EQ(e.error, c.error);
+        EXPECT_EQ(e.value, canonical_size(200000) - 8);
+        EXPECT_EQ(e.expected, c.room);
+      }
     }
+    EXPECT_EQ(dir.read("liste1.txt"), "2 3 5 7 ");
+    EXPECT_EQ(dir.read("NN1.txt"), "4 7");
   }
-  EXPECT_EQ(dir.read("liste1.txt"), "2 3 5 7 ");
-  EXPECT_EQ(dir.read("NN1.txt"), "4 7");
 }
 
 }  // namespace

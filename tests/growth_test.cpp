@@ -84,7 +84,7 @@ Outcome outcome_of(const ScopedTempDir& dir, GrowTo grow_to) {
   console::Console console;
   console.redirect("", &outcome.listing);
   {
-    ListFile list(ListFile::Mode::read_append);
+    ListFile list(ListFile::Mode::read_append, dir.store());
     Header header = begin_unit(list);
     outcome.before = grow_to(console.out(), list, header);
     list.commit(header);
@@ -173,7 +173,7 @@ DamagedEnd grow_into_damage(const std::string& start, int64_t count, int64_t las
   dir.write("NN1.txt", header_text(count, last));
   DamagedEnd end;
   std::optional<ProgramEnd> program_end = ending_of([&] {
-    ListFile list(ListFile::Mode::read_append);
+    ListFile list(ListFile::Mode::read_append, dir.store());
     Header header = begin_unit(list);
     grow_by(list, header);
   });
@@ -233,7 +233,7 @@ TEST(GrowthEquivalence, TenMillionPrimesListedAsPrimesieveGivesThem) {
   std::string listing;
   console::Console console;
   console.redirect("", &listing);
-  ListFile list(ListFile::Mode::read_append);
+  ListFile list(ListFile::Mode::read_append, dir.store());
   Header header = begin_unit(list);
   while (header.count < kPrimes) {
     ListingEntries entries(console.out(), header.count, header.last);

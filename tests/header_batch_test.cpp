@@ -23,8 +23,8 @@
 
 namespace {
 
-bool lock_is_free() {
-  int other = list_fs::open(kListPath, O_RDONLY | O_CLOEXEC);
+bool lock_is_free(const ScopedTempDir& dir) {
+  int other = list_fs::open(dir.disk(), kListPath, O_RDONLY | O_CLOEXEC);
   bool free = ::flock(other, LOCK_EX | LOCK_NB) == 0;
   ::close(other);
   return free;
@@ -34,7 +34,7 @@ TEST(HeaderBatch, FewRewritesYetAnUnlockedLookSeesTheListGrow) {
   ScopedTempDir dir;
   dir.write("liste1.txt", "2 3 ");
   dir.write("NN1.txt", "2 3");
-  ListFile list(ListFile::Mode::read_append);
+  ListFile list(ListFile::Mode::read_append, dir.store());
   Header header = begin_unit(list);
   // One prime and one commit per step, as walks that each append one prime;
   // NN1.txt is looked at after every commit, without the lock, until it shows
@@ -45,14 +45,14 @@ TEST(HeaderBatch, FewRewritesYetAnUnlockedLookSeesTheListGrow) {
   for (; commits < 20000000; ++commits) {
     suivant(list, header.last, header.count);
     list.commit(header);
-    on_disk = read_header();
+    on_disk = read_header(dir.disk());
     ASSERT_TRUE(on_disk.has_value());
     ASSERT_LE(on_disk->count, header.count) << "NN1.txt counts primes not yet committed";
     seen_counts.insert(on_disk->count);
     if (on_disk->count > 2) break;
   }
   ASSERT_GT(on_disk->count, 2) << "no rewrite of NN1.txt during " << commits << " commits";
-  EXPECT_FALSE(lock_is_free());
+  EXPECT_FALSE(lock_is_free(dir));
   // What an unlocked look found is a header the list agrees with.
   const std::string listed = list_text_up_to(static_cast<uint64_t>(on_disk->last));
   EXPECT_EQ(std::count(listed.begin(), listed.end(), ' '), on_disk->count);
@@ -64,9 +64,15 @@ TEST(HeaderBatch, FewRewritesYetAnUnlockedLookSeesTheListGrow) {
     list.commit(header);
   }
   list.end();
-  EXPECT_EQ(read_header(), header);
-  EXPECT_TRUE(lock_is_free());
+  EXPECT_EQ(read_header(dir.disk()), header);
+  EXPECT_TRUE(lock_is_free(dir));
 }
+
+// A clock that stands still: no rewrite of NN1.txt is ever due by it, on a
+// machine however slow.
+struct StoppedClock : Clock {
+  double seconds() const override { return 1000; }
+};
 
 // A unit of work that the program's end interrupts after a commit whose
 // rewrite of NN1.txt was put off (the last one is younger than 250 ms): the
@@ -75,18 +81,19 @@ TEST(HeaderBatch, AnInterruptedUnitWritesTheCommitThatWaited) {
   ScopedTempDir dir;
   dir.write("liste1.txt", "2 3 ");
   dir.write("NN1.txt", "2 3");
+  const StoppedClock stopped;
   Header header;
   {
-    ListFile list(ListFile::Mode::read_append);
+    ListFile list(ListFile::Mode::read_append, ListStore(quiet_events(), dir.disk(), stopped));
     header = begin_unit(list);
     for (int i = 0; i < 5; ++i) suivant(list, header.last, header.count);
     list.commit(header);
-    ASSERT_EQ(read_header(), (Header{2, 3})) << "the rewrite was not put off";
+    ASSERT_EQ(read_header(dir.disk()), (Header{2, 3})) << "the rewrite was not put off";
     // The program ends here, without list.end().
   }
-  EXPECT_EQ(read_header(), (Header{7, 17}));
+  EXPECT_EQ(read_header(dir.disk()), (Header{7, 17}));
   EXPECT_EQ(dir.read("liste1.txt"), "2 3 5 7 11 13 17 ");
-  EXPECT_TRUE(lock_is_free());
+  EXPECT_TRUE(lock_is_free(dir));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "core/program_end.h"
 #include "list_check.h"
 #include "live_run.h"
+#include "primelist/checked_reading.h"
 #include "primelist/list_file.h"
 #include "primelist/rank_offset.h"
 #include "primes_reference.h"
@@ -123,10 +124,10 @@ TEST(HealDialogue, InAListOfAnotherLayoutAWrongNumberIsNeverWrittenOver) {
   dir.write("liste1.txt", liste);
   dir.write("NN1.txt", "6 13");
   // Read as start-up found it: not in the canonical layout.
-  std::optional<ProgramEnd> ending = ending_of([] {
-    ListFile list(ListFile::Mode::read_only);
+  std::optional<ProgramEnd> ending = ending_of([&] {
+    ListFile list(ListFile::Mode::read_only, dir.store());
     int64_t prime = 0;
-    for (int64_t rank = 1; rank <= 6; ++rank) list.next_prime(rank, prime);
+    for (int64_t rank = 1; rank <= 6; ++rank) CheckedReading(list).next_prime(rank, prime);
   });
   ASSERT_TRUE(ending.has_value());
   EXPECT_EQ(ending->status, 2);

@@ -44,9 +44,9 @@ class InterruptionPointsDeathTest : public ::testing::Test {
 // Walks five ranks, takes an interruption, and walks on through the
 // `listed` primes; leaves with the status of the program's end, or 0 when
 // the walk reached the end of the list.
-[[noreturn]] void walk_on_after_interruption(int64_t listed) {
+[[noreturn]] void walk_on_after_interruption(const ScopedTempDir& dir, int64_t listed) {
   try {
-    ListFile list(ListFile::Mode::read_append);
+    ListFile list(ListFile::Mode::read_append, dir.store());
     Walk walk(list, begin_unit(list));
     for (int i = 0; i < 5; ++i) walk.next();
     signals::raise(SIGTERM);
@@ -58,7 +58,8 @@ class InterruptionPointsDeathTest : public ::testing::Test {
 }
 
 TEST_F(InterruptionPointsDeathTest, AWalkOverListedPrimesStopsAtItsNextStep) {
-  EXPECT_EXIT(walk_on_after_interruption(listed_), ::testing::ExitedWithCode(128 + SIGTERM), "");
+  EXPECT_EXIT(walk_on_after_interruption(dir_, listed_), ::testing::ExitedWithCode(128 + SIGTERM),
+              "");
 }
 
 // Factorises 2^(2^20), whose 2^20 divisions by 2 take seconds, with the
@@ -66,10 +67,10 @@ TEST_F(InterruptionPointsDeathTest, AWalkOverListedPrimesStopsAtItsNextStep) {
 // the loop of divisions. Leaves with the status of the program's end when it
 // came while more than 64 bits remained (the loop had not run to its end),
 // 1 when it came later, 0 when the factorisation ended.
-[[noreturn]] void factorise_huge_power_interrupted() {
+[[noreturn]] void factorise_huge_power_interrupted(const ScopedTempDir& dir) {
   NTL::ZZ rest = NTL::power2_ZZ(1 << 20);
   try {
-    ListFile list(ListFile::Mode::read_append);
+    ListFile list(ListFile::Mode::read_append, dir.store());
     Walk walk(list, begin_unit(list));
     TerminalModes modes;
     signals::SafePoints points(modes);
@@ -84,7 +85,7 @@ TEST_F(InterruptionPointsDeathTest, AWalkOverListedPrimesStopsAtItsNextStep) {
 }
 
 TEST_F(InterruptionPointsDeathTest, DividingOutAHugePowerStopsBeforeItsEnd) {
-  EXPECT_EXIT(factorise_huge_power_interrupted(), ::testing::ExitedWithCode(128 + SIGPROF), "");
+  EXPECT_EXIT(factorise_huge_power_interrupted(dir_), ::testing::ExitedWithCode(128 + SIGPROF), "");
 }
 
 // Throws at the next safe point what waits there; true when it threw `Thrown`.

@@ -172,8 +172,8 @@ std::string numbers_text(size_t size, std::mt19937_64& rng,
 }
 
 // Replaces what liste1.txt holds from `offset` on with `tail`.
-void rewrite_from(int64_t offset, const std::string& tail) {
-  int fd = open_for_test(kListPath, O_WRONLY);
+void rewrite_from(const ScopedTempDir& dir, int64_t offset, const std::string& tail) {
+  int fd = open_for_test(dir.file(kListPath), O_WRONLY);
   ASSERT_GE(fd, 0);
   ASSERT_EQ(::ftruncate(fd, offset), 0);
   ASSERT_EQ(::pwrite(fd, tail.data(), tail.size(), offset), static_cast<ssize_t>(tail.size()));
@@ -192,16 +192,16 @@ struct Sweep {
 // Puts the end of the prefix at each byte of the sweep in turn, by shifting
 // the region, and reads from a little before it to the end of the file with
 // a new reader each time (the prefix is cached for good).
-void sweep_prefix_end(const Sweep& sweep) {
+void sweep_prefix_end(const ScopedTempDir& dir, const Sweep& sweep) {
   constexpr int64_t kLead = 2048;
   ASSERT_LT(static_cast<int64_t>(sweep.last) + 64, kLead);
   std::mt19937_64 rng(11);
-  write_file(kListPath, numbers_text(kPrefix - kLead, rng));
+  dir.write(kListPath, numbers_text(kPrefix - kLead, rng));
   for (size_t at = sweep.first; at <= sweep.last; ++at) {
     std::string window = numbers_text(static_cast<size_t>(kLead) - at, rng) + sweep.region;
     grow_with_numbers(window, window.size() + 600, rng);
-    rewrite_from(kPrefix - kLead, window);
-    ListFile list(ListFile::Mode::read_only);
+    rewrite_from(dir, kPrefix - kLead, window);
+    ListFile list(ListFile::Mode::read_only, dir.store());
     list.seek(kPrefix - kLead);
     ASSERT_TRUE(same_reading(list_read(list), reference_read(window, 0, kPrefix - kLead)))
         << "prefix ending at byte " << at << " of \"" << sweep.region << "\"";
@@ -213,7 +213,7 @@ void sweep_prefix_end(const Sweep& sweep) {
 // read the next 256 KiB from the offset sought, so seeking one byte further
 // moves that buffer's end one byte further; a seek back to the region,
 // inside that buffer, then reads across its end.
-void sweep_stream_end(const Sweep& sweep) {
+void sweep_stream_end(const ScopedTempDir& dir, const Sweep& sweep) {
   std::mt19937_64 rng(12);
   const int64_t start = kPrefix + 4096;  // a blank run where the first seeks land
   std::string text = numbers_text(static_cast<size_t>(start), rng);
@@ -222,12 +222,12 @@ void sweep_stream_end(const Sweep& sweep) {
   grow_with_numbers(text, static_cast<size_t>(region_at), rng);
   text += sweep.region;
   grow_with_numbers(text, text.size() + 600, rng);
-  write_file(kListPath, text);
+  dir.write(kListPath, text);
   // The first number after the blank run, then the region and what follows.
   Reading want = reference_read(text, static_cast<size_t>(region_at));
   const Number first = reference_read(text, static_cast<size_t>(start), 0, 1).numbers.at(0);
   want.numbers.insert(want.numbers.begin(), first);
-  ListFile list(ListFile::Mode::read_only);
+  ListFile list(ListFile::Mode::read_only, dir.store());
   for (size_t at = sweep.first; at <= sweep.last; ++at) {
     list.seek(start + 1 + static_cast<int64_t>(at));
     Reading got = list_read(list, 1);
@@ -263,8 +263,8 @@ TEST_F(ListFileBufferEnd, ReadsNumbersOfEveryLengthSplitAtEveryDigit) {
   const Reading want = reference_read(region, 0);
   ASSERT_EQ(want.numbers.size(), 38u);
   ASSERT_EQ(want.numbers.back().value, INT64_MAX);
-  sweep_prefix_end({region, 0, region.size()});
-  sweep_stream_end({region, 0, region.size()});
+  sweep_prefix_end(dir_, {region, 0, region.size()});
+  sweep_stream_end(dir_, {region, 0, region.size()});
 }
 
 // A number the reader must refuse, after seven numbers. The buffer ends
@@ -290,8 +290,8 @@ TEST_P(ListFileRefused, EndsTheProgramWhereverTheNumberLies) {
   ASSERT_EQ(want.status, kExitFiles);
   ASSERT_EQ(want.numbers.size(), 7u);
   const Sweep sweep{region, lead.size() - 1, lead.size() + token.size() + 1};
-  sweep_prefix_end(sweep);
-  sweep_stream_end(sweep);
+  sweep_prefix_end(dir_, sweep);
+  sweep_stream_end(dir_, sweep);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -334,12 +334,12 @@ TEST_P(ListFileLarge, ReadsEveryNumberAndOffsetToTheEnd) {
   std::mt19937_64 rng(3);
   const std::string text = numbers_text(static_cast<size_t>(GetParam().bytes), rng,
                                         GetParam().spacing);
-  write_file(kListPath, text);
+  dir_.write(kListPath, text);
   const Reading want = reference_read(text, 0);
   ASSERT_EQ(want.end, static_cast<int64_t>(text.size()));
   std::vector<int> lengths = lengths_beyond_prefix(want);
   for (int length = 1; length <= 19; ++length) ASSERT_GT(lengths[length], 1000) << length;
-  ListFile list(ListFile::Mode::read_only);
+  ListFile list(ListFile::Mode::read_only, dir_.store());
   EXPECT_TRUE(same_reading(list_read(list), want));
 }
 
@@ -363,7 +363,7 @@ TEST(ListFileSeek, ReadsOnFromOffsetsInsideAndBeyondThePrefix) {
   ScopedTempDir dir;
   std::mt19937_64 rng(5);
   const std::string text = numbers_text(3 * kPrefix + 4321, rng, Spacing::white_space_runs);
-  write_file(kListPath, text);
+  dir.write(kListPath, text);
   const Reading whole = reference_read(text, 0);
   const int64_t far = 2 * kPrefix + 500000;
   // In this order on one reader: each seek finds the buffers the earlier
@@ -382,7 +382,7 @@ TEST(ListFileSeek, ReadsOnFromOffsetsInsideAndBeyondThePrefix) {
                  {"EndOfTheList", static_cast<int64_t>(text.size())},
                  {"FromTheEndBackBeyondThePrefix", kPrefix + kStream + 1},
                  {"PrefixEndOnceMore", kPrefix - 1}};
-  ListFile list(ListFile::Mode::read_only);
+  ListFile list(ListFile::Mode::read_only, dir.store());
   for (const auto& target : targets) {
     const int64_t offset = number_end_before(whole, target.near);
     list.seek(offset);
@@ -432,25 +432,25 @@ TEST_P(ListFileAppend, ReaderSeesTheAppendsWhenItReachesThem) {
   const AppendCase& c = GetParam();
   std::mt19937_64 rng(9);
   std::string text = numbers_text(static_cast<size_t>(c.initial_bytes), rng);
-  write_file(kListPath, text);
-  write_file(kHeaderPath, "1 2");
+  dir_.write(kListPath, text);
+  dir_.write(kHeaderPath, "1 2");
   size_t listed = reference_read(text, 0).numbers.size();
   Reading got;
   {
-    ListFile list(ListFile::Mode::read_append);
+    ListFile list(ListFile::Mode::read_append, dir_.store());
     read_up_to(list, got, listed, c.lag);
     for (int round = 0; round < c.rounds; ++round) {
       append_numbers(list, c.per_round, rng, text);
       listed += static_cast<size_t>(c.per_round);
       if (c.flush) list.flush();
-      ASSERT_EQ(read_file(kListPath)->size() < text.size(), !c.flush) << "pending appends";
+      ASSERT_EQ(dir_.read(kListPath)->size() < text.size(), !c.flush) << "pending appends";
       read_up_to(list, got, listed, c.lag);
     }
     read_on(list, got);
   }
   EXPECT_TRUE(same_reading(got, reference_read(text, 0)));
   EXPECT_EQ(got.numbers.size(), listed);
-  EXPECT_TRUE(read_file(kListPath) == text) << "liste1.txt is not the list and its appends";
+  EXPECT_TRUE(dir_.read(kListPath) == text) << "liste1.txt is not the list and its appends";
 }
 
 INSTANTIATE_TEST_SUITE_P(

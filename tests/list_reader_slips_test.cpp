@@ -25,10 +25,10 @@ struct Reading {
   std::optional<int> status;
 };
 
-Reading read_list() {
+Reading read_list(const ScopedTempDir& dir) {
   Reading reading;
   try {
-    ListFile list(ListFile::Mode::read_only);
+    ListFile list(ListFile::Mode::read_only, dir.store());
     int64_t value = 0;
     while (list.next(value)) ++reading.numbers;
   } catch (const ListError& error) {
@@ -51,7 +51,7 @@ TEST(ListReaderSlips, ByteNextToTheDigitsInsideANumberIsDamage) {
       // Numbers follow, so that the damaged one lies well inside the buffer.
       write_file(dir.path() / "liste1.txt",
                  "2 3 5 7 " + number + " 11 13 17 19 23 29 31 37 41 43 47 53 ");
-      Reading reading = read_list();
+      Reading reading = read_list(dir);
       EXPECT_EQ(reading.numbers, 4);
       EXPECT_EQ(reading.status, kExitFiles);
     }
@@ -61,9 +61,9 @@ TEST(ListReaderSlips, ByteNextToTheDigitsInsideANumberIsDamage) {
 // Reads the list through, taking an interruption once `raise_after` numbers
 // are read, and leaves the process with the status of the program's end, or
 // 0 when the reading reached the end of the list.
-[[noreturn]] void read_through_interrupted(int64_t raise_after) {
+[[noreturn]] void read_through_interrupted(const ScopedTempDir& dir, int64_t raise_after) {
   try {
-    ListFile list(ListFile::Mode::read_only);
+    ListFile list(ListFile::Mode::read_only, dir.store());
     int64_t value = 0;
     int64_t read = 0;
     while (list.next(value)) {
@@ -82,7 +82,7 @@ TEST(ListReaderSlips, InterruptionEndsTheReadingOfALongListBeforeItsEnd) {
   std::string text;
   for (int i = 0; i < 500000; ++i) text += "1000003 ";  // 4 MB
   write_file(dir.path() / "liste1.txt", text);
-  EXPECT_EXIT(read_through_interrupted(1000), ::testing::ExitedWithCode(128 + SIGTERM), "");
+  EXPECT_EXIT(read_through_interrupted(dir, 1000), ::testing::ExitedWithCode(128 + SIGTERM), "");
 }
 
 }  // namespace

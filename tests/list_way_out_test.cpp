@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "core/program_end.h"
+#include "faulty_disk.h"
 #include "primelist/file_system.h"
 #include "primelist/list_error.h"
 #include "primelist/list_file.h"
@@ -31,16 +32,12 @@
 
 namespace {
 
-// The directory of the running case, for the replacement writes below.
-std::filesystem::path g_directory;
-
 // What the list's write saw each time it was called.
 struct WriteSeen {
   bool lock_free;   // another open file could take the lock
   int64_t listed;   // numbers in liste1.txt followed by their blank
   int64_t counted;  // the count of NN1.txt
 };
-std::vector<WriteSeen> g_seen;
 
 int64_t blanks(const std::string& text) { return std::count(text.begin(), text.end(), ' '); }
 
@@ -50,40 +47,18 @@ std::string header_of(const std::string& list) {
   return std::to_string(blanks(list)) + " " + numbers.substr(numbers.rfind(' ') + 1);
 }
 
-// The list's write, after a look at both files and at the lock.
-ssize_t watching_write(int fd, const void* data, size_t size) {
+// A look at both files of `dir` and at the lock, as the list's write is
+// about to be made.
+WriteSeen look(const ScopedTempDir& dir) {
   WriteSeen seen{};
-  int other = list_fs::open(kListPath, O_RDONLY | O_CLOEXEC);
+  int other = list_fs::open(dir.disk(), kListPath, O_RDONLY | O_CLOEXEC);
   seen.lock_free = ::flock(other, LOCK_EX | LOCK_NB) == 0;
   ::close(other);
-  seen.listed = blanks(read_file(g_directory / "liste1.txt").value_or(""));
-  std::optional<Header> header = parse_header(read_file(g_directory / "NN1.txt").value_or(""));
+  seen.listed = blanks(dir.read("liste1.txt").value_or(""));
+  std::optional<Header> header = parse_header(dir.read("NN1.txt").value_or(""));
   seen.counted = header ? header->count : -1;
-  g_seen.push_back(seen);
-  return ::write(fd, data, size);
+  return seen;
 }
-
-// The list's write with room for `g_room` more bytes, then failing as a full
-// disk does.
-int64_t g_room = 0;
-ssize_t write_with_room(int fd, const void* data, size_t size) {
-  if (g_room == 0) {
-    errno = ENOSPC;
-    return -1;
-  }
-  ssize_t got = ::write(fd, data, std::min<size_t>(size, static_cast<size_t>(g_room)));
-  if (got > 0) g_room -= got;
-  return got;
-}
-
-// Puts a replacement write in place for the time of one case.
-class ReplacedWrite {
- public:
-  explicit ReplacedWrite(list_fs::WriteFunction write) { list_fs::set_write(write); }
-  ~ReplacedWrite() { list_fs::set_write(nullptr); }
-  ReplacedWrite(const ReplacedWrite&) = delete;
-  ReplacedWrite& operator=(const ReplacedWrite&) = delete;
-};
 
 // How a unit of work that appended primes ends.
 enum class WayOut {
@@ -107,13 +82,13 @@ TEST(ListWayOut, AppendsReachTheFileUnderTheLockBeforeTheHeaderCountsThem) {
   for (const WayOutCase& c : cases) {
     SCOPED_TRACE(c.what);
     ScopedTempDir dir;
-    g_directory = dir.path();
-    g_seen.clear();
+    std::vector<WriteSeen> seen_at_writes;
     write_file(dir.path() / "liste1.txt", "2 3 ");
     write_file(dir.path() / "NN1.txt", "2 3");
     {
-      ReplacedWrite replaced(watching_write);
-      ListFile list(ListFile::Mode::read_append);
+      FaultyDisk disk(dir);
+      disk.before_write = [&] { seen_at_writes.push_back(look(dir)); };
+      ListFile list(ListFile::Mode::read_append, disk.store());
       Header header = begin_unit(list);
       for (int i = 0; i < kSteps / 2; ++i) suivant(list, header.last, header.count);
       if (c.way == WayOut::commit_then_program_ends) list.commit(header);
@@ -123,8 +98,8 @@ TEST(ListWayOut, AppendsReachTheFileUnderTheLockBeforeTheHeaderCountsThem) {
         list.end();
       }
     }
-    ASSERT_FALSE(g_seen.empty());
-    for (const WriteSeen& seen : g_seen) {
+    ASSERT_FALSE(seen_at_writes.empty());
+    for (const WriteSeen& seen : seen_at_writes) {
       EXPECT_FALSE(seen.lock_free) << "the lock was released before the appends were written";
       EXPECT_LE(seen.counted, seen.listed) << "NN1.txt counted primes not yet in liste1.txt";
     }
@@ -146,12 +121,12 @@ TEST(ListWayOut, FailedWriteCountsExactlyThePrimesWhoseBlankWasWritten) {
     ScopedTempDir dir;
     write_file(dir.path() / "liste1.txt", start);
     write_file(dir.path() / "NN1.txt", "2 3");
-    g_room = static_cast<int64_t>(room);
-    ReplacedWrite replaced(write_with_room);
+    FaultyDisk disk(dir);
+    disk.leave_room(static_cast<int64_t>(room));
     const std::optional<ProgramEnd> ending = ending_of([&] {
       // The extension step itself writes the appends when it reads the list
       // up to them.
-      ListFile list(ListFile::Mode::read_append);
+      ListFile list(ListFile::Mode::read_append, disk.store());
       Header header = begin_unit(list);
       for (int64_t i = 0; i < steps; ++i) suivant(list, header.last, header.count);
       list.commit(header);
@@ -176,11 +151,11 @@ TEST(ListWayOut, AWriteThatFailsOnTheWayOutIsReportedToTheEvents) {
   RecordedEvents events;
   struct Stop {};
   {
-    g_room = 0;  // the disk is full
-    ReplacedWrite replaced(write_with_room);
+    FaultyDisk disk(dir);
+    disk.leave_room(0);  // the disk is full
     EXPECT_THROW(
         {
-          ListFile list(ListFile::Mode::read_append, ListStore(events));
+          ListFile list(ListFile::Mode::read_append, disk.store(events));
           Unit unit(list);
           suivant(list, unit.header().last, unit.header().count);  // waits in memory
           throw Stop{};
@@ -203,7 +178,7 @@ TEST(ListWayOut, AHeaderThatCannotBeWrittenWhenTheUnitEndsIsThrown) {
   write_file(dir.path() / "NN1.txt", "2 3");
   RecordedEvents events;
   const std::optional<ProgramEnd> ending = ending_of([&] {
-    ListFile list(ListFile::Mode::read_append, ListStore(events));
+    ListFile list(ListFile::Mode::read_append, dir.store(events));
     Unit unit(list);
     suivant(list, unit.header().last, unit.header().count);
     list.commit(unit.header());

@@ -44,12 +44,13 @@ void await(int fd) {
 // reads a line of input before each take after the first when
 // `line_between`. It waits for `go` before each take and reports on `done`
 // after each release.
-[[noreturn]] void child_takes(int takes, bool line_between, int go, int done) {
+[[noreturn]] void child_takes(const ScopedTempDir& dir, int takes, bool line_between, int go,
+                              int done) {
   std::string out;
   console::Console console;
   console.redirect("line\nline\nline\n", &out);
   ConsoleEvents events(console);  // the program's own, which say when it waits
-  ListFile list(ListFile::Mode::read_only, ListStore(events));
+  ListFile list(ListFile::Mode::read_only, dir.store(events));
   for (int take = 0; take < takes; ++take) {
     char byte;
     if (::read(go, &byte, 1) != 1) ::_exit(3);
@@ -77,7 +78,7 @@ std::string told_while_waiting(int takes, bool line_between) {
   pid_t child = ::fork();
   if (child == 0) {
     ::dup2(err[1], STDERR_FILENO);
-    child_takes(takes, line_between, go[0], done[1]);
+    child_takes(dir, takes, line_between, go[0], done[1]);
   }
   ::close(err[1]);
   int status = 0;

@@ -306,7 +306,7 @@ TEST(Options, ARepairThatCannotWriteTheHeaderLeavesTheListAsItWas) {
   const std::string liste("2 3 5 7 11 \0\0 3 ", 16);
   ScopedTempDir dir;
   dir.write("liste1.txt", liste);
-  ASSERT_EQ(::mkdirat(list_fs::directory(), "NN1.txt", 0755), 0);
+  ASSERT_EQ(::mkdirat(dir.fd(), "NN1.txt", 0755), 0);
   live::Run run({.directory = dir.path(), .arguments = {"--verifier"}});
   EXPECT_EQ(run.finish(kPatience).status, 2);
   EXPECT_NE(run.err().find("Impossible d'ecrire le fichier NN1.txt (c'est un repertoire)"),

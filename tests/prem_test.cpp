@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "concat/prem.h"
+#include "faulty_disk.h"
 #include "primelist/list_file.h"
 #include "primelist/walk_end.h"
 #include "primes_reference.h"
@@ -44,18 +45,23 @@ TEST(Prem, DecidedBy2And3WithoutReadingTheFiles) {
   };
   ScopedTempDir listed;
   seed(listed, list_up_to(3));
-  ListFile list(ListFile::Mode::read_append);
+  FaultyDisk disk(listed);
+  ListFile list(ListFile::Mode::read_append, disk.store());
   Header known{2, 3};
   {
-    // The list stays open on the seeded files, but the list files' directory
-    // is now this one: a test that took the lock would find no NN1.txt here
-    // and end the program with status 2.
-    ScopedTempDir elsewhere;
+    // The list stays open on the seeded files, but its disk now refuses
+    // every open and every lock: a test that took the lock or read a file
+    // would end the program with status 2.
+    disk.fail(FaultyDisk::Call::open, disk.calls(FaultyDisk::Call::open) + 1, ENOENT);
+    disk.fail(FaultyDisk::Call::flock, disk.calls(FaultyDisk::Call::flock) + 1, EBADF);
+    disk.fail(FaultyDisk::Call::pread, disk.calls(FaultyDisk::Call::pread) + 1, EIO);
     for (const DecidedCase& c : cases) {
       SCOPED_TRACE(c.S);
       EXPECT_EQ(test_value(list, known, c.S), c.expected);
     }
-    EXPECT_TRUE(std::filesystem::is_empty(elsewhere.path()));
+    EXPECT_EQ(disk.calls(FaultyDisk::Call::open), 1) << "a file was opened";
+    EXPECT_EQ(disk.calls(FaultyDisk::Call::flock), 0) << "the lock was taken";
+    EXPECT_EQ(disk.calls(FaultyDisk::Call::pread), 0) << "the list was read";
   }
   EXPECT_EQ(known, (Header{2, 3}));
   EXPECT_EQ(listed.read("liste1.txt"), "2 3 ");
@@ -88,7 +94,7 @@ TEST(Prem, ExtendsTheListJustAsFarAsTheTestNeeds) {
     seed(dir, before);
     ListText after = list_up_to(c.grown_last);
     if (c.grown_last == c.seeded_last) after = before;
-    ListFile list(ListFile::Mode::read_append);
+    ListFile list(ListFile::Mode::read_append, dir.store());
     Header known = header_of(before);
     EXPECT_EQ(test_value(list, known, c.S), c.expected);
     EXPECT_EQ(known, header_of(after));
@@ -105,7 +111,7 @@ TEST(Prem, StaleKnownHeaderIsReadAfreshBeforeExtending) {
   ListText listed = list_up_to(11);
   listed.header += "\n";
   seed(dir, listed);
-  ListFile list(ListFile::Mode::read_append);
+  ListFile list(ListFile::Mode::read_append, dir.store());
   Header known{2, 3};
   EXPECT_EQ(test_value(list, known, "49"), 0);
   EXPECT_EQ(known, (Header{5, 11}));
@@ -123,7 +129,7 @@ TEST(Prem, StaleKnownHeaderIsReadAfreshBeforeExtending) {
 TEST(Prem, PrimeTestsKeepsTheHeaderItGrows) {
   ScopedTempDir dir;
   seed(dir, list_up_to(3));
-  PrimeTests tests(kDefaultCeiling);
+  PrimeTests tests(kDefaultCeiling, dir.store());
   EXPECT_EQ(tests.known(), (Header{2, 3}));
   EXPECT_TRUE(tests.is_prime(NTL::ZZ(11)));
   EXPECT_EQ(tests.known(), (Header{3, 5}));
@@ -150,7 +156,7 @@ TEST(Prem, MachineAndBigArithmeticGiveTheSameVerdictsAndGrowth) {
     ScopedTempDir dir;
     seed(dir, list_up_to(c.seeded_last));
     ListText after = list_up_to(c.grown_last);
-    ListFile list(ListFile::Mode::read_append);
+    ListFile list(ListFile::Mode::read_append, dir.store());
     Header known{2, 3};
     EXPECT_EQ(test_value(list, known, c.S), c.expected);
     EXPECT_EQ(known, header_of(after));
@@ -163,7 +169,7 @@ TEST(Prem, EveryNumberUpTo30000AgreesWithTheReference) {
   constexpr uint64_t kTop = 30000;
   ScopedTempDir dir;
   seed(dir, list_up_to(3));
-  ListFile list(ListFile::Mode::read_append);
+  ListFile list(ListFile::Mode::read_append, dir.store());
   Header known{2, 3};
   uint64_t largest_prime = 0;
   for (uint64_t s = 0; s <= kTop; ++s) {
@@ -195,7 +201,7 @@ class DecideTest : public ::testing::Test {
     ScopedTempDir dir;
     const ListText before = list_up_to(seeded_last);
     seed(dir, before);
-    PrimeTests tests(ceiling);
+    PrimeTests tests(ceiling, dir.store());
     bool prime = tests.decide(NTL::conv<NTL::ZZ>(value.c_str()));
     after = {*dir.read("liste1.txt"), *dir.read("NN1.txt")};
     // The primes known to be listed follow the list, so that the next pieces
@@ -253,7 +259,7 @@ TEST_F(DecideTest, BeyondTheCeilingTheListStopsThere) {
 TEST_F(DecideTest, EveryNumberUpTo30000AgreesWithPrem) {
   ScopedTempDir reference_dir;
   seed(reference_dir, list_up_to(3));
-  ListFile list(ListFile::Mode::read_append);
+  ListFile list(ListFile::Mode::read_append, reference_dir.store());
   Header known{2, 3};
   std::vector<int> verdicts;
   for (long s = 0; s <= 30000; ++s) {
@@ -261,7 +267,7 @@ TEST_F(DecideTest, EveryNumberUpTo30000AgreesWithPrem) {
   }
   ScopedTempDir dir;
   seed(dir, list_up_to(3));
-  PrimeTests tests(kDefaultCeiling);
+  PrimeTests tests(kDefaultCeiling, dir.store());
   for (long s = 0; s <= 30000; ++s) ASSERT_EQ(tests.decide(NTL::ZZ(s)), verdicts[s] == 1) << s;
   EXPECT_EQ(dir.read("liste1.txt"), reference_dir.read("liste1.txt"));
   EXPECT_EQ(dir.read("NN1.txt"), reference_dir.read("NN1.txt"));

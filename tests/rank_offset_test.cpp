@@ -55,7 +55,7 @@ TEST(RankOffset, OffsetsMatchASequentialReadOfARealList) {
   const std::string text = list_check::list_text(primes, primes.size());
   ScopedTempDir dir;
   dir.write("liste1.txt", text);
-  ListFile list(ListFile::Mode::read_only);
+  ListFile list(ListFile::Mode::read_only, dir.store());
   int64_t value = 0;
   for (size_t i = 0; i < primes.size(); ++i) {
     int64_t rank = static_cast<int64_t>(i) + 1;
@@ -74,7 +74,7 @@ TEST(RankOffset, SeekToAnOffsetReadsThePrimeOfTheRank) {
   const std::vector<int64_t> primes = reference_primes<int64_t>(3'000'000);
   ScopedTempDir dir;
   dir.write("liste1.txt", list_check::list_text(primes, primes.size()));
-  ListFile list(ListFile::Mode::read_only);
+  ListFile list(ListFile::Mode::read_only, dir.store());
   const int64_t last = static_cast<int64_t>(primes.size());
   std::vector<int64_t> ranks = {last, 1, last - 1, 2, 3};
   for (int64_t boundary : {4, 25, 168, 1229, 9592, 78498}) {

@@ -1,28 +1,31 @@
-// A read of the list files that fails is an error, never an end of file: on
-// the real binary, with one EIO injected by strace into a chosen read of
-// liste1.txt, or with too few descriptors to open NN1.txt, every operation
-// ends with status 2 and a sentence that names the failure without advising
-// to delete anything, and the list still holds only consecutive primes that
-// its header counts.
+// A read of the list files that fails is an error, never an end of file:
+// with one EIO in a chosen read of liste1.txt (in process, through a faulty
+// disk that sees every read), or on the real binary with too few
+// descriptors to open NN1.txt, every operation ends with status 2 and a
+// sentence that names the failure without advising to delete anything, and
+// the list still holds only consecutive primes that its header counts.
 #include <gtest/gtest.h>
 
 #include <optional>
-#include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/console_events.h"
+#include "app/menu.h"
+#include "app/options.h"
 #include "core/program_end.h"
 #include "dialogue.h"
+#include "faulty_disk.h"
 #include "list_check.h"
 #include "live_run.h"
-#include "primelist/file_system.h"
 #include "primelist/list_file.h"
 #include "primelist/list_reader.h"
+#include "primelist/startup.h"
 #include "primes_reference.h"
 #include "store_ending.h"
 #include "temp_dir.h"
 #include "test_kit.h"
+#include "ui/console.h"
 
 namespace {
 
@@ -56,44 +59,38 @@ const Operation kOperations[] = {
     {"browse", "2\n*\n1\n148000\n0\n0\n0\n"},
 };
 
-// One pread64 the program made, as strace recorded it.
+// One read the program made of either list file.
 struct Read {
   int64_t size = 0;
   int64_t offset = 0;
 };
 
-// Runs the operation under strace; `inject` > 0 makes the pread64 of that
-// number (the first is 1) fail with EIO. Returns the reads it recorded.
-std::vector<Read> traced_run(const ScopedTempDir& dir, const Operation& op, int inject,
-                             live::Ending& ending, std::string& err) {
-  std::vector<std::string> strace = {"strace",
-                                     "-f",
-                                     "-qq",
-                                     "-s",
-                                     "0",
-                                     "-e",
-                                     "trace=pread64",
-                                     "-o",
-                                     dir.file("reads.txt").string()};
-  if (inject > 0) {
-    strace.insert(strace.begin() + 1,
-                  {"-e", "inject=pread64:error=EIO:when=" + std::to_string(inject)});
-  }
-  live::Run run({.directory = dir.path(),
-                 .input = op.input,
-                 .output_discarded = true,
-                 .environment = {live::without_leak_detection()},
-                 .command_prefix = strace});
-  ending = run.finish(kPatience);
-  err = run.err();
-  std::vector<Read> reads;
-  std::istringstream trace(dir.read("reads.txt").value_or(""));
-  static const std::regex kRead(R"(pread64\(\d+, .*, (\d+), (\d+)\) += )");
-  for (std::string line; std::getline(trace, line);) {
-    std::smatch m;
-    if (std::regex_search(line, m, kRead)) reads.push_back({std::stoll(m[1]), std::stoll(m[2])});
-  }
-  return reads;
+// What a run through the main menu, in process, left.
+struct MenuRun {
+  std::optional<ProgramEnd> ending;  // how it ended: always, at its [0] at the latest
+  std::vector<Read> reads;           // the reads of either list file, in order
+};
+
+// Starts the list files and runs the main menu on the operation's input, as
+// main does, on a disk in `dir` that records the reads; `inject` > 0 makes
+// the read of that number (the first is 1) fail with EIO.
+MenuRun run_menus(const ScopedTempDir& dir, const Operation& op, int inject) {
+  MenuRun run;
+  FaultyDisk disk(dir);
+  disk.before_read = [&](size_t size, off_t offset) {
+    run.reads.push_back({static_cast<int64_t>(size), static_cast<int64_t>(offset)});
+  };
+  if (inject > 0) disk.fail(FaultyDisk::Call::pread, inject, EIO, 1);
+  std::string out;
+  console::Console console;
+  console.redirect(op.input, &out);
+  ConsoleEvents events(console);
+  run.ending = ending_of([&] {
+    ListStore store = disk.store(events);
+    prepare_list_files(store);
+    run_main_menu(console, Settings{}, store, events);
+  });
+  return run;
 }
 
 void seed(const ScopedTempDir& dir) {
@@ -130,19 +127,15 @@ void expect_read_failure(const live::Ending& ending, const std::string& err,
 }
 
 TEST(ReadFailure, AnEioOnAnyKindOfListReadStopsEveryOperationWithTheListSound) {
-  // Once, in a sanitized run beside other tests, a traced run with an
-  // injected error ended by a signal without a word from the sanitizers:
-  // the table runs on the plain build, which it checks alike.
-  if (live::kSanitizedBuild) GTEST_SKIP() << "injected errors under ptrace are not reliable here";
   ReadKinds covered;  // each kind of read, in some operation
   for (const Operation& op : kOperations) {
     SCOPED_TRACE(op.what);
     ScopedTempDir clean;
     seed(clean);
-    live::Ending ending;
-    std::string err;
-    const ReadKinds kinds = kinds_of(traced_run(clean, op, 0, ending, err));
-    ASSERT_EQ(ending.status, 1) << "strace is needed (package strace); " << err;
+    const MenuRun first = run_menus(clean, op, 0);
+    ASSERT_TRUE(first.ending.has_value());
+    ASSERT_EQ(first.ending->status, 1) << first.ending->sentence;
+    const ReadKinds kinds = kinds_of(first.reads);
     ASSERT_NE(kinds.agreement, 0);
     covered.prefix += kinds.prefix;
     covered.stream += kinds.stream;
@@ -157,8 +150,12 @@ TEST(ReadFailure, AnEioOnAnyKindOfListReadStopsEveryOperationWithTheListSound) {
       SCOPED_TRACE(read.what);
       ScopedTempDir dir;
       seed(dir);
-      traced_run(dir, op, read.number, ending, err);
-      expect_read_failure(ending, err, "liste1.txt (erreur d'entree-sortie du disque)");
+      const MenuRun run = run_menus(dir, op, read.number);
+      ASSERT_TRUE(run.ending.has_value());
+      live::Ending ending;
+      ending.status = run.ending->status;
+      expect_read_failure(ending, run.ending->sentence,
+                          "liste1.txt (erreur d'entree-sortie du disque)");
       EXPECT_TRUE(list_check::consistent(dir));
       EXPECT_TRUE(dir.read("liste1.txt")->starts_with(seeded_list()));
     }
@@ -172,9 +169,7 @@ TEST(ReadFailure, AnEioOnAnyKindOfListReadStopsEveryOperationWithTheListSound) {
 TEST(ReadFailure, TheTableReachesTheStreamedPartOfTheList) {
   ScopedTempDir dir;
   seed(dir);
-  live::Ending ending;
-  std::string err;
-  EXPECT_NE(kinds_of(traced_run(dir, kOperations[1], 0, ending, err)).stream, 0);
+  EXPECT_NE(kinds_of(run_menus(dir, kOperations[1], 0).reads).stream, 0);
 }
 
 // With four descriptors, the standard ones and the list, NN1.txt cannot be
@@ -201,29 +196,19 @@ TEST(ReadFailure, TooManyOpenFilesIsNamedAndTouchesNeitherFile) {
 // long reading of the list, in the first MiB or beyond it, ends the reading
 // with status 2 and the read sentence, never with a false end of file after
 // which the list would look shorter than it is.
-ssize_t g_fail_from = 0;  // the offset from which reads fail
-ssize_t failing_pread(int fd, void* data, size_t size, off_t offset) {
-  if (offset + static_cast<off_t>(size) > g_fail_from) {
-    errno = EIO;
-    return -1;
-  }
-  return ::pread(fd, data, size, offset);
-}
-
 TEST(ReadFailure, TheReaderNeverTakesAFailedReadForTheEndOfTheList) {
   for (ssize_t fail_from :
        {ssize_t{100}, ssize_t{kPrefixBytes} - 5, ssize_t{kPrefixBytes} + 4000}) {
     SCOPED_TRACE("reads fail from byte " + std::to_string(fail_from));
     ScopedTempDir dir;
     seed(dir);
-    g_fail_from = fail_from;
-    list_fs::set_pread(failing_pread);
+    FaultyDisk disk(dir);
+    disk.fail_reads_past(fail_from);
     int64_t read = 0;
     const std::optional<ProgramEnd> ending = ending_of([&] {
-      ListFile list(ListFile::Mode::read_only);
+      ListFile list(ListFile::Mode::read_only, disk.store());
       for (int64_t value; list.next(value);) ++read;
     });
-    list_fs::set_pread(nullptr);
     ASSERT_TRUE(ending.has_value()) << "the reading ended after " << read << " numbers";
     EXPECT_EQ(ending->status, 2);
     EXPECT_TRUE(ending->sentence.starts_with(

@@ -10,7 +10,7 @@
 
 #include "core/number_text.h"
 #include "core/program_end.h"
-#include "primelist/file_system.h"
+#include "faulty_disk.h"
 #include "primelist/startup.h"
 #include "primelist/verification.h"
 #include "primes_reference.h"
@@ -20,9 +20,9 @@
 namespace {
 
 // Runs the start-up; the end it raised, or nullopt when it returned.
-std::optional<ProgramEnd> start_up_ending() {
-  return ending_of([] {
-    ListStore store;
+std::optional<ProgramEnd> start_up_ending(const ScopedTempDir& dir) {
+  return ending_of([&] {
+    ListStore store = dir.store();
     prepare_list_files(store);
   });
 }
@@ -40,7 +40,7 @@ TEST(Repair, LetterFarAfterTheFirstNulByteStopsStartUpWithBothFilesUntouched) {
     ScopedTempDir dir;
     write_file(dir.path() / "liste1.txt", liste);
     write_file(dir.path() / "NN1.txt", "4 7");
-    std::optional<ProgramEnd> ending = start_up_ending();
+    std::optional<ProgramEnd> ending = start_up_ending(dir);
     ASSERT_TRUE(ending.has_value());
     EXPECT_EQ(ending->status, kExitFiles);
     EXPECT_NE(ending->sentence.find("endommage vers l'octet " +
@@ -62,14 +62,14 @@ TEST(Repair, ACutOfMoreThanAFewBlocksDropsNothing) {
     ScopedTempDir dir;
     write_file(dir.path() / "liste1.txt", sound + '\0' + std::string(kFewBlocks, '4') + '\0');
     write_file(dir.path() / "NN1.txt", "4 7");
-    EXPECT_EQ(start_up_ending(), std::nullopt);
+    EXPECT_EQ(start_up_ending(dir), std::nullopt);
     EXPECT_EQ(read_file(dir.path() / "liste1.txt"), sound);
   }
   ScopedTempDir dir;
   const std::string liste = sound + '\0' + std::string(kFewBlocks + 1, '4') + '\0';
   write_file(dir.path() / "liste1.txt", liste);
   write_file(dir.path() / "NN1.txt", "4 7");
-  std::optional<ProgramEnd> ending = start_up_ending();
+  std::optional<ProgramEnd> ending = start_up_ending(dir);
   ASSERT_TRUE(ending.has_value());
   EXPECT_EQ(ending->status, kExitFiles);
   EXPECT_NE(ending->sentence.find("en retirerait " + std::to_string(kFewBlocks + 3) + " octets"),
@@ -78,23 +78,6 @@ TEST(Repair, ACutOfMoreThanAFewBlocksDropsNothing) {
   EXPECT_EQ(ending->sentence.find("supprimez"), std::string::npos) << ending->sentence;
   EXPECT_EQ(read_file(dir.path() / "liste1.txt"), liste);
   EXPECT_EQ(read_file(dir.path() / "NN1.txt"), "4 7");
-}
-
-// The write in place of the healing fails from the `kWritesThatWork`-th
-// on, as on a full disk.
-constexpr int kWritesThatWork = 2;
-
-ssize_t pwrite_until_full(int fd, const void* data, size_t size, off_t offset) {
-  static int writes = 0;  // reset by the test before each use
-  if (data == nullptr) {
-    writes = 0;
-    return 0;
-  }
-  if (writes++ >= kWritesThatWork) {
-    errno = ENOSPC;
-    return -1;
-  }
-  return ::pwrite(fd, data, size, offset);
 }
 
 // A healing stopped by a failed write says how many numbers it rewrote and
@@ -108,13 +91,14 @@ TEST(Repair, AHealingStoppedByAFailedWriteSaysHowFarItCame) {
   ScopedTempDir dir;
   write_file(dir.path() / "liste1.txt", liste);
   write_file(dir.path() / "NN1.txt", "2262 19997");
-  pwrite_until_full(-1, nullptr, 0, 0);
-  list_fs::set_pwrite(pwrite_until_full);
-  std::optional<ProgramEnd> ending = ending_of([] {
-    ListStore store;
+  // The writes in place of the healing fail from the third on, as on a
+  // full disk.
+  FaultyDisk disk(dir);
+  disk.fail(FaultyDisk::Call::pwrite, 3, ENOSPC);
+  std::optional<ProgramEnd> ending = ending_of([&] {
+    ListStore store = disk.store();
     verify_list(store);
   });
-  list_fs::set_pwrite(nullptr);
   ASSERT_TRUE(ending.has_value());
   EXPECT_EQ(ending->status, kExitFiles);
   // The third wrong number, 3011 for 3001, the prime of rank 431.

@@ -110,7 +110,7 @@ TEST_P(ScanRangeTest, FindsThePrimesAndGrowsTheListAsOneWalkPerNumber) {
   ScanResult result;
   Header header;
   {
-    ListFile list(ListFile::Mode::read_append);
+    ListFile list(ListFile::Mode::read_append, dir_.store());
     header = begin_unit(list);
     progress::Line line;
     result = scan_range(line, list, header, c.lo, c.hi, [&](int64_t p) { found.push_back(p); });
@@ -193,7 +193,7 @@ Outcome run_scan(ScanForm scan, const Seed& seed, int64_t lo, int64_t hi, bool c
   dir.write("NN1.txt", seed.nn1);
   Outcome outcome;
   {
-    ListFile list(ListFile::Mode::read_append);
+    ListFile list(ListFile::Mode::read_append, dir.store());
     outcome.header = begin_unit(list);
     PrimeCallback record;
     if (!count_only) {

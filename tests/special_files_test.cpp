@@ -121,8 +121,9 @@ TEST(SpecialFiles, EveryOpeningOfTheStoreRefusesAFifo) {
   } cases[] = {
       {"start-up, the list", "liste1.txt", [](ListStore& store) { prepare_list_files(store); }},
       {"start-up, the header", "NN1.txt", [](ListStore& store) { prepare_list_files(store); }},
-      {"the header's read", "NN1.txt", [](ListStore&) { read_header(); }},
-      {"the header's check before an append", "NN1.txt", [](ListStore&) { header_write_check(); }},
+      {"the header's read", "NN1.txt", [](ListStore& store) { read_header(store.disk()); }},
+      {"the header's check before an append", "NN1.txt",
+       [](ListStore& store) { header_write_check(store.disk()); }},
       {"the list, to read", "liste1.txt",
        [](ListStore& store) { ListFile list(ListFile::Mode::read_only, store); }},
       {"the list, to append", "liste1.txt",
@@ -138,7 +139,7 @@ TEST(SpecialFiles, EveryOpeningOfTheStoreRefusesAFifo) {
     ScopedTempDir dir;
     dir.write("liste1.txt", "2 3 5 7 ");
     dir.write("NN1.txt", "4 7");
-    ListStore store(events);
+    ListStore store = dir.store(events);
     std::filesystem::remove(dir.file(c.fifo));
     make_special(dir.file(c.fifo), Kind::fifo);
     try {

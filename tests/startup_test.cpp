@@ -18,6 +18,7 @@
 #include "core/program_end.h"
 #include "dialogue.h"
 #include "expected_texts.h"
+#include "faulty_disk.h"
 #include "list_check.h"
 #include "outcome_check.h"
 #include "primelist/list_file.h"
@@ -56,9 +57,10 @@ Files files_now(const ScopedTempDir& dir) { return {dir.read("liste1.txt"), dir.
 // found the list's layout canonical in `canonical`.
 // A start-up that ends the program instead is a failure, said with the end's
 // sentence (standard output restored first, so that the failure shows).
-Header start_up(std::string& out, std::string& err, bool* canonical = nullptr) {
+Header start_up(const ScopedTempDir& dir, std::string& out, std::string& err,
+                bool* canonical = nullptr) {
   RecordedEvents events;
-  ListStore store(events);
+  ListStore store = dir.store(events);
   Header header;
   testing::internal::CaptureStdout();
   const std::optional<ProgramEnd> ending = ending_of([&] { header = prepare_list_files(store); });
@@ -72,10 +74,10 @@ Header start_up(std::string& out, std::string& err, bool* canonical = nullptr) {
 
 // Runs a start-up that must end the program: the end it raised, and what it
 // reported meanwhile; nullopt when start-up returned.
-std::optional<ProgramEnd> start_up_ending(std::string& err) {
+std::optional<ProgramEnd> start_up_ending(const ListDisk& disk, std::string& err) {
   RecordedEvents events;
   std::optional<ProgramEnd> ending = ending_of([&] {
-    ListStore store(events);
+    ListStore store(events, disk);
     prepare_list_files(store);
   });
   err = events.said;
@@ -89,7 +91,7 @@ std::string expect_start_up(const Files& before, Header header, const Files& aft
   ScopedTempDir dir;
   seed(dir, before);
   std::string out, err;
-  EXPECT_EQ(start_up(out, err), header);
+  EXPECT_EQ(start_up(dir, out, err), header);
   Files left = files_now(dir);
   EXPECT_EQ(left.liste, after.liste);
   EXPECT_EQ(left.header, after.header);
@@ -139,7 +141,7 @@ TEST(StartUp, AgreeingEndsAreTrustedWithoutReadingTheMiddle) {
   ScopedTempDir dir;
   seed(dir, {"2 3 5 9 11 13 ", "6 13"});
   std::string out, err;
-  EXPECT_EQ(start_up(out, err), (Header{6, 13}));
+  EXPECT_EQ(start_up(dir, out, err), (Header{6, 13}));
   EXPECT_EQ(err, "");
 }
 
@@ -293,7 +295,7 @@ TEST(StartUp, RepairsAListOfAHundredThousandPrimes) {
   // Interrupted while appending 1299721: only "1299" reached the file.
   seed(dir, {list + "1299", "99 523"});
   std::string out, err;
-  EXPECT_EQ(start_up(out, err), (Header{100000, 1299709}));
+  EXPECT_EQ(start_up(dir, out, err), (Header{100000, 1299709}));
   EXPECT_EQ(dir.read("liste1.txt"), list);
   EXPECT_EQ(dir.read("NN1.txt"), "100000 1299709");
   EXPECT_NE(err.find("incomplet 1299 "), std::string::npos) << err;
@@ -349,7 +351,7 @@ TEST(StartUp, FindsRanksByOffsetOnlyInACanonicalList) {
     seed(dir, c.files);
     std::string out, err;
     bool canonical = !c.canonical;
-    start_up(out, err, &canonical);
+    start_up(dir, out, err, &canonical);
     EXPECT_EQ(canonical, c.canonical);
     EXPECT_EQ(err, "");
     if (c.files.liste) {
@@ -384,7 +386,7 @@ TEST(StartUp, TailRepairLeavesTheFilesOfTheWholeRepair) {
       ScopedTempDir dir;
       seed(dir, {c.list, header});
       std::string out;
-      Header returned = start_up(out, err);
+      Header returned = start_up(dir, out, err);
       left = files_now(dir);
       return returned;
     };
@@ -405,7 +407,7 @@ TEST(StartUp, TailRepairReadsNothingBeforeTheHeadersLastPrime) {
   ScopedTempDir dir;
   seed(dir, {"2 3 5 9 11 13 17 19 ", "6 13"});
   std::string out, err;
-  EXPECT_EQ(start_up(out, err), (Header{8, 19}));
+  EXPECT_EQ(start_up(dir, out, err), (Header{8, 19}));
   EXPECT_EQ(dir.read("liste1.txt"), "2 3 5 9 11 13 17 19 ");
   EXPECT_EQ(dir.read("NN1.txt"), "8 19");
 }
@@ -424,7 +426,7 @@ struct StartBesideAHolder {
     std::atomic<bool> done{false};
     std::thread start([&] {
       starter = static_cast<pid_t>(::syscall(SYS_gettid));
-      ListStore store(events);
+      ListStore store(events, other.disk());
       header = prepare_list_files(store);
       canonical = store.canonical();
       done = true;
@@ -460,7 +462,7 @@ TEST(StartUp, WaitsForAnotherProgramOnlyWhenTheHeaderCannotBeTrusted) {
     SCOPED_TRACE(c.what);
     ScopedTempDir dir;
     seed(dir, {"2 3 5 7 ", c.header});
-    ListFile other(ListFile::Mode::read_append);
+    ListFile other(ListFile::Mode::read_append, dir.store());
     other.lock();
     const StartBesideAHolder start(other, {5, 11}, 11);
     EXPECT_EQ(start.waited, c.waited);
@@ -472,6 +474,24 @@ TEST(StartUp, WaitsForAnotherProgramOnlyWhenTheHeaderCannotBeTrusted) {
 }
 
 // --- Through the real binary -------------------------------------------------------
+
+// A repair stopped by a limit of the system names it: here the file-size
+// limit stops the blank that the last prime lacks.
+TEST(StartUp, ARepairStoppedByALimitSaysWhichLimit) {
+  ScopedTempDir dir;
+  seed(dir, {"2 3 5 7 11", "4 7"});
+  FaultyDisk disk(dir);
+  disk.fail(FaultyDisk::Call::write, 1, EFBIG);
+  std::string err;
+  const std::optional<ProgramEnd> ending = start_up_ending(disk, err);
+  ASSERT_TRUE(ending.has_value());
+  EXPECT_EQ(ending->status, 2);
+  EXPECT_EQ(ending->sentence + "\n",
+            "Impossible de reparer le fichier liste1.txt (la taille permise pour un fichier est "
+            "atteinte) : relevez la limite de taille des fichiers (ulimit -f), puis relancez le "
+            "programme, et la reparation reprendra.\n");
+  EXPECT_EQ(dir.read("NN1.txt"), "4 7");
+}
 
 TEST(StartUpDialogue, RepairIsToldOnStandardErrorAndTheMenuFollows) {
   dialogue::Outcome run = dialogue::run(
@@ -528,7 +548,7 @@ TEST(StartUp, DamageEndsWithStatus2AndTouchesNeitherFile) {
     ScopedTempDir dir;
     seed(dir, {c.liste, c.header});
     std::string err;
-    std::optional<ProgramEnd> ending = start_up_ending(err);
+    std::optional<ProgramEnd> ending = start_up_ending(dir.disk(), err);
     if (!ending.has_value()) {
       ADD_FAILURE() << "start-up accepted the damaged list";
       continue;
@@ -557,7 +577,7 @@ TEST(StartUp, AListThatWouldPassTheLimitEndsWithStatus3BeforeReadingOn) {
   const std::string liste = "2 3 9223372036854775783 " + std::string(1 << 20, ' ') + "5 ";
   seed(dir, {liste, "3 9223372036854775783"});
   std::string err;
-  std::optional<ProgramEnd> ending = start_up_ending(err);
+  std::optional<ProgramEnd> ending = start_up_ending(dir.disk(), err);
   ASSERT_TRUE(ending.has_value());
   EXPECT_EQ(ending->status, 3);
   EXPECT_EQ(dir.read("liste1.txt"), liste);
@@ -570,7 +590,7 @@ TEST(StartUp, AWrongNumberThatCannotBeHealedIsNamedWithItsOffset) {
   ScopedTempDir dir;
   seed(dir, {"2\r\n3\r\n5\r\n9\r\n11\r\n", "5 11"});
   std::string err;
-  std::optional<ProgramEnd> ending = start_up_ending(err);
+  std::optional<ProgramEnd> ending = start_up_ending(dir.disk(), err);
   ASSERT_TRUE(ending.has_value());
   EXPECT_NE(ending->sentence.find("contient 9 "), std::string::npos) << ending->sentence;
   EXPECT_NE(ending->sentence.find("l'octet 10"), std::string::npos) << ending->sentence;
@@ -578,7 +598,7 @@ TEST(StartUp, AWrongNumberThatCannotBeHealedIsNamedWithItsOffset) {
   // Something that is not a number is named by where it stands.
   ScopedTempDir other;
   seed(other, {"2 3 5 x 11  13 ", "4 7"});
-  ending = start_up_ending(err);
+  ending = start_up_ending(other.disk(), err);
   ASSERT_TRUE(ending.has_value());
   EXPECT_NE(ending->sentence.find("endommage vers l'octet 6, ou devrait se trouver le nombre "
                                   "premier 7,"),
@@ -653,7 +673,7 @@ TEST(StartUp, HealsDamageInsideAListOfCanonicalLayout) {
     ScopedTempDir dir;
     seed(dir, c.before);
     std::string out, err;
-    std::optional<ProgramEnd> ending = start_up_ending(err);
+    std::optional<ProgramEnd> ending = start_up_ending(dir.disk(), err);
     if (ending.has_value()) {
       ADD_FAILURE() << "start-up refused the list: " << ending->sentence;
       continue;
@@ -678,7 +698,7 @@ TEST(StartUp, AHeaderWithTrailingJunkIsRewritten) {
     ScopedTempDir dir;
     seed(dir, {"2 3 5 7 ", header});
     std::string out, err;
-    EXPECT_EQ(start_up(out, err), (Header{4, 7}));
+    EXPECT_EQ(start_up(dir, out, err), (Header{4, 7}));
     EXPECT_EQ(dir.read("NN1.txt"), "4 7");
     EXPECT_EQ(dir.read("liste1.txt"), "2 3 5 7 ");
     EXPECT_TRUE(is_one_ascii_line(err)) << err;
@@ -698,7 +718,7 @@ TEST(StartUp, NulBytesJustBeforeTheLastPrimeAreSeenAtStartUp) {
     ScopedTempDir dir;
     seed(dir, {liste, header});
     std::string out, err;
-    std::optional<ProgramEnd> ending = start_up_ending(err);
+    std::optional<ProgramEnd> ending = start_up_ending(dir.disk(), err);
     ASSERT_FALSE(ending.has_value()) << ending->sentence;
     EXPECT_TRUE(list_check::consistent(dir.read("liste1.txt"), dir.read("NN1.txt")));
     EXPECT_EQ(err.find("supprimez"), std::string::npos) << err;
@@ -751,22 +771,6 @@ TEST(StartUpDialogue, RegressionNulBytesDeepInTheListAdvisedDeletingIt) {
   EXPECT_NE(run.out.find("Il y a  45  nombres premiers"), std::string::npos) << run.out;
   EXPECT_EQ(run.liste, sound);
   EXPECT_EQ(run.header, "10000 104729");
-}
-
-// A repair stopped by a limit of the system names it: here the file size
-// limit stops the blank that the last prime lacks.
-TEST(StartUpDialogue, ARepairStoppedByALimitSaysWhichLimit) {
-  ScopedTempDir dir;
-  dir.write("liste1.txt", "2 3 5 7 11");
-  dir.write("NN1.txt", "4 7");
-  live::Run run({.directory = dir.path(), .input = "0\n", .file_size_limit = 10});
-  live::Ending ending = run.finish(kPatience);
-  EXPECT_EQ(ending.status, 2);
-  EXPECT_EQ(run.err(),
-            "Impossible de reparer le fichier liste1.txt (la taille permise pour un fichier est "
-            "atteinte) : relevez la limite de taille des fichiers (ulimit -f), puis relancez le "
-            "programme, et la reparation reprendra.\n");
-  EXPECT_EQ(dir.read("NN1.txt"), "4 7");
 }
 
 TEST(StartUpDialogue, FilesThatCannotBeCreatedStopWithStatus2) {

@@ -27,7 +27,7 @@ void seed(const ScopedTempDir& dir, const std::string& list, const std::string& 
 // the header, and returns the list's text.
 template <class Step>
 std::string extend(const ScopedTempDir& dir, Step step, int steps) {
-  ListFile list(ListFile::Mode::read_append);
+  ListFile list(ListFile::Mode::read_append, dir.store());
   Header header = begin_unit(list);
   for (int i = 0; i < steps; ++i) step(list, header.last, header.count);
   list.commit(header);
@@ -108,7 +108,7 @@ TEST(SuivantEquivalence, GrownListMatchesPrimesieve) {
 TEST(Walk, NeedingRank3WithTwoListedPrimesExtendsAtOnce) {
   ScopedTempDir dir;
   seed(dir, "2 3 ", "2 3");
-  ListFile list(ListFile::Mode::read_append);
+  ListFile list(ListFile::Mode::read_append, dir.store());
   Walk walk(list, begin_unit(list));
   std::vector<int64_t> got;
   for (int i = 0; i < 4; ++i) got.push_back(walk.next());
@@ -123,7 +123,7 @@ TEST(Walk, EndingWithinTheListRewritesNothing) {
   ScopedTempDir dir;
   // A header with a line end shows that it is not rewritten.
   seed(dir, "2 3 5 7 11 ", "5 11\n");
-  ListFile list(ListFile::Mode::read_append);
+  ListFile list(ListFile::Mode::read_append, dir.store());
   Header header = begin_unit(list);
   {
     Walk walk(list, header);
@@ -147,7 +147,7 @@ TEST(Walk, EndingWithinTheListRewritesNothing) {
 TEST(Walk, ReadsListsLaidOutWithLineFeedsAndTabs) {
   ScopedTempDir dir;
   seed(dir, "2\n3\n5\t7\n", "4 7");
-  ListFile list(ListFile::Mode::read_append);
+  ListFile list(ListFile::Mode::read_append, dir.store());
   Walk walk(list, begin_unit(list));
   std::vector<int64_t> got;
   for (int i = 0; i < 5; ++i) got.push_back(walk.next());
@@ -164,7 +164,7 @@ TEST(Walk, ReadsListsLaidOutWithLineFeedsAndTabs) {
 TEST(Walk, AHeaderThatDisagreesWithTheListStopsTheWalkBeforeItAppends) {
   ScopedTempDir dir;
   seed(dir, "2 3 5 7 11 13 ", "5 13");
-  ListFile list(ListFile::Mode::read_append);
+  ListFile list(ListFile::Mode::read_append, dir.store());
   Walk walk(list, Header{5, 13});
   const std::optional<ProgramEnd> ending = ending_of([&] {
     for (int i = 0; i < 7; ++i) walk.next();
@@ -181,7 +181,7 @@ TEST(Suivant, BeyondTheLargest64BitValueEndsWithStatus3) {
   for (Step step : {Step{suivant}, Step{suivant_reference}}) {
     ScopedTempDir dir;
     seed(dir, "2 3 5 7 ", "4 7");
-    ListFile list(ListFile::Mode::read_append);
+    ListFile list(ListFile::Mode::read_append, dir.store());
     int64_t last = INT64_MAX;
     int64_t counter = 4;
     const std::optional<ProgramEnd> end = ending_of([&] { step(list, last, counter); });

@@ -1,8 +1,8 @@
 // A scoped temporary directory for the list files of one test. In-process
-// code finds the files there through the list files' directory seam
-// (list_fs::set_directory); runs of the real binary are given its path. The
-// process's current directory is never changed, nor used: the file helpers
-// take a relative name in the innermost temporary directory.
+// code finds the files there through the store it is given (store(), whose
+// disk makes its calls in the directory); runs of the real binary are given
+// its path. The process's current directory is never changed, nor used: the
+// file helpers take a full path.
 #pragma once
 
 #include <fcntl.h>
@@ -14,16 +14,18 @@
 #include <stdexcept>
 #include <string>
 
-#include "primelist/file_system.h"
+#include "primelist/list_events.h"
+#include "primelist/list_store.h"
+#include "primelist/system_disk.h"
 
-// The descriptor of a file to read or write: a relative name is taken in the
-// list files' directory (the innermost ScopedTempDir), never in the current
-// directory.
+// The descriptor of a file to read or write, named by its full path: a
+// relative name would be taken in the current directory, which tests never
+// use.
 inline int open_for_test(const std::filesystem::path& path, int flags) {
-  if (path.is_relative() && list_fs::directory() == AT_FDCWD) {
-    throw std::logic_error("a relative name needs a ScopedTempDir: " + path.string());
+  if (path.is_relative()) {
+    throw std::logic_error("a file of a test needs its ScopedTempDir's path: " + path.string());
   }
-  return ::openat(list_fs::directory(), path.c_str(), flags | O_CLOEXEC, 0666);
+  return ::open(path.c_str(), flags | O_CLOEXEC, 0666);
 }
 
 inline void write_file(const std::filesystem::path& path, const std::string& content) {
@@ -51,17 +53,11 @@ inline std::optional<std::string> read_file(const std::filesystem::path& path) {
 
 class ScopedTempDir {
  public:
-  ScopedTempDir() {
-    char pattern[] = "/tmp/premiers-test-XXXXXX";
-    if (::mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-    fd_ = ::open(pattern, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ScopedTempDir()
+      : path_(make()), fd_(::open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)), disk_(fd_) {
     if (fd_ < 0) throw std::runtime_error("the temporary directory cannot be opened");
-    previous_ = list_fs::directory();
-    list_fs::set_directory(fd_);
   }
   ~ScopedTempDir() {
-    list_fs::set_directory(previous_);
     ::close(fd_);
     std::error_code ignored;
     std::filesystem::remove_all(path_, ignored);
@@ -70,6 +66,8 @@ class ScopedTempDir {
   ScopedTempDir& operator=(const ScopedTempDir&) = delete;
 
   const std::filesystem::path& path() const { return path_; }
+  // The directory's descriptor.
+  int fd() const { return fd_; }
   // The path of `name` in the directory.
   std::filesystem::path file(const std::string& name) const { return path_ / name; }
   void write(const std::string& name, const std::string& content) const {
@@ -77,8 +75,19 @@ class ScopedTempDir {
   }
   std::optional<std::string> read(const std::string& name) const { return read_file(file(name)); }
 
+  // The real disk, in this directory.
+  const ListDisk& disk() const { return disk_; }
+  // A store of the list files in this directory, reporting to `events`.
+  ListStore store(ListEvents& events = quiet_events()) const { return ListStore(events, disk_); }
+
  private:
+  static std::filesystem::path make() {
+    char pattern[] = "/tmp/premiers-test-XXXXXX";
+    if (::mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp failed");
+    return pattern;
+  }
+
   std::filesystem::path path_;
   int fd_ = -1;
-  int previous_ = AT_FDCWD;  // the list files' directory before this one
+  SystemDisk disk_;
 };

@@ -64,7 +64,7 @@ class TrialDivisionTest : public ::testing::Test {
   // Factorises `n` with one walk, as decomp does; `header` receives the
   // header the walk left.
   DivisionFactors factorise(const NTL::ZZ& n, Header& header) {
-    ListFile list(ListFile::Mode::read_append);
+    ListFile list(ListFile::Mode::read_append, dir_.store());
     Walk walk(list, begin_unit(list));
     NTL::ZZ rest = n;
     DivisionFactors factors = trial_division(rest, walk);

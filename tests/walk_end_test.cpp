@@ -43,7 +43,7 @@ TEST(WalkEnd, GrowsToTheWalksLastDivisorWithinTheCeiling) {
     ScopedTempDir dir;
     dir.write(kListPath, list_text_up_to(c.seeded_last));
     dir.write(kHeaderPath, header_up_to(c.seeded_last));
-    ListFile list(ListFile::Mode::read_append);
+    ListFile list(ListFile::Mode::read_append, dir.store());
     Header header = begin_unit(list);
     const WalkEnd end = grow_to_walk_end(list, header, c.from, c.ceiling);
     list.end();

@@ -14,10 +14,10 @@
 #include "core/program_end.h"
 #include "dialogue.h"
 #include "expected_texts.h"
+#include "faulty_disk.h"
 #include "list_check.h"
 #include "live_run.h"
 #include "outcome_check.h"
-#include "primelist/file_system.h"
 #include "primelist/list_file.h"
 #include "primelist/suivant.h"
 #include "primelist/unit.h"
@@ -108,39 +108,14 @@ TEST(WriteFailure, FileSizeLimitKeepsAndCountsEveryWholePrimeWritten) {
   }
 }
 
-// --- In-process: the list's write replaced by one with little room ----------
+// --- In-process: a disk with little room left for the list's appends ---------
 
-// The bytes the replaced write may still put in the list.
-int64_t g_room = 0;
-
-// write(2) while there is room; then a disk that is full.
-ssize_t write_with_little_room(int fd, const void* data, size_t size) {
-  size_t allowed = std::min(size, static_cast<size_t>(g_room));
-  if (allowed == 0) {
-    errno = ENOSPC;
-    return -1;
-  }
-  ssize_t written = ::write(fd, data, allowed);
-  if (written > 0) g_room -= written;
-  return written;
-}
-
-// The list's write replaced for the time of a test.
-class WriteWithLittleRoom {
- public:
-  explicit WriteWithLittleRoom(int64_t room) {
-    g_room = room;
-    list_fs::set_write(write_with_little_room);
-  }
-  ~WriteWithLittleRoom() { list_fs::set_write(nullptr); }
-};
-
-// Extends the list (in the list files' directory) as far as [=3000000]
-// would, in a unit of work with its commit; the end of the program it
-// raises, once the list has saved itself on the way out.
-std::optional<ProgramEnd> extend_to_3000000() {
-  return ending_of([] {
-    ListFile list(ListFile::Mode::read_append);
+// Extends the list of `store` as far as [=3000000] would, in a unit of work
+// with its commit; the end of the program it raises, once the list has saved
+// itself on the way out.
+std::optional<ProgramEnd> extend_to_3000000(const ListStore& store) {
+  return ending_of([&] {
+    ListFile list(ListFile::Mode::read_append, store);
     Header header = begin_unit(list);
     while (header.count < 3000000) suivant(list, header.last, header.count);
     list.commit(header);
@@ -154,11 +129,9 @@ TEST(WriteFailure, DiskFullKeepsAndCountsEveryWholePrimeWrittenInProcess) {
     SCOPED_TRACE(c.what);
     ScopedTempDir dir;
     seed(dir);
-    std::optional<ProgramEnd> end;
-    {
-      WriteWithLittleRoom little_room(c.limit - primes().lengths[kSeeded]);
-      end = extend_to_3000000();
-    }
+    FaultyDisk disk(dir);
+    disk.leave_room(c.limit - primes().lengths[kSeeded]);
+    const std::optional<ProgramEnd> end = extend_to_3000000(disk.store());
     ASSERT_TRUE(end.has_value()) << "the extension went through";
     EXPECT_EQ(end->status, 2);
     EXPECT_EQ(end->sentence + "\n", list_write_failed(kDiskFullReason));

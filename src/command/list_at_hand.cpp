@@ -8,9 +8,9 @@
 #include "primelist/agreement.h"
 
 ListAtHand list_at_hand(const ListStore& store) {
-  ListAtHand hand{ListStore(store.events()), Header{}};
-  const std::optional<Header> header = read_header();
-  if (header && last_at_its_offset(*header)) {
+  ListAtHand hand{ListStore(store.events(), store.disk(), store.clock()), Header{}};
+  const std::optional<Header> header = read_header(store.disk());
+  if (header && last_at_its_offset(store.disk(), *header)) {
     hand.store.set_canonical(true);
     hand.counted = *header;
   }

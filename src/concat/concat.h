@@ -10,4 +10,4 @@
 // Shows the menu on `console` until the user chooses [0]. The tests of the
 // pieces grow the list no further than `ceiling` (primelist/walk_end.h); the
 // list reports to the store's events.
-void concat(console::Console& console, int64_t ceiling, const ListStore& store = ListStore());
+void concat(console::Console& console, int64_t ceiling, const ListStore& store);

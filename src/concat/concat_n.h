@@ -11,7 +11,7 @@
 
 // Asks on `console` for numbers and shows their splits until the user declines.
 // The piece tests are those of Nconcat, and so are `ceiling` and `store`.
-void concatN(console::Console& console, int64_t ceiling, const ListStore& store = ListStore(),
+void concatN(console::Console& console, int64_t ceiling, const ListStore& store,
              PieceTesting testing = PieceTesting::walk_to_extend);
 
 // Hands each split of n's digits into primes (n >= 1) to `visit`, its pieces

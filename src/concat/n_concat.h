@@ -20,8 +20,7 @@
 // piece is the reference it is checked and timed against. The walks of the
 // pieces grow the list no further than `ceiling` (primelist/walk_end.h); the
 // list reports to the store's events.
-void Nconcat(console::Console& console, bool primes_only, int64_t ceiling,
-             const ListStore& store = ListStore(),
+void Nconcat(console::Console& console, bool primes_only, int64_t ceiling, const ListStore& store,
              PieceTesting testing = PieceTesting::walk_to_extend);
 
 // One search over [debu, fin] (1 <= debu <= fin): of the numbers whose

@@ -35,7 +35,7 @@ Verdict walk_verdict(ListFile& list, Header& known, const NTL::ZZ& s, int64_t la
 class PrimeTests {
  public:
   // The list reports to the store's events.
-  explicit PrimeTests(int64_t ceiling, const ListStore& store = ListStore());
+  explicit PrimeTests(int64_t ceiling, const ListStore& store);
   // Tests `value` with prem: the reference, whose walk knows no ceiling.
   bool is_prime(const NTL::ZZ& value);
   // The same verdict, proven by the library (core/factor_library.h), and the

@@ -11,4 +11,4 @@
 // as trial division's walk over N would, up to `ceiling`
 // (primelist/walk_end.h), and asks whether to go on, until the user answers
 // 0. The list reports to the store's events.
-void decomp(console::Console& console, int64_t ceiling, const ListStore& store = ListStore());
+void decomp(console::Console& console, int64_t ceiling, const ListStore& store);

@@ -8,4 +8,4 @@
 
 // Runs the sub-menu over the primes that `recorded` counts, as premier last
 // saw the header, until the user chooses [0].
-void affiche(console::Console& console, Header recorded, const ListStore& store = ListStore());
+void affiche(console::Console& console, Header recorded, const ListStore& store);

@@ -7,4 +7,4 @@
 
 // Runs the listing dialogue on `console` until the user ends it with [0] or "=0". The
 // list reports to the store's events.
-void premier(console::Console& console, const ListStore& store = ListStore());
+void premier(console::Console& console, const ListStore& store);

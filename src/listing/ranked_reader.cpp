@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "primelist/checked_reading.h"
 #include "core/machine_prime.h"
 #include "primelist/list_file.h"
 #include "primelist/rank_offset.h"
@@ -22,7 +23,7 @@ void RankedReader::advance() {
     from_neighbour_ = false;
     expected = reference_->next();
   }
-  if (prime_ != expected) prime_ = list_.mend(start, rank_, prime_, expected);
+  if (prime_ != expected) prime_ = CheckedReading(list_).mend(start, rank_, prime_, expected);
 }
 
 void RankedReader::rewind() {

@@ -23,40 +23,40 @@ constexpr size_t kTailBytes = 4096;
 
 // Reads up to `size` bytes at `offset`; the text read, short only at the end
 // of the file. A failed read throws a ListError (file_error.h).
-std::string_view read_at(int fd, char* buf, size_t size, off_t offset) {
-  ssize_t got = list_fs::read_at(fd, buf, size, offset);
+std::string_view read_at(const ListDisk& disk, int fd, char* buf, size_t size, off_t offset) {
+  ssize_t got = list_fs::read_at(disk, fd, buf, size, offset);
   if (got < 0) read_failed(kListPath, errno);
   return std::string_view(buf, static_cast<size_t>(got));
 }
 
 // The list opened for reading; -1 when it is missing. Any other failure ends
 // the program: a list that cannot be read is not a list that disagrees.
-int open_list() {
-  int fd = list_fs::open(kListPath, O_RDONLY | O_CLOEXEC);
+int open_list(const ListDisk& disk) {
+  int fd = list_fs::open(disk, kListPath, O_RDONLY | O_CLOEXEC);
   if (fd < 0 && errno != ENOENT) read_failed(kListPath, errno);
   return fd;
 }
 
-int64_t size_of(int fd) {
+int64_t size_of(const ListDisk& disk, int fd) {
   struct stat info;
-  if (::fstat(fd, &info) != 0) read_failed(kListPath, errno);
+  if (disk.fstat(fd, info) != 0) read_failed(kListPath, errno);
   return info.st_size;
 }
 
 // Whether the list begins as a canonical list does: "2", one white space,
 // "3", one white space, so that its ranks can stand at their offsets.
-bool begins_canonically(int fd) {
+bool begins_canonically(const ListDisk& disk, int fd) {
   char buf[4];
-  std::string_view head = read_at(fd, buf, sizeof buf, 0);
+  std::string_view head = read_at(disk, fd, buf, sizeof buf, 0);
   return head.size() == 4 && head[0] == '2' && is_space(head[1]) && head[2] == '3' &&
          is_space(head[3]);
 }
 
 // Whether the list begins with 2 and 3, each followed by white space; any
 // white space may stand before and between them.
-bool begins_with_2_and_3(int fd) {
+bool begins_with_2_and_3(const ListDisk& disk, int fd) {
   char buf[64];
-  std::string_view head = read_at(fd, buf, sizeof buf, 0);
+  std::string_view head = read_at(disk, fd, buf, sizeof buf, 0);
   size_t pos = 0;
   int64_t first = 0;
   int64_t second = 0;
@@ -65,12 +65,12 @@ bool begins_with_2_and_3(int fd) {
 }
 
 // The last number of the list when it is whole and followed by white space.
-std::optional<int64_t> last_number(int fd) {
-  const int64_t file_size = size_of(fd);
+std::optional<int64_t> last_number(const ListDisk& disk, int fd) {
+  const int64_t file_size = size_of(disk, fd);
   size_t size = file_size < static_cast<int64_t>(kTailBytes) ? static_cast<size_t>(file_size)
                                                              : kTailBytes;
   char buf[kTailBytes];
-  std::string_view tail = read_at(fd, buf, size, file_size - static_cast<off_t>(size));
+  std::string_view tail = read_at(disk, fd, buf, size, file_size - static_cast<off_t>(size));
   if (tail.size() != size || size == 0 || !is_space(tail.back())) return std::nullopt;
   // NUL bytes are what a power cut leaves where data never reached the disk,
   // also before appends that did: the repair cuts them off.
@@ -90,23 +90,23 @@ std::optional<int64_t> last_number(int fd) {
 // The list's size when it begins with 2 and 3 and holds the header's last
 // prime at the offset of its count, after a blank and followed by one; -1
 // otherwise.
-int64_t size_when_last_at_its_offset(Header header) {
+int64_t size_when_last_at_its_offset(const ListDisk& disk, Header header) {
   if (header.count < 2 || header.count > kLargestRank || header.last < 3) return -1;
-  int fd = open_list();
+  int fd = open_list(disk);
   if (fd < 0) return -1;
-  if (!begins_canonically(fd)) {
-    ::close(fd);
+  if (!begins_canonically(disk, fd)) {
+    disk.close(fd);
     return -1;
   }
-  int64_t size = size_of(fd);
+  int64_t size = size_of(disk, fd);
   char expected[24];
   expected[0] = ' ';
   size_t length = 1 + write_decimal(static_cast<uint64_t>(header.last), expected + 1);
   expected[length++] = ' ';
   char buf[24];
-  std::string_view found = read_at(fd, buf, length,
+  std::string_view found = read_at(disk, fd, buf, length,
                                    static_cast<off_t>(rank_offset(header.count) - 1));
-  ::close(fd);
+  disk.close(fd);
   // The blanks around it may be any white space.
   bool same = found.size() == length && is_space(found.front()) && is_space(found.back()) &&
               found.substr(1, length - 2) == std::string_view(expected + 1, length - 2);
@@ -115,22 +115,24 @@ int64_t size_when_last_at_its_offset(Header header) {
 
 }  // namespace
 
-bool last_at_its_offset(Header header) { return size_when_last_at_its_offset(header) >= 0; }
+bool last_at_its_offset(const ListDisk& disk, Header header) {
+  return size_when_last_at_its_offset(disk, header) >= 0;
+}
 
-bool counts_canonical_list(Header header) {
+bool counts_canonical_list(const ListDisk& disk, Header header) {
   // A size is found only for a count of a rank below 2^63, whose canonical
   // size can be computed.
-  const int64_t size = size_when_last_at_its_offset(header);
+  const int64_t size = size_when_last_at_its_offset(disk, header);
   return size >= 0 && size == canonical_size(header.count);
 }
 
-std::optional<Header> agreeing_header() {
-  std::optional<Header> header = read_header();
+std::optional<Header> agreeing_header(const ListDisk& disk) {
+  std::optional<Header> header = read_header(disk);
   if (!header || header->count < 2) return std::nullopt;
-  int fd = open_list();
+  int fd = open_list(disk);
   if (fd < 0) return std::nullopt;
-  bool agree = begins_with_2_and_3(fd) && last_number(fd) == header->last;
-  ::close(fd);
+  bool agree = begins_with_2_and_3(disk, fd) && last_number(disk, fd) == header->last;
+  disk.close(fd);
   if (!agree) return std::nullopt;
   return header;
 }

@@ -13,15 +13,15 @@
 // last prime, with no NUL byte (a power cut's leftover) in the last few
 // kilobytes; nullopt when the header is missing or unreadable or they
 // disagree. The repair (repair.h) is what makes them agree again.
-std::optional<Header> agreeing_header();
+std::optional<Header> agreeing_header(const ListDisk& disk);
 
 // Whether the list begins as a canonical one ("2", one white space, "3", one
 // white space) and holds the header's last prime at
 // the offset of its count (rank_offset.h), after a blank and followed by one. In a list of
 // canonical layout the primes before it are then the count less one: the header counts them, and a
 // repair need only read what follows.
-bool last_at_its_offset(Header header);
+bool last_at_its_offset(const ListDisk& disk, Header header);
 // Whether the header counts a list of canonical layout: the list is exactly
 // offset(count) + digits(last) + 1 bytes long and holds the header's last
 // prime at offset(count). Checks the count in constant time.
-bool counts_canonical_list(Header header);
+bool counts_canonical_list(const ListDisk& disk, Header header);

@@ -16,14 +16,15 @@
 #include "primelist/header.h"
 #include "primelist/list_error.h"
 
-RawList::RawList() : fd_(list_fs::open(kListPath, O_RDONLY | O_CLOEXEC)) {
+RawList::RawList(const ListDisk& disk)
+    : disk_(disk), fd_(list_fs::open(disk, kListPath, O_RDONLY | O_CLOEXEC)) {
   if (fd_ < 0) read_failed(kListPath, errno);
 }
 
-RawList::~RawList() { ::close(fd_); }
+RawList::~RawList() { disk_.close(fd_); }
 
 std::string_view RawList::read(char* buf, int64_t size, int64_t offset) const {
-  const ssize_t got = list_fs::read_at(fd_, buf, static_cast<size_t>(size), offset);
+  const ssize_t got = list_fs::read_at(disk_, fd_, buf, static_cast<size_t>(size), offset);
   if (got < 0) read_failed(kListPath, errno);
   return {buf, static_cast<size_t>(got)};
 }
@@ -67,8 +68,8 @@ int64_t prime_before(const RawList& list, std::string_view bytes, int64_t start,
 
 }  // namespace
 
-bool holds_nul(int64_t from, int64_t to) {
-  RawList list;
+bool holds_nul(const ListDisk& disk, int64_t from, int64_t to) {
+  RawList list(disk);
   std::unique_ptr<char[]> chunk(new char[kChunk]);
   for (int64_t offset = from; offset < to; offset += kChunk) {
     signals::poll();
@@ -79,8 +80,8 @@ bool holds_nul(int64_t from, int64_t to) {
   return false;
 }
 
-int64_t sound_text_end(int64_t from, int64_t size, int64_t floor) {
-  RawList list;
+int64_t sound_text_end(const ListDisk& disk, int64_t from, int64_t size, int64_t floor) {
+  RawList list(disk);
   std::unique_ptr<char[]> chunk(new char[kChunk]);
   for (int64_t end = size; end > from;) {
     signals::poll();
@@ -96,8 +97,8 @@ int64_t sound_text_end(int64_t from, int64_t size, int64_t floor) {
   return from;
 }
 
-int64_t crash_tail_start(int64_t from, int64_t size, int64_t expected) {
-  RawList list;
+int64_t crash_tail_start(const ListDisk& disk, int64_t from, int64_t size, int64_t expected) {
+  RawList list(disk);
   std::unique_ptr<char[]> chunk(new char[kChunk]);
   int64_t first = -1;
   for (int64_t offset = from; offset < size;) {
@@ -116,8 +117,8 @@ int64_t crash_tail_start(int64_t from, int64_t size, int64_t expected) {
   return first < 0 ? size : first;
 }
 
-int64_t bytes_not_nul(int64_t from, int64_t size) {
-  RawList list;
+int64_t bytes_not_nul(const ListDisk& disk, int64_t from, int64_t size) {
+  RawList list(disk);
   std::unique_ptr<char[]> chunk(new char[kChunk]);
   int64_t count = 0;
   for (int64_t offset = from; offset < size;) {

@@ -98,21 +98,21 @@ int64_t growth_bytes(const Header& header, GrowthGoal goal) {
 
 double growth_seconds(int64_t bytes) { return static_cast<double>(bytes) / kGrowthBytesPerSecond; }
 
-int64_t room_for_appends(int fd, int& error) {
+int64_t room_for_appends(const ListDisk& disk, int fd, int& error) {
   int64_t room = INT64_MAX;
   error = 0;
   struct statvfs fs;
   // A file system that tells no size (some network and FUSE ones) is taken
   // as roomy: the writes themselves say when it is full.
-  if (::fstatvfs(fd, &fs) == 0 && fs.f_blocks > 0) {
+  if (disk.fstatvfs(fd, fs) == 0 && fs.f_blocks > 0) {
     const double free = static_cast<double>(fs.f_bavail) * static_cast<double>(fs.f_frsize);
     if (free < 9e18) room = std::max<int64_t>(static_cast<int64_t>(free) - kFreeMargin, 0);
     error = ENOSPC;
   }
   rlimit limit;
   struct stat info;
-  if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
-      ::fstat(fd, &info) == 0) {
+  if (disk.file_size_limit(limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+      disk.fstat(fd, info) == 0) {
     const auto allowed = static_cast<int64_t>(std::min<rlim_t>(limit.rlim_cur, INT64_MAX));
     const int64_t left = std::max<int64_t>(allowed - info.st_size, 0);
     if (left < room) {
@@ -127,7 +127,7 @@ void plan_growth(ListFile& list, const Header& header, GrowthGoal goal) {
   const int64_t bytes = growth_bytes(header, goal);
   if (bytes == 0) return;
   int error = 0;
-  const int64_t room = room_for_appends(list.descriptor(), error);
+  const int64_t room = room_for_appends(list.disk(), list.descriptor(), error);
   if (bytes > room) {
     throw ListError{.fault = ListFault::no_room, .error = error, .value = bytes, .expected = room};
   }

@@ -32,7 +32,7 @@ double growth_seconds(int64_t bytes);
 // space of its file system less a margin, and no more than the file-size
 // limit (RLIMIT_FSIZE) leaves when one is set. Sets `error` to ENOSPC or
 // EFBIG, whichever is the smaller; INT64_MAX when neither can be known.
-int64_t room_for_appends(int fd, int& error);
+int64_t room_for_appends(const ListDisk& disk, int fd, int& error);
 
 // Before a growth of `list` from `header` (under the lock) to `goal`: throws
 // the ListError no_room when its bytes do not fit in the room left, both

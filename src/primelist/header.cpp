@@ -2,7 +2,6 @@
 // renamed over it, or an overwrite in place when no temporary can be made.
 #include "primelist/header.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/random.h>
 #include <sys/stat.h>
@@ -20,10 +19,10 @@
 namespace {
 
 // Writes all of `text` at offset 0; false at an error (errno set).
-bool write_at_start(int fd, std::string_view text) {
+bool write_at_start(const ListDisk& disk, int fd, std::string_view text) {
   size_t done = 0;
   while (done < text.size()) {
-    ssize_t got = ::pwrite(fd, text.data() + done, text.size() - done, static_cast<off_t>(done));
+    ssize_t got = disk.pwrite(fd, text.data() + done, text.size() - done, static_cast<off_t>(done));
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) {
       if (got == 0) errno = EIO;
@@ -52,10 +51,10 @@ std::string unique_suffix(int attempt) {
 }
 
 // Creates a new temporary header, never through a link; -1 at a failure.
-int create_temporary(std::string& path) {
+int create_temporary(const ListDisk& disk, std::string& path) {
   for (int attempt = 0; attempt < 16; ++attempt) {
     path = std::string(kTemporaryPrefix) + unique_suffix(attempt);
-    int fd = list_fs::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+    int fd = list_fs::open(disk, path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                            0666);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
@@ -63,30 +62,30 @@ int create_temporary(std::string& path) {
 }
 
 // The atomic way: a temporary file renamed over NN1.txt.
-int replace_header(std::string_view text) {
+int replace_header(const ListDisk& disk, std::string_view text) {
   std::string path;
-  int fd = create_temporary(path);
+  int fd = create_temporary(disk, path);
   if (fd < 0) return errno;
-  bool ok = write_at_start(fd, text);
+  bool ok = write_at_start(disk, fd, text);
   int error = ok ? 0 : errno;
-  if (::close(fd) != 0 && ok) {
+  if (disk.close(fd) != 0 && ok) {
     ok = false;
     error = errno;
   }
-  if (ok && list_fs::rename(path.c_str(), kHeaderPath)) return 0;
+  if (ok && disk.rename(path.c_str(), kHeaderPath) == 0) return 0;
   if (ok) error = errno;
-  list_fs::unlink(path.c_str());
+  disk.unlink(path.c_str());
   return error;
 }
 
 // NN1.txt opened for writing in place, when it is a regular file and not a
 // link; -1 otherwise (errno set).
-int open_in_place() {
-  int fd = list_fs::open(kHeaderPath, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+int open_in_place(const ListDisk& disk) {
+  int fd = list_fs::open(disk, kHeaderPath, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return -1;
   struct stat info;
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    ::close(fd);
+  if (disk.fstat(fd, info) != 0 || !S_ISREG(info.st_mode)) {
+    disk.close(fd);
     errno = EISDIR;
     return -1;
   }
@@ -95,18 +94,19 @@ int open_in_place() {
 
 // The fallback: the new text over the old one, then the old one's excess
 // cut off. The count only grows, so the cut is rarely needed.
-int overwrite_header(std::string_view text) {
-  int fd = open_in_place();
+int overwrite_header(const ListDisk& disk, std::string_view text) {
+  int fd = open_in_place(disk);
   if (fd < 0) return errno;
-  bool ok = write_at_start(fd, text) && ::ftruncate(fd, static_cast<off_t>(text.size())) == 0;
+  bool ok = write_at_start(disk, fd, text) &&
+            disk.ftruncate(fd, static_cast<off_t>(text.size())) == 0;
   int error = ok ? 0 : errno;
-  if (::close(fd) != 0 && ok) error = errno;
+  if (disk.close(fd) != 0 && ok) error = errno;
   return error;
 }
 
-bool is_directory(const char* path) {
+bool is_directory(const ListDisk& disk, const char* path) {
   struct stat info;
-  return list_fs::stat(path, info, false) && S_ISDIR(info.st_mode);
+  return disk.stat(path, info, false) == 0 && S_ISDIR(info.st_mode);
 }
 
 }  // namespace
@@ -122,17 +122,17 @@ std::optional<Header> parse_header(std::string_view text) {
   return header;
 }
 
-std::optional<Header> read_header() {
-  int fd = list_fs::open(kHeaderPath, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+std::optional<Header> read_header(const ListDisk& disk) {
+  int fd = list_fs::open(disk, kHeaderPath, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0 && errno == ENOENT) return std::nullopt;
   if (fd < 0) read_failed(kHeaderPath, errno);
   // A sound header is two numbers of at most 19 digits; anything much longer
   // is garbage and need not be read whole. Something that is not a file
   // (a pipe, a directory) reads as garbage too.
   char buf[256];
-  const ssize_t len = list_fs::read_at(fd, buf, sizeof buf, 0);
+  const ssize_t len = list_fs::read_at(disk, fd, buf, sizeof buf, 0);
   const int error = errno;
-  ::close(fd);
+  disk.close(fd);
   if (len < 0 && error != EAGAIN && error != ESPIPE && error != EISDIR) {
     read_failed(kHeaderPath, error);
   }
@@ -141,44 +141,36 @@ std::optional<Header> read_header() {
   return parse_header(std::string_view(buf, static_cast<size_t>(len)));
 }
 
-int write_header(Header header) {
+int write_header(const ListDisk& disk, Header header) {
   std::string text = format_number(header.count) + ' ' + format_number(header.last);
   // A directory named NN1.txt fails both ways (rename, open in place) with
   // EISDIR; no look at it beforehand is needed on this path of every commit.
-  int error = replace_header(text);
+  int error = replace_header(disk, text);
   if (error == 0) return 0;
-  return overwrite_header(text) == 0 ? 0 : error;
+  return overwrite_header(disk, text) == 0 ? 0 : error;
 }
 
-int header_write_check() {
-  if (is_directory(kHeaderPath)) return EISDIR;
-  int fd = open_in_place();
+int header_write_check(const ListDisk& disk) {
+  if (is_directory(disk, kHeaderPath)) return EISDIR;
+  int fd = open_in_place(disk);
   if (fd >= 0) {
-    ::close(fd);
+    disk.close(fd);
     return 0;
   }
   std::string path;
-  fd = create_temporary(path);
+  fd = create_temporary(disk, path);
   if (fd < 0) return errno;
-  ::close(fd);
-  list_fs::unlink(path.c_str());
+  disk.close(fd);
+  disk.unlink(path.c_str());
   return 0;
 }
 
-void remove_leftover_temporaries() {
-  int fd = list_fs::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  DIR* dir = fd < 0 ? nullptr : ::fdopendir(fd);
-  if (dir == nullptr) {
-    if (fd >= 0) ::close(fd);
-    return;
-  }
-  while (const dirent* entry = ::readdir(dir)) {
-    std::string_view name = entry->d_name;
+void remove_leftover_temporaries(const ListDisk& disk) {
+  for (const std::string& name : disk.names()) {
     bool ours = name == kTemporaryPrefix ||
                 (name.size() == kTemporaryPrefix.size() + 7 && name.starts_with(kTemporaryPrefix) &&
                  name[kTemporaryPrefix.size()] == '-');
     // unlink removes a link itself, never what it points to.
-    if (ours) ::unlinkat(::dirfd(dir), entry->d_name, 0);
+    if (ours) disk.unlink(name.c_str());
   }
-  ::closedir(dir);
 }

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string_view>
 
+#include "primelist/list_disk.h"
+
 struct Header {
   int64_t count = 0;  // number of primes in liste1.txt (rank of the last one)
   int64_t last = 0;   // the last prime of liste1.txt
@@ -25,7 +27,7 @@ std::optional<Header> parse_header(std::string_view text);
 // Reads NN1.txt; nullopt when it is missing, empty or not a header. A read
 // that fails (a disk error, too many open files) throws a ListError
 // (file_error.h): it says nothing about the files.
-std::optional<Header> read_header();
+std::optional<Header> read_header(const ListDisk& disk);
 
 // Rewrites NN1.txt. Normally atomically: a new temporary file with a unique
 // name beside it (never following a link planted there), renamed over it, so
@@ -33,15 +35,15 @@ std::optional<Header> read_header();
 // be made (a full disk, a directory closed to writing), NN1.txt is
 // overwritten in place: it is a few bytes in a block it already has.
 // Returns 0, or the errno of the failure; NN1.txt then holds what it held.
-int write_header(Header header);
+int write_header(const ListDisk& disk, Header header);
 
 // Whether write_header can succeed, without changing anything: 0, or the
 // errno that stops it (EISDIR when NN1.txt is a directory). Checked before a
 // unit of work appends its first prime, so that a header it could not write
 // never leaves the list ahead of it.
-int header_write_check();
+int header_write_check(const ListDisk& disk);
 
 // Removes the temporary headers that a program killed while it wrote one
 // left behind. Only safe while holding the list's lock, under which every
 // header is written.
-void remove_leftover_temporaries();
+void remove_leftover_temporaries(const ListDisk& disk);

@@ -71,11 +71,11 @@ class CanonicalText {
 
 // Writes back the number of rank `rank`; a failure says how far the
 // healing came.
-void write_back(int fd, const char* text, size_t size, int64_t offset, const Healing& healing,
-                int64_t rank) {
+void write_back(const ListDisk& disk, int fd, const char* text, size_t size, int64_t offset,
+                const Healing& healing, int64_t rank) {
   size_t done = 0;
   while (done < size) {
-    ssize_t got = list_fs::pwrite(fd, text + done, size - done, offset + static_cast<off_t>(done));
+    ssize_t got = disk.pwrite(fd, text + done, size - done, offset + static_cast<off_t>(done));
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) write_failed(got == 0 ? EIO : errno, healing, rank);
     done += static_cast<size_t>(got);
@@ -92,8 +92,8 @@ bool same_number(const char* expected, const char* found, size_t start, size_t e
 
 // Writes back, number by number, the text of `expected` where `found`
 // differs from it. The block starts at rank `rank` and offset `offset`.
-void mend_block(int fd, const char* expected, const char* found, size_t size, int64_t rank,
-                int64_t offset, Healing& healing) {
+void mend_block(const ListDisk& disk, int fd, const char* expected, const char* found, size_t size,
+                int64_t rank, int64_t offset, Healing& healing) {
   size_t start = 0;
   for (; start < size; ++rank) {
     const size_t end =
@@ -101,8 +101,8 @@ void mend_block(int fd, const char* expected, const char* found, size_t size, in
             static_cast<const char*>(std::memchr(expected + start, ' ', size - start)) - expected) +
         1;
     if (!same_number(expected, found, start, end)) {
-      write_back(fd, expected + start, end - start, offset + static_cast<int64_t>(start), healing,
-                 rank);
+      write_back(disk, fd, expected + start, end - start, offset + static_cast<int64_t>(start),
+                 healing, rank);
       if (healing.rewritten++ == 0) {
         healing.first_rank = rank;
         size_t pos = start;
@@ -117,13 +117,13 @@ void mend_block(int fd, const char* expected, const char* found, size_t size, in
 // Whether the prime of rank `rank` stands in the file `fd` where a canonical
 // list holds it, with white space (or the start of the file) before it and
 // white space after it.
-bool stands_at_its_offset(int fd, int64_t rank) {
+bool stands_at_its_offset(const ListDisk& disk, int fd, int64_t rank) {
   ReferencePrimes primes(rank);
   const std::string digits = std::to_string(primes.next());
   const int64_t offset = rank_offset(rank);
   const int64_t before = offset > 0 ? 1 : 0;
   std::string found(digits.size() + 1 + static_cast<size_t>(before), '\0');
-  const ssize_t got = list_fs::read_at(fd, found.data(), found.size(), offset - before);
+  const ssize_t got = list_fs::read_at(disk, fd, found.data(), found.size(), offset - before);
   if (got < 0) read_failed(kListPath, errno);
   if (got != static_cast<ssize_t>(found.size())) return false;
   return (before == 0 || is_space(found[0])) && is_space(found.back()) &&
@@ -142,26 +142,26 @@ int64_t last_of(const char* text, size_t size) {
 
 }  // namespace
 
-bool prime_stands_at_its_offset(int64_t rank) {
-  int fd = list_fs::open(kListPath, O_RDONLY | O_CLOEXEC);
+bool prime_stands_at_its_offset(const ListDisk& disk, int64_t rank) {
+  int fd = list_fs::open(disk, kListPath, O_RDONLY | O_CLOEXEC);
   if (fd < 0) read_failed(kListPath, errno);
-  const bool stands = stands_at_its_offset(fd, rank);
-  ::close(fd);
+  const bool stands = stands_at_its_offset(disk, fd, rank);
+  disk.close(fd);
   return stands;
 }
 
-Healing heal_list(int64_t from, int64_t to) {
-  int fd = list_fs::open(kListPath, O_RDWR | O_CLOEXEC);
+Healing heal_list(const ListDisk& disk, int64_t from, int64_t to) {
+  int fd = list_fs::open(disk, kListPath, O_RDWR | O_CLOEXEC);
   if (fd < 0) write_failed(errno);
   struct stat info;
-  if (::fstat(fd, &info) != 0) read_failed(kListPath, errno);
+  if (disk.fstat(fd, info) != 0) read_failed(kListPath, errno);
   // Only numbers whose bytes all lie inside the file: the healing never
   // makes the list longer.
   to = std::min(to, rank_at_offset(info.st_size) - 1);
   Healing healing;
-  healing.misplaced = from > 1 && from <= to && !stands_at_its_offset(fd, from - 1);
+  healing.misplaced = from > 1 && from <= to && !stands_at_its_offset(disk, fd, from - 1);
   if (from > to || healing.misplaced) {
-    ::close(fd);
+    disk.close(fd);
     return healing;
   }
   auto expected = std::make_unique_for_overwrite<char[]>(kBlock + DecimalCounter::kSlack);
@@ -173,14 +173,14 @@ Healing heal_list(int64_t from, int64_t to) {
     const int64_t rank = text.rank();
     const int64_t offset = rank_offset(rank);
     size = static_cast<size_t>(text.fill(expected.get(), to) - expected.get());
-    const ssize_t got = list_fs::read_at(fd, found.get(), size, offset);
+    const ssize_t got = list_fs::read_at(disk, fd, found.get(), size, offset);
     if (got != static_cast<ssize_t>(size)) read_failed(kListPath, got < 0 ? errno : EIO);
     healing.checked += text.rank() - rank;
     if (std::memcmp(expected.get(), found.get(), size) != 0) {
-      mend_block(fd, expected.get(), found.get(), size, rank, offset, healing);
+      mend_block(disk, fd, expected.get(), found.get(), size, rank, offset, healing);
     }
   }
   healing.last_prime = last_of(expected.get(), size);
-  if (::close(fd) != 0) write_failed(errno);
+  if (disk.close(fd) != 0) write_failed(errno);
   return healing;
 }

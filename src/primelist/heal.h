@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "primelist/list_disk.h"
+
 struct Healing {
   int64_t checked = 0;      // numbers compared
   int64_t rewritten = 0;    // numbers written back
@@ -29,9 +31,9 @@ struct Healing {
 // throws a ListError; that of a write says how many numbers were rewritten
 // before it and the rank where it stopped. The caller holds the list's
 // lock, or knows that no other program can cut the list meanwhile.
-Healing heal_list(int64_t from, int64_t to);
+Healing heal_list(const ListDisk& disk, int64_t from, int64_t to);
 
 // Whether the prime of rank `rank`, as the independent sieve finds it,
 // stands in the list where a canonical list holds it, with white space (or
 // the start of the file) before it and white space after it.
-bool prime_stands_at_its_offset(int64_t rank);
+bool prime_stands_at_its_offset(const ListDisk& disk, int64_t rank);

@@ -2,16 +2,15 @@
 // failed write, the count of the primes that reached it.
 #include "primelist/list_appender.h"
 
-#include <unistd.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <string_view>
 
 #include "core/number_text.h"
-#include "primelist/file_system.h"
 
-ListAppender::ListAppender(int fd)
-    : fd_(fd), pending_(std::make_unique_for_overwrite<char[]>(kPendingBytes)) {}
+ListAppender::ListAppender(const ListDisk& disk, int fd)
+    : disk_(disk), fd_(fd), pending_(std::make_unique_for_overwrite<char[]>(kPendingBytes)) {}
 
 void ListAppender::appended(const char* end, int64_t count, int64_t last) {
   pending_len_ = end - pending_.get();
@@ -22,8 +21,8 @@ void ListAppender::appended(const char* end, int64_t count, int64_t last) {
 bool ListAppender::flush() {
   int64_t written = 0;
   while (written < pending_len_) {
-    ssize_t got = list_fs::write(fd_, pending_.get() + written,
-                                 static_cast<size_t>(pending_len_ - written));
+    ssize_t got = disk_.write(fd_, pending_.get() + written,
+                              static_cast<size_t>(pending_len_ - written));
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) {
       const int error = errno;
@@ -59,8 +58,9 @@ void ListAppender::count_what_reached_the_file(int64_t written) {
   }
   flushed_ += complete;
   if (written > end_of_complete) {
-    off_t size = ::lseek(fd_, 0, SEEK_END);
-    if (size >= 0 && ::ftruncate(fd_, size - (written - end_of_complete)) != 0) {
+    struct stat info;
+    if (disk_.fstat(fd_, info) == 0 &&
+        disk_.ftruncate(fd_, info.st_size - (written - end_of_complete)) != 0) {
       // The start-up repair removes the cut-off number.
     }
   }

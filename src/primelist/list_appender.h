@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "primelist/list_disk.h"
+
 class ListAppender {
  public:
   // Appends wait in kPendingBytes.
@@ -15,8 +17,8 @@ class ListAppender {
   // The most bytes one prime's text takes, its blank included.
   static constexpr int64_t kAppendRoom = 24;
 
-  // Appends to `fd`, open for appending.
-  explicit ListAppender(int fd);
+  // Appends to `fd`, open for appending on `disk`.
+  ListAppender(const ListDisk& disk, int fd);
 
   // Whether the appends are as full as one more prime allows: they are to
   // be written out first.
@@ -48,6 +50,7 @@ class ListAppender {
  private:
   void count_what_reached_the_file(int64_t written);
 
+  const ListDisk& disk_;
   int fd_;
   std::unique_ptr<char[]> pending_;
   int64_t pending_len_ = 0;

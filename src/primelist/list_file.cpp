@@ -4,7 +4,6 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -22,9 +21,9 @@
 namespace {
 
 // liste1.txt opened for `mode`, or the ListError that says why it cannot be.
-int open_list(ListFile::Mode mode) {
+int open_list(const ListDisk& disk, ListFile::Mode mode) {
   const bool appending = mode == ListFile::Mode::read_append;
-  int fd = list_fs::open(kListPath, (appending ? (O_RDWR | O_APPEND) : O_RDONLY) | O_CLOEXEC);
+  int fd = list_fs::open(disk, kListPath, (appending ? (O_RDWR | O_APPEND) : O_RDONLY) | O_CLOEXEC);
   if (fd < 0)
     throw ListError{.fault = ListFault::cannot_open, .error = errno, .appending = appending};
   return fd;
@@ -33,10 +32,9 @@ int open_list(ListFile::Mode mode) {
 }  // namespace
 
 ListFile::ListFile(Mode mode, const ListStore& store)
-    : events_(store.events()), canonical_(store.canonical()), fd_(open_list(mode)),
-      reader_(fd_, [this] { return catch_up(); }), appender_(fd_) {
-  forget_checks();
-}
+    : events_(store.events()), disk_(store.disk()), clock_(store.clock()),
+      canonical_(store.canonical()), fd_(open_list(disk_, mode)),
+      reader_(disk_, fd_, [this] { return catch_up(); }), appender_(disk_, fd_) {}
 
 ListFile::~ListFile() {
   // The second thread that reads the first bytes stops before they go.
@@ -44,7 +42,7 @@ ListFile::~ListFile() {
   // Every way out passes here, the program's end included.
   end_on_the_way_out();
   events_.closed(fd_);
-  ::close(fd_);
+  disk_.close(fd_);
 }
 
 // --- Reading ---------------------------------------------------------------
@@ -58,12 +56,6 @@ bool ListFile::catch_up() {
   if (!appender_.pending()) return false;
   flush();
   return true;
-}
-
-void ListFile::forget_checks() {
-  reference_.emplace();
-  checked_end_ = 0;
-  last_checked_ = 0;
 }
 
 void ListFile::stop_at(int64_t end) {
@@ -94,57 +86,8 @@ int64_t ListFile::next_listed() {
   return value;
 }
 
-bool ListFile::next_prime(int64_t rank, int64_t& prime) {
-  if (rank <= reference_->rank()) return next(prime);  // checked earlier in this unit
-  const int64_t start = tell();
-  if (!next(prime)) return false;
-  const int64_t expected = reference_->next();
-  if (prime != expected) prime = mend(start, rank, prime, expected);
-  checked_end_ = tell();
-  last_checked_ = prime;
-  return true;
-}
-
-int64_t ListFile::mend(int64_t start, int64_t rank, int64_t value, int64_t expected) {
-  if (!canonical_) wrong_number(tell(), value, rank, expected);
-  // A blank lost before the number joins it to the one before: the healing
-  // starts there.
-  heal_from(rank - 1);
-  seek(start);
-  value = next_listed();
-  if (value != expected) wrong_number(tell(), value, rank, expected);
-  return value;
-}
-
-void ListFile::check_through(int64_t value) {
-  seek(checked_end_);
-  while (last_checked_ <= value) {
-    int64_t prime = 0;
-    const bool read = reader_.next(prime) == ListReader::Read::number;
-    if (!read || prime != reference_->peek()) return;
-    reference_->next();
-    checked_end_ = tell();
-    last_checked_ = prime;
-  }
-}
-
-int64_t ListFile::next_listed_prime(int64_t rank) {
-  int64_t prime;
-  if (!next_prime(rank, prime)) damaged();
-  return prime;
-}
-
 // Damage that no healing mends: named by the offset where the reading stood.
 void ListFile::damaged() { throw ListError{.fault = ListFault::damaged, .offset = tell()}; }
-
-[[noreturn]] void ListFile::wrong_number(int64_t offset, int64_t value, int64_t rank,
-                                         int64_t expected) {
-  throw ListError{.fault = ListFault::misplaced_number,
-                  .value = value,
-                  .offset = offset,
-                  .rank = rank,
-                  .expected = expected};
-}
 
 // Rewrites the wrong numbers from rank `rank` to the end of what the header
 // counts (heal.h), then forgets the bytes read before. The lock is taken
@@ -152,11 +95,11 @@ void ListFile::damaged() { throw ListError{.fault = ListFault::damaged, .offset 
 // another reader, or another program appending) never cuts the list below
 // its header, and the healing only rewrites bytes inside the file.
 void ListFile::heal_from(int64_t rank) {
-  std::optional<Header> header = active_ ? std::optional<Header>(header_) : read_header();
+  std::optional<Header> header = active_ ? std::optional<Header>(header_) : read_header(disk_);
   if (!header) damaged();
-  const bool took_lock = !locked_ && ::flock(fd_, LOCK_EX | LOCK_NB) == 0;
-  Healing healing = heal_list(std::max<int64_t>(rank, 1), header->count);
-  if (took_lock) ::flock(fd_, LOCK_UN);
+  const bool took_lock = !locked_ && disk_.flock(fd_, LOCK_EX | LOCK_NB) == 0;
+  Healing healing = heal_list(disk_, std::max<int64_t>(rank, 1), header->count);
+  if (took_lock) disk_.flock(fd_, LOCK_UN);
   if (healing.rewritten == 0) damaged();  // the damage lies outside what can be healed
   events_.healed(healing);
   forget_read_bytes();
@@ -196,7 +139,7 @@ void ListFile::appended(const char* end, int64_t count, int64_t last) {
 // primes to check, and a program reading NN1.txt sees the list grow.
 void ListFile::count_appends_if_due() {
   if (!active_ || appender_.appended() == 0 ||
-      monotonic_seconds() - header_written_at_ < kAppendsCountedSeconds) {
+      clock_.seconds() - header_written_at_ < kAppendsCountedSeconds) {
     return;
   }
   flush();
@@ -215,7 +158,7 @@ void ListFile::flush() {
 // A unit of work that could not count its primes in NN1.txt must not append
 // any: it stops before its first append, both files as they were.
 void ListFile::check_header_writable() {
-  if (int error = header_write_check()) {
+  if (int error = header_write_check(disk_)) {
     throw ListError{.fault = ListFault::header_unwritable, .error = error};
   }
   header_checked_ = true;
@@ -229,7 +172,7 @@ void ListFile::write_failed() {
   int header_error = 0;
   if (active_ && (flushed > 0 || header_due_)) {
     header_error = write_header(
-        flushed > 0 ? Header{header_.count + flushed, appender_.last_flushed()} : header_);
+        disk_, flushed > 0 ? Header{header_.count + flushed, appender_.last_flushed()} : header_);
   }
   appender_.forget_counts();
   header_due_ = false;
@@ -239,17 +182,17 @@ void ListFile::write_failed() {
 // --- Bookkeeping -----------------------------------------------------------
 
 void ListFile::lock() {
-  if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+  if (disk_.flock(fd_, LOCK_EX | LOCK_NB) != 0) {
     events_.waiting_for_lock();
     signals::Waiting waiting;
-    while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+    while (disk_.flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
     }
   }
   locked_ = true;
 }
 
 bool ListFile::try_lock() {
-  locked_ = ::flock(fd_, LOCK_EX | LOCK_NB) == 0;
+  locked_ = disk_.flock(fd_, LOCK_EX | LOCK_NB) == 0;
   return locked_;
 }
 
@@ -258,14 +201,14 @@ void ListFile::start_unit(Header header) {
   appender_.forget_counts();
   header_checked_ = false;
   header_due_ = header_behind_ = false;
-  header_written_at_ = monotonic_seconds();
+  header_written_at_ = clock_.seconds();
   header_ = header;
   events_.unit_begun(fd_, header_);
 }
 
 void ListFile::forget_reading() {
   forget_read_bytes();
-  forget_checks();
+  checks_.reset();
 }
 
 void ListFile::commit(Header header) {
@@ -278,14 +221,14 @@ void ListFile::commit(Header header) {
 }
 
 void ListFile::refresh_header_if_due() {
-  if (header_due_ && monotonic_seconds() - header_written_at_ >= kHeaderRefreshSeconds) {
+  if (header_due_ && clock_.seconds() - header_written_at_ >= kHeaderRefreshSeconds) {
     write_committed_header();
   }
 }
 
 // Writes header_, which counts only primes that reached the file.
 void ListFile::write_committed_header() {
-  if (int error = write_header(header_)) {
+  if (int error = write_header(disk_, header_)) {
     bool behind = header_behind_;
     appender_.forget_counts();  // nothing the way out could count better
     header_due_ = header_behind_ = false;
@@ -295,7 +238,7 @@ void ListFile::write_committed_header() {
   }
   header_due_ = header_behind_ = false;
   header_checked_ = false;
-  header_written_at_ = monotonic_seconds();
+  header_written_at_ = clock_.seconds();
 }
 
 void ListFile::end() {
@@ -317,7 +260,7 @@ void ListFile::end_on_the_way_out() noexcept {
 }
 
 void ListFile::release() {
-  if (locked_) ::flock(fd_, LOCK_UN);
+  if (locked_) disk_.flock(fd_, LOCK_UN);
   locked_ = false;
   active_ = false;
 }
@@ -328,7 +271,7 @@ void ListFile::save() {
   if (appended == 0 && !header_due_) return;
   const Header header = appended > 0 ? Header{header_.count + appended, appender_.last_appended()}
                                      : header_;
-  if (int error = write_header(header)) {
+  if (int error = write_header(disk_, header)) {
     events_.unsaved(ListError{.fault = ListFault::primes_left_uncounted, .error = error});
   }
   appender_.forget_counts();

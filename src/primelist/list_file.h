@@ -1,7 +1,7 @@
-// The one seam in front of liste1.txt: its reader (list_reader.h) with the
-// check of every prime it hands out and the healing of damage it meets,
-// buffered appends, the exclusive lock and the header bookkeeping of one
-// unit of work. No buffer grows with the list.
+// The one class in front of liste1.txt: its reader (list_reader.h) with the
+// healing of damage it meets and the memory of the checks of its primes
+// (checked_reading.h reads them), buffered appends, the exclusive lock and
+// the header bookkeeping of one unit of work. No buffer grows with the list.
 #pragma once
 
 #include <cstdint>
@@ -15,7 +15,7 @@
 #include "primelist/list_events.h"
 #include "primelist/list_reader.h"
 #include "primelist/list_store.h"
-#include "primelist/reference_primes.h"
+#include "primelist/prime_checks.h"
 #include "primelist/sieve.h"
 
 // What reads the list's first bytes from another thread (the extension's
@@ -28,6 +28,8 @@ class PrefixUser {
   virtual void settle() = 0;
 };
 
+class CheckedReading;
+
 class ListFile : public PrimeStream {
  public:
   enum class Mode { read_only, read_append };
@@ -35,7 +37,7 @@ class ListFile : public PrimeStream {
   // opened. What the list does of its own (waiting for the lock, growing,
   // healing) is reported to the store's events, and it reads the list in
   // the layout the store found.
-  explicit ListFile(Mode mode, const ListStore& store = ListStore());
+  ListFile(Mode mode, const ListStore& store);
   // Saves what the unit of work appended (a program that ends while it
   // works): the appends reach the file, the header is rewritten to count
   // exactly those that reached it, and only then is the lock released.
@@ -62,27 +64,6 @@ class ListFile : public PrimeStream {
   // Like next(), for places where the header promises that a prime follows:
   // the end of the file is a damaged-file error too.
   int64_t next_listed();
-  // Reads the next number as the prime of rank `rank`, for a pass that reads
-  // the list in order from offset 0 (rank 1) and asks for every rank in
-  // turn. A number beyond those already checked in this unit is compared
-  // with an independent sieve (reference_primes.h): a wrong one is healed in
-  // a list of canonical layout, and throws a ListError otherwise, naming its
-  // offset. Only primes read this way may be used to sieve. False at the end
-  // of the file.
-  bool next_prime(int64_t rank, int64_t& prime);
-  // Like next_prime(), where the header promises that a prime follows.
-  int64_t next_listed_prime(int64_t rank);
-  // Checks the listed primes in order, from the last one checked, up to the
-  // first one above `value`, so that checked_start() holds them; moves the
-  // read point. It stops quietly at the end of the file or at a number that
-  // is not right: the reading that needs that number meets it as always.
-  void check_through(int64_t value);
-  // The number read from `start`, at rank `rank`, is `value` where the
-  // independent sieve puts `expected`. In a list of canonical layout the
-  // damage is healed (heal.h) and the number read again from `start`;
-  // otherwise, or when that reading is still wrong, a ListError names the
-  // number and its offset. Returns `expected`.
-  int64_t mend(int64_t start, int64_t rank, int64_t value, int64_t expected);
   // Makes the reader take `end` for the end of the file (the repair stops
   // before what a crash left at its end); -1 lifts the limit.
   void stop_at(int64_t end);
@@ -116,12 +97,6 @@ class ListFile : public PrimeStream {
   // Takes the lock when no other program holds it; false, without waiting
   // or reporting, when one does.
   bool try_lock();
-  // Starts the bookkeeping of a unit of work, the lock held, on the list
-  // that `header` counts (unit.h begins one: it decides on a repair first).
-  void start_unit(Header header);
-  // Forgets every byte read and every prime checked: the list was repaired
-  // and may have lost a number read here.
-  void forget_reading();
   // Flushes the appends and makes `header` the unit's header; the lock stays
   // held. The rewrite of NN1.txt waits for the end of the unit, but for one
   // at least every kHeaderRefreshSeconds of long work, so that a program
@@ -134,10 +109,6 @@ class ListFile : public PrimeStream {
   void refresh_header_if_due();
   // Writes the header that a commit left waiting, then releases the lock.
   void end();
-  // Ends the unit on a way out (an exception, the list's closing): the
-  // appends reach the file, then the header counts them, then the lock is
-  // released. A write that fails is reported to the events, never thrown.
-  void end_on_the_way_out() noexcept;
 
   static constexpr double kHeaderRefreshSeconds = 0.25;
   // Appends are counted in NN1.txt at least this often: a kill then leaves
@@ -149,28 +120,40 @@ class ListFile : public PrimeStream {
   // open (nullptr until one is attached).
   PrefixUser* prefix_user() const { return prefix_user_.get(); }
   void attach(std::unique_ptr<PrefixUser> user) { prefix_user_ = std::move(user); }
-  // The first bytes of the file as far as next_prime() checked them; they
-  // stay as they are until a healing makes the reader forget them.
-  std::string_view checked_start() const { return reader_.prefix(checked_end_); }
 
   // The open liste1.txt, for what asks the system about it (its file system).
   int descriptor() const { return fd_; }
+  // The disk the list is on (list_disk.h).
+  const ListDisk& disk() const { return disk_; }
   // Where this list reports its events.
   ListEvents& events() const { return events_; }
   // Whether the list is read in its canonical layout (list_store.h).
   bool canonical() const { return canonical_; }
 
  private:
+  friend class CheckedReading;  // heals through the list, and shares its first bytes
+  // The start of a unit and its way out are the unit's (unit.h).
+  friend Header begin_unit(ListFile& list);
+  friend class Unit;
+
+  // Starts the bookkeeping of a unit of work, the lock held, on the list
+  // that `header` counts (begin_unit decides on a repair first).
+  void start_unit(Header header);
+  // Forgets every byte read and every prime checked: the list was repaired
+  // and may have lost a number read here.
+  void forget_reading();
+  // Ends the unit on a way out (an exception, the list's closing): the
+  // appends reach the file, then the header counts them, then the lock is
+  // released. A write that fails is reported to the events, never thrown.
+  void end_on_the_way_out() noexcept;
+
   // Drops the bytes kept from earlier reads.
   void forget_read_bytes();
-  // Forgets which primes were checked (a repair may have cut them off).
-  void forget_checks();
   // Makes the appends waiting in memory reach the file, for the reader that
   // caught up with them; false when there were none.
   bool catch_up();
   [[noreturn]] void damaged();
   void heal_from(int64_t rank);
-  [[noreturn]] void wrong_number(int64_t offset, int64_t value, int64_t rank, int64_t expected);
   void check_header_writable();
   void count_appends_if_due();
   void save();
@@ -179,6 +162,8 @@ class ListFile : public PrimeStream {
   [[noreturn]] void write_failed();
 
   ListEvents& events_;
+  const ListDisk& disk_;
+  const Clock& clock_;
   const bool canonical_;
   int fd_ = -1;
   bool locked_ = false;
@@ -200,12 +185,8 @@ class ListFile : public PrimeStream {
   // once every kAppendsBetweenClockLooks.
   static constexpr int64_t kAppendsBetweenClockLooks = 256;
   int64_t appended_since_clock_ = 0;
-  // The primes checked so far against the independent sieve, the end of the
-  // last one's digits, and that prime. Healing keeps them: a healed number
-  // has the offset and length it had.
-  std::optional<ReferencePrimes> reference_;
-  int64_t checked_end_ = 0;
-  int64_t last_checked_ = 0;
+  // What the checked readings of this list found sound in this unit.
+  PrimeChecks checks_;
   // Reads prefix_ from another thread: ~ListFile destroys it first.
   std::unique_ptr<PrefixUser> prefix_user_;
 };

@@ -12,8 +12,8 @@
 #include "primelist/file_system.h"
 #include "primelist/header.h"
 
-ListReader::ListReader(int fd, std::function<bool()> catch_up)
-    : fd_(fd), catch_up_(std::move(catch_up)) {
+ListReader::ListReader(const ListDisk& disk, int fd, std::function<bool()> catch_up)
+    : disk_(disk), fd_(fd), catch_up_(std::move(catch_up)) {
   prefix_.data = std::make_unique_for_overwrite<char[]>(kPrefixBytes);
   stream_.data = std::make_unique_for_overwrite<char[]>(kStreamBytes);
   seek(0);
@@ -55,7 +55,7 @@ bool ListReader::read_more_prefix() {
 
 // A failed read is never taken for the end of the file.
 ssize_t ListReader::read_list(char* data, int64_t size, int64_t offset) {
-  ssize_t got = list_fs::read_at(fd_, data, static_cast<size_t>(size), offset);
+  ssize_t got = list_fs::read_at(disk_, fd_, data, static_cast<size_t>(size), offset);
   if (got < 0) read_failed(kListPath, errno);
   return got;
 }

@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "core/number_text.h"
+#include "primelist/list_disk.h"
 
 class ListReader {
  public:
@@ -33,11 +34,11 @@ class ListReader {
 
   enum class Read { number, end, damage };
 
-  // Reads the file `fd`, from offset 0. When it reaches the end of the
+  // Reads the file `fd` on `disk`, from offset 0. When it reaches the end of the
   // file, it calls `catch_up`, which makes appends still waiting in memory
   // reach the file and says whether there were any: the reader sees them as
   // soon as it reaches them.
-  ListReader(int fd, std::function<bool()> catch_up);
+  ListReader(const ListDisk& disk, int fd, std::function<bool()> catch_up);
   ListReader(const ListReader&) = delete;
   ListReader& operator=(const ListReader&) = delete;
 
@@ -83,6 +84,7 @@ class ListReader {
   bool read_more_prefix();
   ssize_t read_list(char* data, int64_t size, int64_t offset);
 
+  const ListDisk& disk_;
   int fd_;
   std::function<bool()> catch_up_;
   // The first bytes of the file, kept across rewinds, and a streaming

@@ -6,7 +6,7 @@
 #include "primelist/unit.h"
 
 Header peek_header(ListFile& list) {
-  if (std::optional<Header> header = read_header()) return *header;
+  if (std::optional<Header> header = read_header(list.disk())) return *header;
   Unit unit(list);
   return unit.header();
 }

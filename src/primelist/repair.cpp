@@ -71,10 +71,10 @@ void judge_wrong_number(ListFile& list, Scan& scan, int64_t value, int64_t end, 
 // The list holds no complete prime beyond 2 and 3, reads as the start of
 // "2 3 " and ends in what a crash leaves: a power cut just after the list was
 // created.
-bool initial_list_cut(const Scan& scan) {
+bool initial_list_cut(const ListDisk& disk, const Scan& scan) {
   if (scan.kept.count >= 2 || scan.file_end > 3 || scan.crash_tail == 0) return false;
   char buf[4] = {};
-  std::string_view head = RawList().read(buf, scan.file_end, 0);
+  std::string_view head = RawList(disk).read(buf, scan.file_end, 0);
   return head == std::string_view("2 3 ").substr(0, head.size()) &&
          static_cast<int64_t>(head.size()) == scan.file_end;
 }
@@ -119,12 +119,13 @@ void scan_from(ListFile& list, Scan& scan, int64_t limit) {
 // from a few kilobytes before it, as start-up does at the end of a list;
 // nullopt when some lie there, which the whole pass repairs.
 std::optional<Scan> scan_tail(ListFile& list, int64_t size) {
-  std::optional<Header> header = read_header();
-  if (!header || !last_at_its_offset(*header)) return std::nullopt;
+  const ListDisk& disk = list.disk();
+  std::optional<Header> header = read_header(disk);
+  if (!header || !last_at_its_offset(disk, *header)) return std::nullopt;
   Scan scan;
   scan.kept = *header;
   scan.kept_end = rank_offset(header->count) + rank_digits(header->count);
-  if (holds_nul(std::max<int64_t>(0, scan.kept_end - kLookBehind), scan.kept_end)) {
+  if (holds_nul(disk, std::max<int64_t>(0, scan.kept_end - kLookBehind), scan.kept_end)) {
     return std::nullopt;
   }
   scan_from(list, scan, size);
@@ -132,13 +133,13 @@ std::optional<Scan> scan_tail(ListFile& list, int64_t size) {
 }
 
 // False at a failure, with errno set.
-bool append_text(std::string_view text) {
-  int fd = list_fs::open(kListPath, O_WRONLY | O_APPEND | O_CLOEXEC);
+bool append_text(const ListDisk& disk, std::string_view text) {
+  int fd = list_fs::open(disk, kListPath, O_WRONLY | O_APPEND | O_CLOEXEC);
   if (fd < 0) return false;
-  const ssize_t written = ::write(fd, text.data(), text.size());
+  const ssize_t written = disk.write(fd, text.data(), text.size());
   if (written >= 0 && written < static_cast<ssize_t>(text.size())) errno = ENOSPC;
   const int error = errno;
-  const bool ok = ::close(fd) == 0 && written == static_cast<ssize_t>(text.size());
+  const bool ok = disk.close(fd) == 0 && written == static_cast<ssize_t>(text.size());
   if (!ok && written != static_cast<ssize_t>(text.size())) errno = error;
   return ok;
 }
@@ -153,10 +154,10 @@ int64_t kept_size(const Scan& scan, bool needs_blank) {
 // Cuts off what follows the blank after the last kept number, or, when that
 // number has no blank, what follows its digits and adds the blank. The kept
 // bytes stay as they are.
-bool mend_list(const Scan& scan, bool needs_blank) {
-  if (!list_fs::truncate(kListPath, kept_size(scan, needs_blank))) return false;
-  if (scan.restart) return append_text("2 3 ");
-  return !needs_blank || append_text(" ");
+bool mend_list(const ListDisk& disk, const Scan& scan, bool needs_blank) {
+  if (!list_fs::truncate(disk, kListPath, kept_size(scan, needs_blank))) return false;
+  if (scan.restart) return append_text(disk, "2 3 ");
+  return !needs_blank || append_text(disk, " ");
 }
 
 // Whether the list of canonical length `end`, the first `count` primes, is
@@ -165,25 +166,26 @@ bool mend_list(const Scan& scan, bool needs_blank) {
 // like any others); and it does not end with a NUL byte, which a power cut
 // leaves and which is cut off. No list of consecutive primes that long
 // holds more primes than `count`: healing it loses none.
-bool canonical_ends(int64_t end, int64_t count) {
+bool canonical_ends(const ListDisk& disk, int64_t end, int64_t count) {
   char head[4];
   char last[1];
-  const RawList list;
+  const RawList list(disk);
   if (list.read(last, 1, end - 1) == std::string_view("\0", 1)) return false;
-  return list.read(head, 4, 0) == "2 3 " || prime_stands_at_its_offset(count);
+  return list.read(head, 4, 0) == "2 3 " || prime_stands_at_its_offset(disk, count);
 }
 
 // The list up to `end`, when its bytes up to there are those of a canonical
 // list of some count (its length, and its ends): what is wrong in it from
 // rank `from` on is damage, which is healed in place, and every prime is
 // kept. nullopt for a list of another layout or length.
-std::optional<Scan> heal_canonical(int64_t end, int64_t from) {
+std::optional<Scan> heal_canonical(const ListDisk& disk, int64_t end, int64_t from) {
   const int64_t count = rank_at_offset(end) - 1;
-  if (count < 2 || from > count || end != canonical_size(count) || !canonical_ends(end, count)) {
+  if (count < 2 || from > count || end != canonical_size(count) ||
+      !canonical_ends(disk, end, count)) {
     return std::nullopt;
   }
   Scan scan;
-  scan.healing = heal_list(from, count);
+  scan.healing = heal_list(disk, from, count);
   if (scan.healing.misplaced) return std::nullopt;
   scan.kept = {count, scan.healing.last_prime};
   scan.kept_end = end - 1;
@@ -215,7 +217,7 @@ std::optional<Scan> heal_canonical(int64_t end, int64_t from) {
 // up to what a crash leaves at the end (NUL bytes and the digits of appends
 // around them), which is cut off, as a final number cut short is.
 void read_to_crash_tail(ListFile& list, Scan& scan, int64_t size) {
-  const int64_t crash_tail = crash_tail_start(scan.kept_end, size, scan.expected);
+  const int64_t crash_tail = crash_tail_start(list.disk(), scan.kept_end, size, scan.expected);
   scan_from(list, scan, crash_tail);
   scan.crash_tail = size - crash_tail;
 }
@@ -247,8 +249,9 @@ bool damaged(const Scan& scan) { return scan.damage_at >= 0 || scan.cut_off >= 0
 // both files as they were.
 Scan settle_damage(ListFile& list, Scan scan, int64_t size) {
   const int64_t from = std::max<int64_t>(1, scan.kept.count);
-  if (std::optional<Scan> healed = heal_canonical(size, from)) return *healed;
-  const int64_t sound_end = sound_text_end(scan.kept_end, size, scan.kept.last);
+  const ListDisk& disk = list.disk();
+  if (std::optional<Scan> healed = heal_canonical(disk, size, from)) return *healed;
+  const int64_t sound_end = sound_text_end(disk, scan.kept_end, size, scan.kept.last);
   if (sound_end <= scan.kept_end + 1) {
     read_to_crash_tail(list, scan, size);
     if (scan.damage_at >= 0) cut_wrong_tail(scan, size);
@@ -261,7 +264,7 @@ Scan settle_damage(ListFile& list, Scan scan, int64_t size) {
   tail.kept_end = sound_end - 1;
   read_to_crash_tail(list, tail, size);
   if (tail.damage_at >= 0) cut_wrong_tail(tail, size);
-  std::optional<Scan> healed = heal_canonical(sound_end, from);
+  std::optional<Scan> healed = heal_canonical(disk, sound_end, from);
   if (!healed) refuse(scan);
   tail.healing = healed->healing;
   return tail;
@@ -272,7 +275,7 @@ Scan scan_list(ListFile& list, int64_t size) {
   Scan scan;
   scan_from(list, scan, size);
   if (damaged(scan)) scan = settle_damage(list, scan, size);
-  if (initial_list_cut(scan)) {
+  if (initial_list_cut(list.disk(), scan)) {
     const int64_t crash_tail = scan.crash_tail;
     scan = Scan{};
     scan.kept = {2, 3};
@@ -295,15 +298,15 @@ Scan find_what_to_keep(ListFile& list, int64_t size) {
   if (std::optional<Scan> scan = scan_tail(list, size)) {
     return damaged(*scan) ? settle_damage(list, *scan, size) : *scan;
   }
-  if (std::optional<Scan> healed = heal_canonical(size, 1)) return *healed;
+  if (std::optional<Scan> healed = heal_canonical(list.disk(), size, 1)) return *healed;
   return scan_list(list, size);
 }
 
 // A repair cuts off no more than a crash leaves: past a few blocks of
 // other bytes than NUL, it drops nothing and ends the program.
-void check_what_is_dropped(const Scan& scan, bool needs_blank, int64_t size) {
+void check_what_is_dropped(const ListDisk& disk, const Scan& scan, bool needs_blank, int64_t size) {
   const int64_t keep = kept_size(scan, needs_blank);
-  if (keep < size && bytes_not_nul(keep, size) > kMostDropped) {
+  if (keep < size && bytes_not_nul(disk, keep, size) > kMostDropped) {
     throw ListError{.fault = ListFault::too_much_to_cut, .value = size - keep};
   }
 }
@@ -311,26 +314,27 @@ void check_what_is_dropped(const Scan& scan, bool needs_blank, int64_t size) {
 }  // namespace
 
 Header repair_list(ListFile& list) {
+  const ListDisk& disk = list.disk();
   struct stat info;
-  if (!list_fs::stat(kListPath, info)) read_failed(kListPath, errno);
+  if (disk.stat(kListPath, info, true) != 0) read_failed(kListPath, errno);
   const Scan scan = find_what_to_keep(list, info.st_size);
   bool needs_blank = scan.cut_off < 0 && scan.kept_end == scan.file_end;
-  check_what_is_dropped(scan, needs_blank, info.st_size);
-  std::optional<Header> old_header = read_header();
+  check_what_is_dropped(disk, scan, needs_blank, info.st_size);
+  std::optional<Header> old_header = read_header(disk);
   bool header_rewritten = old_header != scan.kept;
   bool list_mended = scan.cut_off >= 0 || needs_blank || scan.crash_tail > 0 ||
                      scan.wrong_tail > 0 || scan.restart;
   if (header_rewritten || list_mended) {
     // Nothing is changed unless the header can be made to count the result.
-    if (int error = header_write_check()) {
+    if (int error = header_write_check(disk)) {
       throw ListError{.fault = ListFault::header_unwritable, .error = error};
     }
   }
-  if (list_mended && !mend_list(scan, needs_blank)) {
+  if (list_mended && !mend_list(disk, scan, needs_blank)) {
     throw ListError{.fault = ListFault::repair_unwritable, .error = errno};
   }
   if (header_rewritten) {
-    if (int error = write_header(scan.kept)) {
+    if (int error = write_header(disk, scan.kept)) {
       throw ListError{.fault = ListFault::header_unwritable, .error = error};
     }
   }

@@ -2,6 +2,7 @@
 #include "primelist/sieving_primes.h"
 
 #include "core/number_text.h"
+#include "primelist/checked_reading.h"
 #include "primelist/list_error.h"
 #include "primelist/list_file.h"
 
@@ -12,7 +13,7 @@ ListedPrimes::ListedPrimes(ListFile& list, bool once) : list_(list) {
 
 ListedPrimes::~ListedPrimes() { list_.keep_start(true); }
 
-bool ListedPrimes::next(int64_t& prime) { return list_.next_prime(++rank_, prime); }
+bool ListedPrimes::next(int64_t& prime) { return CheckedReading(list_).next_prime(++rank_, prime); }
 
 void sieve_with_listed_primes(SieveWindow& window, uint64_t lo, uint64_t hi, ListFile& list) {
   ListedPrimes primes(list);

@@ -7,6 +7,7 @@
 
 #include "core/isqrt.h"
 #include "core/signals.h"
+#include "primelist/checked_reading.h"
 #include "primelist/limit.h"
 #include "primelist/list_file.h"
 #include "primelist/sieving_primes.h"
@@ -63,8 +64,9 @@ void ExtensionWindow::sieve_ahead(ListFile& list, int64_t last) {
   if (hi < lo) return;  // the list must grow first
   // The second thread reads only primes already checked: the check runs a
   // few primes ahead of it, through the root of its window.
-  list.check_through(static_cast<int64_t>(isqrt(hi)));
-  ahead_->start(lo, hi, list.checked_start());
+  CheckedReading checked(list);
+  checked.check_through(static_cast<int64_t>(isqrt(hi)));
+  ahead_->start(lo, hi, checked.checked_start());
 }
 
 void ExtensionWindow::settle() {

@@ -12,7 +12,7 @@ Header begin_unit(ListFile& list) {
   // A program killed outright while it extended the list leaves primes that
   // the header does not count: they are counted now, or this program would
   // append them a second time.
-  std::optional<Header> header = agreeing_header();
+  std::optional<Header> header = agreeing_header(list.disk());
   if (!header) {
     header = repair_list(list);
     list.forget_reading();

@@ -46,7 +46,7 @@ class CountedRewrites : public ListEvents {
 
 Verification verify_list(ListStore& store) {
   CountedRewrites counted(store.events());
-  ListStore starting(counted);
+  ListStore starting(counted, store.disk(), store.clock());
   Verification verification{prepare_list_files(starting), {}};
   store.set_canonical(starting.canonical());
   if (!store.canonical()) {
@@ -59,7 +59,7 @@ Verification verify_list(ListStore& store) {
     ListFile list(ListFile::Mode::read_append, store);
     Unit unit(list);
     verification.header = unit.header();
-    verification.healing = heal_list(1, verification.header.count);
+    verification.healing = heal_list(store.disk(), 1, verification.header.count);
   }
   if (verification.healing.rewritten > 0) store.events().healed(verification.healing);
   verification.healing.rewritten += counted.rewritten();

@@ -2,6 +2,7 @@
 #include "primelist/walk.h"
 
 #include "core/signals.h"
+#include "primelist/checked_reading.h"
 #include "primelist/list_error.h"
 #include "primelist/list_file.h"
 #include "primelist/suivant.h"
@@ -20,10 +21,10 @@ int64_t Walk::next() {
     // Every prime read is checked, 2 and 3 included, which also passes
     // whatever white space stands around them.
     if (k_ == 3) {
-      list_.next_listed_prime(1);
-      list_.next_listed_prime(2);
+      CheckedReading(list_).next_listed_prime(1);
+      CheckedReading(list_).next_listed_prime(2);
     }
-    cursor_ = list_.next_listed_prime(k_);
+    cursor_ = CheckedReading(list_).next_listed_prime(k_);
   } else {
     if (k_ == header_.count + 1 && cursor_ != header_.last) {
       throw ListError{.fault = ListFault::last_prime_missing};

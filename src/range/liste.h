@@ -7,4 +7,4 @@
 
 // Asks for the bounds (again while they are out of order) and whether to
 // show the primes or only their number, scans the range and prints the count.
-void liste(console::Console& console, const ListStore& store = ListStore());
+void liste(console::Console& console, const ListStore& store);
