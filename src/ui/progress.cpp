@@ -106,7 +106,9 @@ void Line::describe(double t) {
     return;
   }
   if (scanning_) {
-    const int percent = static_cast<int>(scan_fraction_ * 100);
+    // The last windows handed, the scan still ends its work: it never says
+    // that all of the interval is done while the line shows.
+    const int percent = std::min(99, static_cast<int>(scan_fraction_ * 100));
     const std::string left = clause(time_left(scan_fraction_, t - scan_since_));
     std::snprintf(full, sizeof full,
                   "  Calcul en cours : %d %% de l'intervalle parcouru%s (liste : %lld nombres "
