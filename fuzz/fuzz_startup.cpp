@@ -30,8 +30,9 @@
 #include "app/console_events.h"
 #include "app/list_error_text.h"
 #include "core/program_end.h"
-#include "primelist/file_system.h"
+#include "primelist/list_store.h"
 #include "primelist/startup.h"
+#include "primelist/system_disk.h"
 
 namespace {
 
@@ -261,7 +262,7 @@ struct Run {
 Run start_up() {
   int dir = ::open(work_dir().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir < 0) fail("the work directory cannot be opened", "");
-  list_fs::set_directory(dir);
+  const SystemDisk disk(dir);
   Run run;
   std::optional<ProgramEnd> ending;
   {
@@ -269,7 +270,7 @@ Run start_up() {
     console::Console console;
     ConsoleEvents events(console);  // the program's own: its sentences go to standard error
     try {
-      ListStore store(events);
+      ListStore store(events, disk);
       run.header = prepare_list_files(store);
       run.status = 0;
     } catch (ProgramEnd& end) {
@@ -284,7 +285,6 @@ Run start_up() {
     run.status = ending->status;
     if (!ending->sentence.empty()) run.output += ending->sentence + "\n";
   }
-  list_fs::set_directory(AT_FDCWD);
   ::close(dir);
   return run;
 }
