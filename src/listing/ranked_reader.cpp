@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "primelist/checked_reading.h"
 #include "core/machine_prime.h"
+#include "primelist/checked_reading.h"
 #include "primelist/list_file.h"
 #include "primelist/rank_offset.h"
 
