@@ -210,9 +210,13 @@ class Pari {
 
 namespace {
 
+// Whether FLINT factorises the number of decimal text `n` (and a command
+// then hands it to a child).
+bool for_flint(const std::string& n) { return n.size() >= kFlintFromDigits; }
+
 // A factorisation with `pari`: every factor proven prime, or a ChildFailure.
 std::string proven_factors(Pari& pari, const std::string& n) {
-  const std::string found = n.size() >= kFlintFromDigits ? factor_with_flint(n) : pari.factor(n);
+  const std::string found = for_flint(n) ? factor_with_flint(n) : pari.factor(n);
   std::istringstream lines(found);
   std::string prime;
   while (lines >> prime && lines.ignore(64, '\n')) {
@@ -241,9 +245,6 @@ std::vector<BigPrimePower> factor_64_powers(uint64_t n) {
   }
   return result;
 }
-
-// Whether a number of `digits` digits goes to a child even for a command.
-bool needs_child(const std::string& digits) { return digits.size() >= kFlintFromDigits; }
 
 }  // namespace
 
@@ -307,13 +308,13 @@ auto LocalFactoring::with_pari(Work work) -> decltype(work(std::declval<Pari&>()
 std::vector<BigPrimePower> LocalFactoring::factor_completely(const NTL::ZZ& n) {
   if (NTL::NumBits(n) <= 64) return factor_64_powers(NTL::to_ulong(n));
   const std::string text = big_to_decimal(n);
-  if (needs_child(text)) return ::factor_completely(n);
+  if (for_flint(text)) return ::factor_completely(n);
   return read_factors(with_pari([&](Pari& pari) { return proven_factors(pari, text); }));
 }
 
 bool LocalFactoring::proven_prime(const NTL::ZZ& n) {
   if (NTL::NumBits(n) <= 64) return is_prime_64(NTL::to_ulong(n));
   const std::string text = big_to_decimal(n);
-  if (needs_child(text)) return ::proven_prime(n);
+  if (for_flint(text)) return ::proven_prime(n);
   return with_pari([&](Pari& pari) { return pari.is_prime(text); });
 }
