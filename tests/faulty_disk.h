@@ -41,7 +41,9 @@ class FaultyDisk : public SystemDisk {
   // Reads that reach past byte `offset` fail with EIO.
   void fail_reads_past(int64_t offset) { reads_fail_past_ = offset; }
   // Reads find the end of either file at byte `offset`, as after another
-  // program cut it there: a read across it comes out short.
+  // program cut it there: a read across it comes out short, the bytes that
+  // lay past it left in the buffer, for a reader that uses more than it
+  // was given to find.
   void end_reads_at(int64_t offset) { reads_end_at_ = offset; }
   // statvfs tells no size (f_blocks 0, no block free), as some network,
   // FUSE or proc-like file systems do.
@@ -65,9 +67,8 @@ class FaultyDisk : public SystemDisk {
     if (before_read) before_read(size, offset);
     if (fails(Call::pread)) return -1;
     if (offset + static_cast<off_t>(size) > reads_fail_past_) return failure(EIO);
-    if (offset >= reads_end_at_) return 0;
-    size = std::min<size_t>(size, static_cast<size_t>(reads_end_at_ - offset));
-    return SystemDisk::pread(fd, data, size, offset);
+    const ssize_t got = SystemDisk::pread(fd, data, size, offset);
+    return std::min<ssize_t>(got, std::max<int64_t>(reads_end_at_ - offset, 0));
   }
   ssize_t pwrite(int fd, const void* data, size_t size, off_t offset) const override {
     if (fails(Call::pwrite)) return -1;

@@ -171,15 +171,14 @@ TEST(StoreFaults, TheAgreementCheckTakesNoFailureForAMissingFileNorAShortReadFor
        },
        Thrown{ListFault::read_failed, EIO}, "", sound},
       // Another program cut the list after "11 " while this one read its
-      // tail: the 13 that follows is not counted, and the header does not
-      // agree.
+      // tail: the header counts a 13 that the list no longer holds.
       {"the tail read short",
-       {"2 3 5 7 11 13 ", "5 11"},
+       {"2 3 5 7 11 13 ", "6 13"},
        [](FaultyDisk& disk) { disk.end_reads_at(11); },
        agreeing,
        std::nullopt,
        "none",
-       {"2 3 5 7 11 13 ", "5 11"}},
+       {"2 3 5 7 11 13 ", "6 13"}},
       {"the tail read whole",
        {"2 3 5 7 11 13 ", "6 13"},
        [](FaultyDisk&) {},
