@@ -138,9 +138,27 @@ TEST(StoreFaults, AStartUpThatMeetsAFaultSaysWhichAndLosesNoPrime) {
        Thrown{ListFault::repair_unwritable, ENOSPC},
        "",
        {"2 ", "2 3"}},
+      // The file-size limit cuts the write short; the next write fails.
+      {"the repair's \"2 3 \" stopped by the file-size limit",
+       {"\0\0\0\0"s, "2 3"},
+       [](FaultyDisk& disk) {
+         disk.cut_short(Call::write, 1, 2, 1);
+         disk.fail(Call::write, 2, EFBIG);
+       },
+       start_up,
+       Thrown{ListFault::repair_unwritable, EFBIG},
+       "",
+       {"2 ", "2 3"}},
+      {"the repair's \"2 3 \" written across an interruption",
+       {"\0\0\0\0"s, "2 3"},
+       [](FaultyDisk& disk) { disk.fail(Call::write, 1, EINTR, 1); },
+       start_up,
+       std::nullopt,
+       "2 3",
+       {"2 3 ", "2 3"}},
       {"the repair's blank after the last prime not written (0 bytes)",
        {"2 3 5 7 11", "4 7"},
-       [](FaultyDisk& disk) { disk.cut_short(Call::write, 1, 0); },
+       [](FaultyDisk& disk) { disk.cut_short(Call::write, 1, 0, 3); },
        start_up,
        Thrown{ListFault::repair_unwritable, ENOSPC},
        "",
