@@ -92,10 +92,11 @@ class ListFile : public PrimeStream {
 
   // --- One operation's bookkeeping ------------------------------------------
   // Takes the exclusive lock on liste1.txt, reporting a wait to the events
-  // when another program holds it.
+  // when another program holds it. A lock the system refuses throws the
+  // ListError of a failed read (file_error.h).
   void lock();
   // Takes the lock when no other program holds it; false, without waiting
-  // or reporting, when one does.
+  // or reporting, when one does. A lock the system refuses throws, as above.
   bool try_lock();
   // Flushes the appends and makes `header` the unit's header; the lock stays
   // held. The rewrite of NN1.txt waits for the end of the unit, but for one
