@@ -283,13 +283,13 @@ TEST(StoreFaults, TheLockIsHeldOrItsFailureThrown) {
        lock_seen, std::nullopt, "held", sound, 1},
       {"the system has no lock left (ENOLCK)", sound,
        [](FaultyDisk& disk) { disk.fail(Call::flock, 1, ENOLCK); }, lock_seen,
-       Thrown{ListFault::read_failed, ENOLCK}, "", sound},
+       Thrown{ListFault::lock_refused, ENOLCK}, "", sound},
       {"another program holds it, then the wait is refused (EINVAL)", sound,
        [](FaultyDisk& disk) {
          disk.fail(Call::flock, 1, EWOULDBLOCK, 1);
          disk.fail(Call::flock, 2, EINVAL);
        },
-       lock_seen, Thrown{ListFault::read_failed, EINVAL}, "", sound, 1},
+       lock_seen, Thrown{ListFault::lock_refused, EINVAL}, "", sound, 1},
   };
   for (const Case& c : cases) run_case(c);
 }

@@ -182,8 +182,8 @@ void ListFile::write_failed() {
 // --- Bookkeeping -----------------------------------------------------------
 
 // Only EWOULDBLOCK says that another program holds the lock: a lock the
-// system refuses (ENOLCK, EBADF...) is thrown as a failed access to the
-// list, never taken for a wait or for a lock held.
+// system refuses (ENOLCK, EBADF...) is thrown as a refused lock, never taken
+// for a wait or for a lock held.
 void ListFile::lock() {
   if (try_lock()) return;
   events_.waiting_for_lock();
@@ -191,13 +191,13 @@ void ListFile::lock() {
   int locked;
   while ((locked = disk_.flock(fd_, LOCK_EX)) != 0 && errno == EINTR) {
   }
-  if (locked != 0) read_failed(kListPath, errno);
+  if (locked != 0) lock_refused(errno);
   locked_ = true;
 }
 
 bool ListFile::try_lock() {
   locked_ = disk_.flock(fd_, LOCK_EX | LOCK_NB) == 0;
-  if (!locked_ && errno != EWOULDBLOCK && errno != EINTR) read_failed(kListPath, errno);
+  if (!locked_ && errno != EWOULDBLOCK && errno != EINTR) lock_refused(errno);
   return locked_;
 }
 
