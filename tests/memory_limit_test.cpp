@@ -26,9 +26,8 @@ TEST(MemoryLimit, NoLimitEndsInAnAbortAndTheListStaysSound) {
     GTEST_SKIP() << "an address-space limit cannot be set under AddressSanitizer";
   int saw_memory_sentence = 0;
   int saw_success = 0;
-  // Fine steps: the band between a limit too small to load the program and
-  // one that lets it finish is narrow with the libraries linked in.
-  for (int kib = 4 * 1024; kib <= 24 * 1024; kib += 256) {
+  // Runs the growth under `kib` KiB; whether it finished.
+  const auto run_under = [&](int kib) {
     SCOPED_TRACE("ulimit -v " + std::to_string(kib));
     ScopedTempDir dir;
     dir.write("liste1.txt", list_text_up_to(100000));
@@ -38,19 +37,32 @@ TEST(MemoryLimit, NoLimitEndsInAnAbortAndTheListStaysSound) {
                    .output_discarded = true,
                    .command_prefix = under_memory_limit(kib)});
     live::Ending ending = run.finish(kPatience);
-    if (ending.status == 127) continue;  // too little to load the program at all
+    if (ending.status == 127) return false;  // too little to load the program at all
     EXPECT_EQ(ending.signal, 0) << run.err();
+    EXPECT_TRUE(list_check::consistent(dir));
     if (ending.status == 2) {
       ++saw_memory_sentence;
       EXPECT_EQ(run.err(),
                 "Memoire insuffisante : le calcul s'arrete, et les nombres premiers deja "
                 "calcules restent dans la liste ; liberez de la memoire ou relevez la limite de "
                 "memoire (ulimit -v), puis relancez le programme.\n");
-    } else {
-      EXPECT_EQ(ending.status, 1) << run.err();
-      ++saw_success;
+      return false;
     }
-    EXPECT_TRUE(list_check::consistent(dir));
+    EXPECT_EQ(ending.status, 1) << run.err();
+    ++saw_success;
+    return true;
+  };
+  // Coarse steps, from a limit too small to load the program to one that
+  // lets it finish.
+  int first_success = 0;
+  for (int kib = 4 * 1024; kib <= 24 * 1024; kib += 256) {
+    if (run_under(kib) && first_success == 0) first_success = kib;
+  }
+  // Then fine steps, several runs each, where the want of memory meets the
+  // work's end: there a thread that cannot start, or a stack that cannot
+  // grow, would crash a program that did not keep room for them.
+  for (int kib = first_success - 512; first_success > 0 && kib <= first_success + 256; kib += 32) {
+    for (int run = 0; run < 3; ++run) run_under(kib);
   }
   EXPECT_GT(saw_memory_sentence, 0) << "no limit made the program run out of memory";
   EXPECT_GT(saw_success, 0) << "no limit let the program finish";

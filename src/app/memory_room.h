@@ -11,5 +11,6 @@ inline constexpr char kNoMemory[] =
     "relancez le programme.";
 
 // Whether the process has the room to report a want of memory later: false
-// when a probe of a few hundred KiB cannot be had.
+// when a probe of a few hundred KiB cannot be had. When it has, the stack's
+// mapping is grown at once to what reporting may need.
 bool room_to_report_memory();
