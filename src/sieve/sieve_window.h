@@ -25,11 +25,11 @@ class SieveWindow {
   SieveWindow& operator=(const SieveWindow&) = delete;
 
   // Finds the primes among the odd numbers of [lo, hi]; 3 <= lo, hi - lo <
-  // kSpan, hi <= 2^63 - 1 (lo > hi makes an empty window). Reads primes from `primes` (the
-  // consecutive primes from 2; 2 is skipped) until the first one whose
-  // square exceeds hi or its end. Resets the cursor to lo. False when
-  // `primes` ended before the square root of hi: the window is then empty,
-  // never taken as sieved.
+  // kSpan, hi <= 2^63 - 1 (lo > hi makes an empty window). Reads primes
+  // from `primes` (the consecutive primes from 2; 2 is skipped) until the
+  // first one whose square exceeds hi or its end. Resets the cursor to lo.
+  // False when `primes` ended before the square root of hi: the window is
+  // then empty, never taken as sieved.
   [[nodiscard]] bool sieve(uint64_t lo, uint64_t hi, PrimeStream& primes);
 
   // The next prime of the window after the cursor, in increasing order;
