@@ -5,6 +5,8 @@
 # of each and the ratio after / before.
 #   bench/ab.sh BEFORE_BINARY [AFTER_BINARY]   (default after: build/premiers)
 #   REPS=9 bench/ab.sh ...                      (default 5)
+#   ONLY=growth bench/ab.sh ...                 (the rows whose name holds it)
+#   taskset -c 0 bench/ab.sh ...                (both builds on one core)
 set -euo pipefail
 
 before=$1
@@ -30,7 +32,10 @@ seconds() {
 
 # name | input | fresh
 workloads=(
+  "growth to 100,000 primes|2\n=100000\n0\n0\n|1"
+  "growth to 3,000,000 primes|2\n=3000000\n0\n0\n|1"
   "growth to 20,000,000 primes|2\n=20000000\n0\n0\n|1"
+  "growth to 50,000,000 primes|2\n=50000000\n0\n0\n|1"
   "[3] count in [10^15, 10^15 + 10^8]|3\n1000000000000000\n1000000100000000\n1\n0\n|0"
   "[4][3] primes of [10^10, 10^10 + 4 10^5]|4\n3\n10000000000\n10000400000\n1\n0\n0\n|0"
   "[2][*][5] twin primes up to 49,000,000|2\n*\n5\n2\n49000000\n2\n2\n0\n0\n0\n|0"
@@ -38,6 +43,7 @@ workloads=(
 printf '%-45s %10s %10s %7s\n' workload before after ratio
 for workload in "${workloads[@]}"; do
   IFS='|' read -r name input fresh <<< "$workload"
+  [[ "$name" == *"${ONLY:-}"* ]] || continue
   total_before=0
   total_after=0
   for ((r = 0; r < reps; ++r)); do

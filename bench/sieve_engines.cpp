@@ -1,10 +1,13 @@
-// The program's two sieve engines side by side on the numbers the list's
-// growth sieves: the growth's window (primelist/sieve.h, odd numbers, 2^20 at
-// a time) and the range sieve (range/far_sieve.h, the mod-30 wheel with its
-// pre-sieve, on one thread), each reading its sieving primes from the same
+// The program's two courses of its one sieve engine (the mod-30 wheel of
+// sieve/wheel_window.h) side by side on the numbers the list's growth sieves:
+// the growth's window (sieve/sieve_window.h, every sieving prime read again
+// for each window of 7.9 million numbers and crossed off there) and the far
+// sieve (range/far_sieve.h, on one thread: the sieving primes read once, the
+// large ones kept in buckets), each reading its sieving primes from the same
 // stream of primes held in memory. Prints the seconds of each, alternated
 // over REPS runs (the medians), their ratio and the count of primes found,
-// which must agree.
+// which must agree. Run against the build of an earlier engine, it times the
+// two engines on the same numbers.
 //   sieve_engines LO LENGTH [REPS]
 #include <algorithm>
 #include <chrono>
@@ -14,8 +17,8 @@
 #include <primesieve.hpp>
 #include <vector>
 
-#include "primelist/sieve.h"
 #include "range/far_sieve.h"
+#include "sieve/sieve_window.h"
 
 namespace {
 

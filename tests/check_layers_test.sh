@@ -40,6 +40,8 @@ planted core/clock.h '#include "primelist/header.h"'
 expect "core includes the store" 1 "src/core/clock.h includes primelist/header.h: core/ may include only: nothing"
 planted factor/walk_bound.cpp '#include "concat/prem.h"'
 expect "one operation includes another" 1 "src/factor/walk_bound.cpp includes concat/prem.h"
+planted sieve/wheel_window.cpp '#include "primelist/list_file.h"'
+expect "the sieve engine includes the store" 1 "src/sieve/wheel_window.cpp includes primelist/list_file.h: sieve/ may include only: core"
 planted ui/console.cpp '#include "app/menu.h"'
 expect "the terminal includes the app" 1 "src/ui/console.cpp includes app/menu.h"
 planted core/isqrt.h '#include "core/saturated.h"'

@@ -14,11 +14,11 @@
 
 #include "core/isqrt.h"
 #include "primelist/list_file.h"
-#include "primelist/sieve.h"
 #include "primelist/unit.h"
 #include "primes_reference.h"
 #include "range/scan.h"
 #include "range/scan_parts.h"
+#include "sieve/sieve_window.h"
 #include "temp_dir.h"
 
 namespace {

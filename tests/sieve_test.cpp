@@ -12,9 +12,10 @@
 #include <vector>
 
 #include "core/isqrt.h"
-#include "primelist/sieve.h"
 #include "primes_reference.h"
 #include "primesieve_command.h"
+#include "sieve/sieve_window.h"
+#include "sieve/wheel_window.h"
 
 namespace {
 
@@ -102,6 +103,61 @@ TEST(SieveWindow, FullWidthWindowsMatchTrialDivision) {
         << lo;
 }
 
+// The edges of the wheel under the window: a byte stands for 30 numbers and
+// a window of the wheel for WheelWindow::kNumbers from a multiple of 30; 3
+// and 5 lie off the wheel, 7 to 23 are pre-sieved, 29 and 31 are the first
+// primes crossed off. Every case matches trial division.
+TEST(SieveWindow, WindowsAtTheEdgesOfTheWheelMatchTrialDivision) {
+  constexpr uint64_t kWheel = WheelWindow::kNumbers;
+  constexpr uint64_t k2To32 = uint64_t(1) << 32;
+  constexpr uint64_t kByte29 = k2To32 - k2To32 % 30 + 29;  // last of a byte
+  struct Case {
+    uint64_t lo, hi;
+  };
+  const Case cases[] = {// 3 and 5 beside the wheel, the pre-sieved primes and the first crossed.
+                        {3, 4},
+                        {3, 5},
+                        {4, 5},
+                        {5, 5},
+                        {5, 7},
+                        {6, 30},
+                        {7, 29},
+                        {23, 23},
+                        {11, 1021},
+                        // Bounds on and next to multiples of 30.
+                        {29, 31},
+                        {30, 30},
+                        {30, 60},
+                        {31, 59},
+                        {59, 61},
+                        {60, 91},
+                        // Squares and products of the first primes crossed off: 23^2, 29^2,
+                        // 29 * 31, 31^2.
+                        {529, 529},
+                        {841, 841},
+                        {840, 842},
+                        {899, 901},
+                        {961, 961},
+                        {960, 990},
+                        // The end of the wheel's first window and the start of its second.
+                        {kWheel - 31, kWheel - 1},
+                        {kWheel - 30, kWheel + 30},
+                        {kWheel - 1, kWheel + 1},
+                        // The widest window from the last number of a byte: it ends on the last
+                        // number of its window of the wheel.
+                        {29, 29 + SieveWindow::kSpan - 1},
+                        // Around 2^32.
+                        {k2To32 - 1000, k2To32 + 1000},
+                        {kByte29, kByte29 + 2},
+                        {kByte29 - 29, kByte29 + 1}};
+  SieveWindow window;
+  for (const Case& c : cases) {
+    EXPECT_EQ(sieve(window, c.lo, c.hi, small_primes()),
+              reference(c.lo, c.hi, is_prime_by_trial_division))
+        << "[" << c.lo << ", " << c.hi << "]";
+  }
+}
+
 TEST(SieveWindow, RandomWindowsBelowTenMillionMatchTrialDivision) {
   std::mt19937_64 rng(20240611);
   SieveWindow window;  // reused: no window may leak into the next one
@@ -129,8 +185,8 @@ TEST(SieveWindow, WindowsEndingAtSquaresOfPrimesExcludeThem) {
 }
 
 TEST(SieveWindow, EveryWindowNearSquaresOfCrossedPrimesMatchesTrialDivision) {
-  // 101 and 103: the first primes crossed off one by one (the smaller ones
-  // are pre-sieved); 1999 and 2203: larger ones.
+  // 101 and 103: primes with many multiples in a window; 1999 and 2203:
+  // larger ones.
   SieveWindow window;
   for (uint64_t p : {101, 103, 1999, 2203}) {
     uint64_t square = p * p;
@@ -303,9 +359,9 @@ TEST(SieveWindow, WindowsNearOneTrillionMatchMillerRabin) {
         << lo;
 }
 
-// Whole windows far from zero: crossed off in runs by the primes below an
-// eighth of the window and one multiple at a time by the larger ones, they
-// count what primesieve counts.
+// Whole windows far from zero: crossed off by primes with many multiples in
+// the window and by primes with one or none, they count what primesieve
+// counts.
 TEST(SieveWindow, WholeWindowsFarFromZeroCountAsPrimesieve) {
   // Up to sqrt(2^44) and the first prime beyond it.
   const std::vector<uint64_t> primes = reference_primes<uint64_t>((uint64_t(1) << 22) + 16);

@@ -11,16 +11,19 @@ src=${1:-"$(cd "$(dirname "$0")/.." && pwd)/src"}
 
 # The folders each folder may include, besides itself. ui/ and primelist/
 # stand side by side above core/: the list store never uses the terminal.
+# sieve/, the sieve engine of the list's growth and of the far ranges, lies
+# between core/ and primelist/.
 declare -A allowed=(
   [core]=""
   [ui]="core"
-  [primelist]="core"
-  [factor]="primelist ui core"
-  [range]="primelist ui core"
-  [listing]="primelist ui core"
-  [concat]="primelist ui core"
-  [command]="factor range listing concat primelist ui core"
-  [app]="command factor range listing concat primelist ui core"
+  [sieve]="core"
+  [primelist]="sieve core"
+  [factor]="primelist sieve ui core"
+  [range]="primelist sieve ui core"
+  [listing]="primelist sieve ui core"
+  [concat]="primelist sieve ui core"
+  [command]="factor range listing concat primelist sieve ui core"
+  [app]="command factor range listing concat primelist sieve ui core"
 )
 
 edges=$(mktemp)

@@ -3,6 +3,7 @@
 #include "primelist/growth.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "core/decimal_counter.h"
 #include "core/signals.h"
@@ -71,7 +72,10 @@ int64_t grow(ListFile& list, Header& header, GrowthGoal goal, GrowthListener* li
   if (reached(goal, last, count)) return before;
   const GrowthReport report(list.events(), header, goal);
   DecimalCounter text(static_cast<uint64_t>(last));
-  uint64_t primes[kBlock];
+  // On the heap: a want of memory is then a std::bad_alloc, which ends the
+  // program with its sentence, and not a stack that cannot grow (a crash).
+  const auto block = std::make_unique_for_overwrite<uint64_t[]>(kBlock);
+  uint64_t* const primes = block.get();
   const auto bound = static_cast<uint64_t>(goal.bound);
   while (!reached(goal, last, count)) {
     const size_t max = static_cast<size_t>(std::min<int64_t>(kBlock, goal.rank - count));

@@ -16,7 +16,7 @@
 #include "primelist/list_reader.h"
 #include "primelist/list_store.h"
 #include "primelist/prime_checks.h"
-#include "primelist/sieve.h"
+#include "sieve/prime_stream.h"
 
 // What reads the list's first bytes from another thread (the extension's
 // window sieved ahead, suivant.h): the list makes it settle before those

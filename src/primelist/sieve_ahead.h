@@ -13,7 +13,7 @@
 #include <string_view>
 #include <thread>
 
-#include "primelist/sieve.h"
+#include "sieve/sieve_window.h"
 
 class SieveAhead {
  public:

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "primelist/sieve.h"
+#include "sieve/sieve_window.h"
 
 class ListFile;
 

@@ -19,10 +19,10 @@ constexpr uint64_t kLargest = INT64_MAX;  // 2^63 - 1
 // Square of p, or the largest value when it would not fit.
 uint64_t square_capped(uint64_t p) { return p > 3037000499u ? kLargest : p * p; }
 
-// The top of the window that starts at lo: kSpan numbers at most, never
+// The top of the window that starts at lo: `span` numbers at most, never
 // past 2^63 - 1 nor past the square of the last listed prime.
-uint64_t window_top(uint64_t lo, int64_t last) {
-  uint64_t hi = lo + (SieveWindow::kSpan - 1);
+uint64_t window_top(uint64_t lo, int64_t last, uint64_t span) {
+  uint64_t hi = lo + (span - 1);
   if (hi < lo || hi > kLargest) hi = kLargest;
   return std::min(hi, square_capped(static_cast<uint64_t>(last)));
 }
@@ -31,11 +31,13 @@ uint64_t window_top(uint64_t lo, int64_t last) {
 
 void ExtensionWindow::sieve_from(ListFile& list, uint64_t lo, int64_t last) {
   if (lo > kLargest) beyond_limit();
-  const uint64_t hi = window_top(lo, last);
+  const uint64_t hi = window_top(lo, last, span_);
   signals::poll();
   sieve_with_listed_primes(*window_, lo, hi, list);
   hi_ = hi;
 }
+
+void ExtensionWindow::widen() { span_ = std::min(2 * span_, SieveWindow::kSpan); }
 
 // The window after the current one: the one sieved ahead when it is sound,
 // otherwise sieved here from the list.
@@ -46,6 +48,7 @@ void ExtensionWindow::next_window(ListFile& list, int64_t last, bool ahead) {
   } else {
     sieve_from(list, lo, last);
   }
+  widen();
   if (ahead) sieve_ahead(list, last);
 }
 
@@ -60,7 +63,7 @@ void ExtensionWindow::sieve_ahead(ListFile& list, int64_t last) {
     }
   }
   const uint64_t lo = (hi_ + 1) | 1;
-  const uint64_t hi = window_top(lo, last);
+  const uint64_t hi = window_top(lo, last, span_);
   if (hi < lo) return;  // the list must grow first
   // The second thread reads only primes already checked: the check runs a
   // few primes ahead of it, through the root of its window.
@@ -84,7 +87,9 @@ size_t ExtensionWindow::take_after(ListFile& list, int64_t last, uint64_t* out, 
   if (follows_ != last) {
     // Another caller or another program moved the end of the list.
     if (static_cast<uint64_t>(last) > kLargest - 2) beyond_limit();
+    span_ = kFirstSpan;
     sieve_from(list, static_cast<uint64_t>(last) + 2, last);
+    widen();
     if (ahead) sieve_ahead(list, last);
   }
   size_t n;

@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "primelist/list_file.h"
-#include "primelist/sieve.h"
 #include "primelist/sieve_ahead.h"
+#include "sieve/sieve_window.h"
 
 // Appends the prime following `last` (the last prime of the list), sets
 // `last` to it and adds 1 to `counter`. When that prime would not fit in a
@@ -21,7 +21,8 @@ void suivant(ListFile& list, int64_t& last, int64_t& counter);
 void suivant_reference(ListFile& list, int64_t& last, int64_t& counter);
 
 // The primes just above the end of the list, sieved one window at a time
-// with sieving primes streamed from the list itself. A window never reaches
+// with sieving primes streamed from the list itself; the windows widen from
+// 2^20 numbers after each new end of the list to SieveWindow::kSpan. A window never reaches
 // past the square of the last listed prime, so every sieving prime it needs
 // is already listed and the list bootstraps itself from 2 and 3.
 class ExtensionWindow : public PrefixUser {
@@ -44,12 +45,19 @@ class ExtensionWindow : public PrefixUser {
   void sieve_from(ListFile& list, uint64_t lo, int64_t last);
   void next_window(ListFile& list, int64_t last, bool ahead);
   void sieve_ahead(ListFile& list, int64_t last);
+  // The next window is twice as wide as the last one, up to the widest.
+  void widen();
+
+  // The first window from a new end of the list: 2^20 numbers, so that a
+  // growth of a few primes sieves few numbers more than it needs.
+  static constexpr uint64_t kFirstSpan = uint64_t(1) << 20;
 
   std::unique_ptr<SieveWindow> window_ = std::make_unique<SieveWindow>();
   std::unique_ptr<SieveAhead> ahead_;
-  bool ahead_failed_ = false;  // the second thread could not be started
-  int64_t follows_ = -1;       // the window's remaining primes follow this prime
-  uint64_t hi_ = 0;            // top of the window sieved last
+  bool ahead_failed_ = false;   // the second thread could not be started
+  int64_t follows_ = -1;        // the window's remaining primes follow this prime
+  uint64_t hi_ = 0;             // top of the window sieved last
+  uint64_t span_ = kFirstSpan;  // numbers in the next window, at most
 };
 
 // The extension window of `list`, made the first time: it lives as long as

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "range/scratch_file.h"
-#include "range/wheel_window.h"
+#include "sieve/wheel_window.h"
 
 // A large prime and its next multiple: the prime 30 q + kResidues[pi] as
 // q * 8 + pi, and the multiple's byte within its group times 8 plus the

@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <functional>
 
-#include "primelist/sieve.h"
-#include "range/wheel_window.h"
+#include "sieve/prime_stream.h"
+#include "sieve/wheel_window.h"
 
 // The primes below it cross off their multiples in every window, eight at
 // a turn of the wheel; the others go through the buckets.

@@ -7,7 +7,7 @@
 #include "core/isqrt.h"
 #include "core/remainder.h"
 #include "primelist/walk.h"
-#include "range/wheel_window.h"
+#include "sieve/wheel_window.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 
 #include "core/signals.h"
 #include "primelist/reference_primes.h"
-#include "primelist/sieve.h"
 #include "range/far_sieve.h"
 #include "range/formula_count.h"
 #include "range/scan_parts.h"
+#include "sieve/prime_stream.h"
 
 namespace {
 

@@ -1,15 +1,16 @@
-// One window of the far sieve: kBytes bytes of the mod-30 wheel (wheel.h),
-// 30 kBytes numbers from a multiple of 30. It starts from the pre-sieve of
-// the primes 7 to 23, has the multiples of the small sieving primes crossed
-// off by the window itself and those of the large ones by their bucket
-// entries, and is then read for its count or its primes.
+// One window of the mod-30 wheel (wheel.h): kBytes bytes, 30 kBytes numbers
+// from a multiple of 30. It starts from the pre-sieve of the primes 7 to 23,
+// has the multiples of the sieving primes it holds in memory crossed off by
+// the window itself (and, in the far sieve, those of the large ones by their
+// bucket entries), and is then read for its count or its primes. Both the
+// list's growth (sieve_window.h) and the far sieve are built on it.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 
-#include "range/wheel.h"
+#include "sieve/wheel.h"
 
 class WheelWindow {
  public:
@@ -29,17 +30,18 @@ class WheelWindow {
   void start(uint64_t base, uint64_t lo, uint64_t hi);
 
   // Crosses off the multiples p k (k prime to 30, p k >= p^2) of a prime
-  // 23 < p < 2^32 in the window.
+  // 23 < p < 2^32 in the window's bytes in use.
   void cross_small(uint64_t p);
 
   // Crosses off, for the prime 30 q + kResidues[pi], its multiples from the
   // one at byte `at` of the window (k of residue index ki) on. Returns the
   // byte of the first multiple past the window, counted from the window's
   // start, and sets ki to its residue index.
-  uint64_t cross_from(uint64_t q, uint32_t pi, uint32_t& ki, uint64_t at) {
+  // Stops at byte `end` instead of the window's end when given.
+  uint64_t cross_from(uint64_t q, uint32_t pi, uint32_t& ki, uint64_t at, uint64_t end = kBytes) {
     const auto& steps = wheel::kSteps[pi];
     unsigned char* bytes = bytes_();
-    while (at < kBytes) {
+    while (at < end) {
       bytes[at] &= steps[ki].clear;
       at += q * wheel::kGaps[ki] + steps[ki].extra;
       ki = (ki + 1) & 7;
@@ -50,9 +52,10 @@ class WheelWindow {
   uint64_t base() const { return base_; }
   // The primes of the window (once sieved).
   uint64_t count() const;
-  // Moves the next primes of the window to `out`, in increasing order, at
-  // most `max` of them; 0 when the window holds no more.
-  size_t take(uint64_t* out, size_t max);
+  // Moves the next primes of the window to `out`, in increasing order: at
+  // most `max` of them, and none after the first one above `bound`. Returns
+  // how many; 0 when the window holds no more.
+  size_t take(uint64_t* out, size_t max, uint64_t bound = UINT64_MAX);
 
  private:
   unsigned char* bytes_() { return reinterpret_cast<unsigned char*>(words_.get()); }

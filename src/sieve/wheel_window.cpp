@@ -1,8 +1,8 @@
-// The far sieve's window: the pre-sieve copies two patterns (the multiples
+// The wheel's window: the pre-sieve copies two patterns (the multiples
 // of 7, 11 and 13 repeat every 1001 bytes, those of 17, 19 and 23 every 7429
 // bytes), the small primes cross off eight multiples a turn of the wheel
 // with no table in the loop, and the window is read word by word.
-#include "range/wheel_window.h"
+#include "sieve/wheel_window.h"
 
 #include <algorithm>
 #include <array>
@@ -107,7 +107,8 @@ void WheelWindow::clear_outside(uint64_t lo, uint64_t hi) {
 }
 
 // The multiples before the first of a turn (k = 1 mod 30) are crossed one
-// at a time, then whole turns of eight at fixed offsets, then the rest.
+// at a time, then whole turns of eight at fixed offsets, then the rest; the
+// bytes past those in use are left as they are, since nothing reads them.
 void WheelWindow::cross_small(uint64_t p) {
   const uint64_t q = p / 30;
   const uint32_t pi = wheel::index_of(p % 30);
@@ -117,7 +118,7 @@ void WheelWindow::cross_small(uint64_t p) {
   uint64_t at = (p * k - base_) / 30;
   const auto& steps = wheel::kSteps[pi];
   unsigned char* bytes = bytes_();
-  for (; ki != 0 && at < kBytes; ki = (ki + 1) & 7) {
+  for (; ki != 0 && at < used_; ki = (ki + 1) & 7) {
     bytes[at] &= steps[ki].clear;
     at += q * wheel::kGaps[ki] + steps[ki].extra;
   }
@@ -125,7 +126,7 @@ void WheelWindow::cross_small(uint64_t p) {
   for (uint32_t i = 1; i < 8; ++i) {
     offset[i] = offset[i - 1] + q * wheel::kGaps[i - 1] + steps[i - 1].extra;
   }
-  for (; at + offset[7] < kBytes; at += p) {
+  for (; at + offset[7] < used_; at += p) {
     unsigned char* turn = bytes + at;
     turn[0] &= steps[0].clear;
     turn[offset[1]] &= steps[1].clear;
@@ -136,7 +137,7 @@ void WheelWindow::cross_small(uint64_t p) {
     turn[offset[6]] &= steps[6].clear;
     turn[offset[7]] &= steps[7].clear;
   }
-  cross_from(q, pi, ki, at);
+  cross_from(q, pi, ki, at, used_);
 }
 
 uint64_t WheelWindow::count() const {
@@ -147,7 +148,7 @@ uint64_t WheelWindow::count() const {
   return std::popcount(head) + count_bits(words_.get() + w + 1, words - w - 1);
 }
 
-size_t WheelWindow::take(uint64_t* out, size_t max) {
+size_t WheelWindow::take(uint64_t* out, size_t max, uint64_t bound) {
   const uint64_t words = (used_ + 7) / 8;
   uint64_t w = cursor_ / 64;
   if (w >= words || max == 0) return 0;
@@ -156,9 +157,10 @@ size_t WheelWindow::take(uint64_t* out, size_t max) {
   for (;;) {
     while (word != 0) {
       const uint64_t bit = w * 64 + std::countr_zero(word);
-      out[n++] = base_ + 30 * (bit / 8) + wheel::kResidues[bit % 8];
+      const uint64_t prime = base_ + 30 * (bit / 8) + wheel::kResidues[bit % 8];
+      out[n++] = prime;
       word &= word - 1;
-      if (n == max) {
+      if (n == max || prime > bound) {
         cursor_ = bit + 1;
         return n;
       }
