@@ -9,8 +9,10 @@
 #   taskset -c 0 bench/ab.sh ...                (both builds on one core)
 set -euo pipefail
 
-before=$1
-after=${2:-"$(cd "$(dirname "$0")/.." && pwd)/build/premiers"}
+# Absolute paths: the runs happen in temporary directories.
+absolute() { realpath -e "$1" 2> /dev/null || { echo "ab.sh: no program at $1" >&2; exit 2; }; }
+before=$(absolute "$1")
+after=$(absolute "${2:-"$(cd "$(dirname "$0")/.." && pwd)/build/premiers"}")
 reps=${REPS:-5}
 seed=$(mktemp -d)
 trap 'rm -rf "$seed"' EXIT
