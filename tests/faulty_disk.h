@@ -2,8 +2,9 @@
 // calls in a ScopedTempDir, with the fault a test chooses. A call of one
 // kind fails from its nth time on, the list's appends find little room left
 // (cut short, then ENOSPC, and statvfs says as much), a file-size limit is
-// set, or reads past an offset fail. No strace, no ulimit, no sleep: the
-// fault is where the test puts it.
+// set, reads past an offset fail or find the file's end there, writes come
+// out short, or the file system tells no size. No strace, no ulimit, no
+// sleep: the fault is where the test puts it.
 #pragma once
 
 #include <algorithm>
@@ -23,8 +24,14 @@ class FaultyDisk : public SystemDisk {
   explicit FaultyDisk(const ScopedTempDir& dir) : SystemDisk(dir.fd()) {}
 
   // `times` calls of `call` fail with `error`, from its `nth` (1: the first).
+  // The faults given for one call add up, each over its own calls.
   void fail(Call call, int64_t nth, int error, int64_t times = INT64_MAX) {
-    faults_[call] = {nth, error, times};
+    faults_.insert({call, {nth, error, times}});
+  }
+  // `times` calls of `call` (pwrite or write), from its `nth`, put at most
+  // `bytes` bytes; 0: they return 0, errno cleared, as a full device may.
+  void cut_short(Call call, int64_t nth, size_t bytes, int64_t times = INT64_MAX) {
+    faults_.insert({call, {nth, 0, times, bytes}});
   }
   // The list's appends (write) may put `bytes` more bytes on the disk: a
   // write is cut short at the room left, and fails with ENOSPC once none is.
@@ -33,6 +40,14 @@ class FaultyDisk : public SystemDisk {
   void limit_file_size(int64_t bytes) { file_size_limit_ = bytes; }
   // Reads that reach past byte `offset` fail with EIO.
   void fail_reads_past(int64_t offset) { reads_fail_past_ = offset; }
+  // Reads find the end of either file at byte `offset`, as after another
+  // program cut it there: a read across it comes out short, the bytes that
+  // lay past it left in the buffer, for a reader that uses more than it
+  // was given to find.
+  void end_reads_at(int64_t offset) { reads_end_at_ = offset; }
+  // statvfs tells no size (f_blocks 0, no block free), as some network,
+  // FUSE or proc-like file systems do.
+  void tell_no_size() { sizeless_ = true; }
   // Looks before each write of the list's appends (at both files, the lock).
   std::function<void()> before_write;
   // Sees each read of either file, before it is made or fails.
@@ -52,14 +67,18 @@ class FaultyDisk : public SystemDisk {
     if (before_read) before_read(size, offset);
     if (fails(Call::pread)) return -1;
     if (offset + static_cast<off_t>(size) > reads_fail_past_) return failure(EIO);
-    return SystemDisk::pread(fd, data, size, offset);
+    const ssize_t got = SystemDisk::pread(fd, data, size, offset);
+    return std::min<ssize_t>(got, std::max<int64_t>(reads_end_at_ - offset, 0));
   }
   ssize_t pwrite(int fd, const void* data, size_t size, off_t offset) const override {
-    return fails(Call::pwrite) ? -1 : SystemDisk::pwrite(fd, data, size, offset);
+    if (fails(Call::pwrite)) return -1;
+    if ((size = allowed(Call::pwrite, size)) == 0) return 0;
+    return SystemDisk::pwrite(fd, data, size, offset);
   }
   ssize_t write(int fd, const void* data, size_t size) const override {
     if (before_write) before_write();
     if (fails(Call::write)) return -1;
+    if ((size = allowed(Call::write, size)) == 0) return 0;
     if (room_ == 0) return failure(ENOSPC);
     const ssize_t written = SystemDisk::write(fd, data,
                                               std::min<size_t>(size, static_cast<size_t>(room_)));
@@ -72,6 +91,7 @@ class FaultyDisk : public SystemDisk {
   int fstatvfs(int fd, struct statvfs& info) const override {
     if (fails(Call::fstatvfs) || SystemDisk::fstatvfs(fd, info) != 0) return -1;
     if (room_ != kRoomy) info.f_bavail = static_cast<fsblkcnt_t>(room_) / info.f_frsize;
+    if (sizeless_) info.f_blocks = info.f_bfree = info.f_bavail = 0;
     return 0;
   }
   int file_size_limit(rlimit& limit) const override {
@@ -95,8 +115,9 @@ class FaultyDisk : public SystemDisk {
  private:
   struct Fault {
     int64_t nth;
-    int error;
+    int error;  // 0: the call is cut short
     int64_t times;
+    size_t at_most = SIZE_MAX;  // the bytes a call cut short puts
   };
   static constexpr int64_t kRoomy = INT64_MAX;
 
@@ -104,21 +125,39 @@ class FaultyDisk : public SystemDisk {
     errno = error;
     return -1;
   }
+  // The fault that the last call of `call` met, or nullptr.
+  const Fault* met(Call call) const {
+    const int64_t made = calls_[call];
+    const auto [first, end] = faults_.equal_range(call);
+    for (auto fault = first; fault != end; ++fault) {
+      if (made >= fault->second.nth && made - fault->second.nth < fault->second.times) {
+        return &fault->second;
+      }
+    }
+    return nullptr;
+  }
   // Counts the call; true, errno set, when it is one to fail.
   bool fails(Call call) const {
-    const int64_t made = ++calls_[call];
-    const auto fault = faults_.find(call);
-    if (fault == faults_.end() || made < fault->second.nth ||
-        made - fault->second.nth >= fault->second.times) {
-      return false;
-    }
-    errno = fault->second.error;
+    ++calls_[call];
+    const Fault* fault = met(call);
+    if (fault == nullptr || fault->error == 0) return false;
+    errno = fault->error;
     return true;
   }
+  // The bytes of `size` that the call just counted puts; errno cleared at 0.
+  size_t allowed(Call call, size_t size) const {
+    const Fault* fault = met(call);
+    if (fault == nullptr || fault->error != 0) return size;
+    size = std::min(size, fault->at_most);
+    if (size == 0) errno = 0;
+    return size;
+  }
 
-  std::map<Call, Fault> faults_;
+  std::multimap<Call, Fault> faults_;
   mutable std::map<Call, int64_t> calls_;
   mutable int64_t room_ = kRoomy;
   int64_t file_size_limit_ = -1;  // -1: the process's own
   int64_t reads_fail_past_ = INT64_MAX;
+  int64_t reads_end_at_ = INT64_MAX;
+  bool sizeless_ = false;
 };

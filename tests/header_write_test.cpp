@@ -86,10 +86,23 @@ TEST(HeaderWrite, ATemporaryIsLeftAloneWhileAnotherProgramHoldsTheLock) {
   dir.write("NN1.txt", "4 7");
   dir.write("NN1.txt.tmp-w0rk1n", "4 7");  // the other program is writing it
   int other = ::open(dir.file("liste1.txt").c_str(), O_RDONLY | O_CLOEXEC);
-  ASSERT_EQ(::flock(other, LOCK_EX), 0);
-  expect_run_lists(dir, "0\n", 4);
-  EXPECT_EQ(temporaries(dir), std::vector<std::string>{"NN1.txt.tmp-w0rk1n"});
-  ::close(other);
+  ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+  live::Run run({.directory = dir.path(), .input = "0\n", .output_discarded = true});
+  // The files agree: the program needs no lock, and must not wait for this
+  // one. Should it wait, the lock is released, so that the test ends.
+  if (run.wait_until([&] { return run.blocked_on_lock(); }, kPatience)) {
+    ADD_FAILURE() << "the program waited for the lock that another program held";
+    ::close(other);
+    other = -1;
+  }
+  live::Ending ending = run.finish(kPatience);
+  EXPECT_EQ(ending.status, 1) << run.err();
+  EXPECT_EQ(dir.read("liste1.txt"), "2 3 5 7 ");
+  EXPECT_EQ(dir.read("NN1.txt"), "4 7");
+  if (other >= 0) {
+    EXPECT_EQ(temporaries(dir), std::vector<std::string>{"NN1.txt.tmp-w0rk1n"});
+    ::close(other);
+  }
 }
 
 TEST(HeaderWrite, AHeaderThatIsALinkIsReplacedNotFollowed) {

@@ -10,12 +10,14 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <new>
 #include <stdexcept>
 #include <string>
 
 #include "core/in_child.h"
+#include "core/processes.h"
 #include "core/program_end.h"
 #include "core/signals.h"
 
@@ -85,6 +87,98 @@ TEST(InChild, AChildThatFailsSaysWhatFailed) {
 TEST(InChildDeathTest, AProcessRefusedIsAFailureToStart) {
   EXPECT_EXIT(
       fork_refused(), [](int status) { return WIFEXITED(status) && WEXITSTATUS(status) == 0; }, "");
+}
+
+// The real calls, but the `nth` pipe or fork fails with `error`, and every
+// wait is first interrupted once.
+class RefusingProcesses : public SystemProcesses {
+ public:
+  enum class Call { pipe, fork };
+  RefusingProcesses(Call call, int nth, int error) : call_(call), nth_(nth), error_(error) {}
+  int pipe(int ends[2]) const override {
+    return refused(Call::pipe) ? -1 : SystemProcesses::pipe(ends);
+  }
+  pid_t fork() const override { return refused(Call::fork) ? -1 : SystemProcesses::fork(); }
+  pid_t waitpid(pid_t pid, int& status) const override {
+    if (interrupted_waits_++ % 2 == 0) {
+      errno = EINTR;
+      return -1;
+    }
+    return SystemProcesses::waitpid(pid, status);
+  }
+
+ private:
+  bool refused(Call call) const {
+    if (call != call_ || ++calls_ != nth_) return false;
+    errno = error_;
+    return true;
+  }
+  Call call_;
+  int nth_;
+  int error_;
+  mutable int calls_ = 0;
+  mutable int interrupted_waits_ = 0;
+};
+
+int open_descriptors() {
+  int count = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    ++count;
+  }
+  return count;
+}
+
+// Whether this process has no child left, running or unreaped.
+bool no_child_left() {
+  int status = 0;
+  return ::waitpid(-1, &status, WNOHANG) < 0 && errno == ECHILD;
+}
+
+// A pipe or a process that the system refuses is a failure to start with the
+// system's reason, and leaves no descriptor open behind it.
+TEST(InChild, WhatTheSystemRefusesIsAFailureToStartThatLeaksNothing) {
+  using Call = RefusingProcesses::Call;
+  const struct {
+    const char* what;
+    Call call;
+    int nth;
+    int error;
+  } cases[] = {
+      {"the input's pipe", Call::pipe, 1, EMFILE},
+      {"the answer's pipe", Call::pipe, 2, ENFILE},
+      {"the process, for want of processes", Call::fork, 1, EAGAIN},
+      {"the process, for want of memory", Call::fork, 1, ENOMEM},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const RefusingProcesses processes(c.call, c.nth, c.error);
+    const int before = open_descriptors();
+    try {
+      run_in_child([] { return std::string("answer"); }, "libtest.so.1", processes);
+      ADD_FAILURE() << "no failure";
+    } catch (const ChildFailure& failure) {
+      EXPECT_EQ(failure.fault, ChildFault::cannot_start);
+      EXPECT_EQ(failure.error, c.error);
+      EXPECT_STREQ(failure.libraries, "libtest.so.1");
+    }
+    EXPECT_EQ(open_descriptors(), before);
+    EXPECT_TRUE(no_child_left());
+  }
+}
+
+// A wait that a signal interrupts is waited again: the answer comes back,
+// and a child left unanswered is still killed and reaped.
+TEST(InChild, AnInterruptedWaitStillReapsTheChild) {
+  const RefusingProcesses processes(RefusingProcesses::Call::fork, 0, 0);
+  const int before = open_descriptors();
+  EXPECT_EQ(run_in_child([] { return std::string("answer"); }, "lib", processes), "answer");
+  EXPECT_TRUE(no_child_left());
+  {
+    const StartedChild unanswered([] { return [](const std::string&) { return std::string(); }; },
+                                  "lib", processes);
+  }
+  EXPECT_TRUE(no_child_left());
+  EXPECT_EQ(open_descriptors(), before);
 }
 
 // What a library might print in the child never reaches the program's own

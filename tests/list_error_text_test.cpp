@@ -73,6 +73,33 @@ TEST(ListErrorText, AHealingStoppedHalfwaySaysHowFarItCame) {
   }
 }
 
+// A lock the system refuses is said as such, never as a read error nor as
+// a wait for another program, and the list keeps its primes.
+TEST(ListErrorText, ARefusedLockSaysWhyAndWhatToDo) {
+  const struct {
+    int error;
+    std::string sentence;
+  } cases[] = {
+      {ENOLCK,
+       "Impossible de verrouiller le fichier liste1.txt (le systeme n'accepte pas de verrou de "
+       "plus) : le calcul s'arrete, la liste garde tous ses nombres premiers ; placez la liste "
+       "sur un disque local, qui accepte les verrous, puis relancez le programme."},
+      {EINVAL,
+       "Impossible de verrouiller le fichier liste1.txt (erreur du systeme de fichiers) : le "
+       "calcul s'arrete, la liste garde tous ses nombres premiers ; verifiez le systeme de "
+       "fichiers, puis relancez le programme."},
+      {ENOMEM,
+       "Impossible de verrouiller le fichier liste1.txt (memoire insuffisante) : le calcul "
+       "s'arrete, la liste garde tous ses nombres premiers ; liberez de la memoire, puis "
+       "relancez le programme."},
+  };
+  for (const auto& c : cases) {
+    const ProgramEnd end = ending_for({.fault = ListFault::lock_refused, .error = c.error});
+    EXPECT_EQ(end.status, kExitFiles);
+    EXPECT_EQ(end.sentence, c.sentence);
+  }
+}
+
 TEST(ListErrorText, OnlyTheLimitEndsWithStatus3) {
   EXPECT_EQ(ending_for({.fault = ListFault::beyond_limit}).status, kExitLimit);
   EXPECT_EQ(ending_for({.fault = ListFault::beyond_reference}).status, kExitFiles);

@@ -35,6 +35,12 @@ report "system calls on the list files outside the seam" \
   "$(grep -nHE "(^|[^A-Za-z0-9_.>])::($calls)\(" src/primelist/*.cpp src/primelist/*.h |
     grep -vE "^$seam:" || true)"
 
+# The calls that make, wait for and end child processes, outside their seam
+# (core/processes.cpp), anywhere in src/.
+report "process calls outside the processes seam" \
+  "$(grep -rnHE "(^|[^A-Za-z0-9_.>])::(fork|vfork|waitpid|wait|kill|pipe|pipe2|posix_spawn)\(" src |
+    grep -v '^src/core/processes\.cpp:' || true)"
+
 # Mutable variables with static storage in src/ (namespace scope, static
 # members, function statics): tools/count_file_state.sh lists them, with
 # clang-query; its last line is their number.

@@ -18,7 +18,10 @@ void ConsoleEvents::waiting_for_lock() {
 
 void ConsoleEvents::unit_begun(int fd, Header header) {
   console_.progress().set_list(header.count, header.last);
-  console_.progress().watch_list(fd);
+  console_.progress().watch_list(fd, [this, fd]() -> int64_t {
+    struct stat info;
+    return disk_.fstat(fd, info) == 0 ? info.st_size : -1;
+  });
 }
 
 void ConsoleEvents::grew(int64_t count, int64_t last) { console_.progress().set_list(count, last); }

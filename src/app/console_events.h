@@ -8,13 +8,18 @@
 #include <string>
 #include <utility>
 
+#include "primelist/list_disk.h"
 #include "primelist/list_events.h"
+#include "primelist/system_disk.h"
 #include "ui/console.h"
 #include "ui/progress.h"
 
 class ConsoleEvents : public ListEvents {
  public:
-  explicit ConsoleEvents(console::Console& console) : console_(console) {}
+  // The sizes the progress line shows are asked of `disk`, the one the
+  // list files are on.
+  explicit ConsoleEvents(console::Console& console, const ListDisk& disk = system_disk())
+      : console_(console), disk_(disk) {}
 
   void waiting_for_lock() override;
   void unit_begun(int fd, Header header) override;
@@ -35,6 +40,7 @@ class ConsoleEvents : public ListEvents {
 
  private:
   console::Console& console_;
+  const ListDisk& disk_;
   // The input line at which the user was last told of a wait for the lock.
   uint64_t told_wait_at_line_ = UINT64_MAX;
   std::optional<progress::GrowthTarget> growth_;

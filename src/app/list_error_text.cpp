@@ -53,6 +53,11 @@ std::string system_advice(int error) {
   return {};
 }
 
+// Why the system refused a lock.
+const char* lock_clause(int error) {
+  return error == ENOLCK ? "le systeme n'accepte pas de verrou de plus" : errno_clause(error);
+}
+
 // What the user can do about a header that cannot be written.
 std::string header_advice(int error) {
   if (error == EISDIR) {
@@ -82,6 +87,21 @@ std::string read_failed(const ListError& e) {
   // out: the list loses nothing.
   return std::string("Erreur de lecture du fichier ") + e.file + " (" + errno_clause(e.error) +
          ") : le calcul s'arrete, la liste garde tous ses nombres premiers ; " + advice + ".";
+}
+
+// Without the lock, nothing may be written: another program could be
+// writing at the same time.
+std::string lock_refused(const ListError& e) {
+  std::string advice = system_advice(e.error);
+  if (advice.empty()) {
+    advice = e.error == ENOLCK ? "placez la liste sur un disque local, qui accepte les verrous, "
+                                 "puis relancez le programme"
+                               : "verifiez le systeme de fichiers, puis relancez le programme";
+  }
+  return std::string("Impossible de verrouiller le fichier liste1.txt (") + lock_clause(e.error) +
+         ") : le calcul s'arrete, la liste garde tous ses nombres "
+         "premiers ; " +
+         advice + ".";
 }
 
 std::string header_unwritable(int error) {
@@ -196,6 +216,7 @@ std::string sentence(const ListError& e) {
   switch (e.fault) {
     case ListFault::cannot_open: return cannot_open(e);
     case ListFault::read_failed: return read_failed(e);
+    case ListFault::lock_refused: return lock_refused(e);
     case ListFault::unreadable:
       return std::string("Le fichier ") + e.file +
              " existe mais ne peut pas etre lu : verifiez ses droits d'acces.";

@@ -99,10 +99,11 @@ ChildFailure failure_of(int status, const char* libraries) {
 // is killed and reaped, and the pipe closed.
 class RunningChild {
  public:
-  RunningChild(pid_t pid, int fd) : pid_(pid), fd_(fd) {}
+  RunningChild(const Processes& processes, pid_t pid, int fd)
+      : processes_(processes), pid_(pid), fd_(fd) {}
   ~RunningChild() {
     if (pid_ > 0) {
-      ::kill(pid_, SIGKILL);
+      processes_.kill(pid_, SIGKILL);
       reap();
     }
     ::close(fd_);
@@ -131,33 +132,35 @@ class RunningChild {
  private:
   int reap() {
     int status = 0;
-    while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+    while (processes_.waitpid(pid_, status) < 0 && errno == EINTR) {
     }
     pid_ = -1;
     return status;
   }
 
+  const Processes& processes_;
   pid_t pid_;
   int fd_;
 };
 
 void end_child(ChildFault fault) { ::_exit(kFaultStatus + static_cast<int>(fault)); }
 
-StartedChild::StartedChild(const ChildWork& prepare, const char* libraries)
+StartedChild::StartedChild(const ChildWork& prepare, const char* libraries,
+                           const Processes& processes)
     : libraries_(libraries) {
   int input[2];
   int answer[2];
-  if (::pipe2(input, O_CLOEXEC) != 0) {
+  if (processes.pipe(input) != 0) {
     throw ChildFailure{.fault = ChildFault::cannot_start, .libraries = libraries, .error = errno};
   }
-  if (::pipe2(answer, O_CLOEXEC) != 0) {
+  if (processes.pipe(answer) != 0) {
     const int error = errno;
     ::close(input[0]);
     ::close(input[1]);
     throw ChildFailure{.fault = ChildFault::cannot_start, .libraries = libraries, .error = error};
   }
   const pid_t parent = ::getpid();
-  const pid_t pid = ::fork();
+  const pid_t pid = processes.fork();
   if (pid == 0) {
     ::close(input[1]);
     ::close(answer[0]);
@@ -171,7 +174,7 @@ StartedChild::StartedChild(const ChildWork& prepare, const char* libraries)
     ::close(answer[0]);
     throw ChildFailure{.fault = ChildFault::cannot_start, .libraries = libraries, .error = error};
   }
-  child_ = std::make_unique<RunningChild>(pid, answer[0]);
+  child_ = std::make_unique<RunningChild>(processes, pid, answer[0]);
   input_fd_ = input[1];
 }
 
@@ -193,7 +196,9 @@ std::string StartedChild::answer(const std::string& input) {
   throw failure_of(status, libraries_);
 }
 
-std::string run_in_child(const std::function<std::string()>& work, const char* libraries) {
-  return StartedChild([&work] { return [&work](const std::string&) { return work(); }; }, libraries)
+std::string run_in_child(const std::function<std::string()>& work, const char* libraries,
+                         const Processes& processes) {
+  return StartedChild([&work] { return [&work](const std::string&) { return work(); }; }, libraries,
+                      processes)
       .answer("");
 }

@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "core/processes.h"
+
 // Why work in a child process gave no answer.
 enum class ChildFault {
   cannot_start,     // no pipe or no process could be made for it (`error`)
@@ -40,8 +42,10 @@ class RunningChild;
 // dies with the program in any case.
 class StartedChild {
  public:
-  // Starts the child; a ChildFailure naming `libraries` if it cannot be.
-  StartedChild(const ChildWork& prepare, const char* libraries);
+  // Starts the child through `processes`; a ChildFailure naming
+  // `libraries` if it cannot be.
+  StartedChild(const ChildWork& prepare, const char* libraries,
+               const Processes& processes = system_processes());
   ~StartedChild();
   StartedChild(const StartedChild&) = delete;
   StartedChild& operator=(const StartedChild&) = delete;
@@ -62,7 +66,8 @@ class StartedChild {
 // the wait is left. A child without an answer throws a ChildFailure naming
 // `libraries`; in the child, `work` may throw one to say what failed, and a
 // std::bad_alloc is a want of memory.
-std::string run_in_child(const std::function<std::string()>& work, const char* libraries);
+std::string run_in_child(const std::function<std::string()>& work, const char* libraries,
+                         const Processes& processes = system_processes());
 
 // Ends the child at once with `fault`, for the work's callbacks that cannot
 // throw (a C library's error handler).

@@ -7,3 +7,5 @@
 // ListError that says so. Nothing is held against the list, which a read
 // error says nothing about.
 [[noreturn]] void read_failed(const char* file, int error);
+// The system refused to lock liste1.txt for a reason of its own (ENOLCK...).
+[[noreturn]] void lock_refused(int error);

@@ -8,6 +8,8 @@
 enum class ListFault {
   cannot_open,            // liste1.txt cannot be opened (error; appending)
   read_failed,            // a read of `file` failed (error), never an end of file
+  lock_refused,           // the system refused to lock liste1.txt (error), though no
+                          // other program holds the lock
   unreadable,             // `file` exists, but its rights forbid reading it
   cannot_create,          // the two files cannot be created
   header_unwritable,      // NN1.txt cannot be written, and nothing was added (error)

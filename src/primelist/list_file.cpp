@@ -181,18 +181,23 @@ void ListFile::write_failed() {
 
 // --- Bookkeeping -----------------------------------------------------------
 
+// Only EWOULDBLOCK says that another program holds the lock: a lock the
+// system refuses (ENOLCK, EBADF...) is thrown as a refused lock, never taken
+// for a wait or for a lock held.
 void ListFile::lock() {
-  if (disk_.flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-    events_.waiting_for_lock();
-    signals::Waiting waiting;
-    while (disk_.flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
-    }
+  if (try_lock()) return;
+  events_.waiting_for_lock();
+  signals::Waiting waiting;
+  int locked;
+  while ((locked = disk_.flock(fd_, LOCK_EX)) != 0 && errno == EINTR) {
   }
+  if (locked != 0) lock_refused(errno);
   locked_ = true;
 }
 
 bool ListFile::try_lock() {
   locked_ = disk_.flock(fd_, LOCK_EX | LOCK_NB) == 0;
+  if (!locked_ && errno != EWOULDBLOCK && errno != EINTR) lock_refused(errno);
   return locked_;
 }
 

@@ -120,10 +120,11 @@ class ListFile : public PrimeStream {
   friend class BulkAppend;
 
   // Takes the exclusive lock on liste1.txt, reporting a wait to the events
-  // when another program holds it.
+  // when another program holds it. A lock the system refuses throws the
+  // ListError of a failed read (file_error.h).
   void lock();
   // Takes the lock when no other program holds it; false, without waiting
-  // or reporting, when one does.
+  // or reporting, when one does. A lock the system refuses throws, as above.
   bool try_lock();
   // Starts the bookkeeping of a unit of work, the lock held, on the list
   // that `header` counts (the unit decides on a repair first).

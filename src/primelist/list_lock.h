@@ -11,10 +11,11 @@ class ListLock {
   explicit ListLock(ListFile& list) : list_(list) {}
 
   // Takes the lock, reporting a wait to the list's events when another
-  // program holds it.
+  // program holds it. A lock the system refuses throws the ListError of a
+  // failed read (file_error.h).
   void take() { list_.lock(); }
   // Takes the lock when no other program holds it; false, without waiting
-  // or reporting, when one does.
+  // or reporting, when one does. A lock the system refuses throws, as above.
   bool try_take() { return list_.try_lock(); }
 
  private:

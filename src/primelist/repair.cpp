@@ -132,15 +132,25 @@ std::optional<Scan> scan_tail(ListFile& list, int64_t size) {
   return scan;
 }
 
-// False at a failure, with errno set.
+// False at a failure, with errno set. A write cut short is followed by
+// another for the rest, whose failure tells why (a full disk, the file-size
+// limit); an interrupted one is made again.
 bool append_text(const ListDisk& disk, std::string_view text) {
   int fd = list_fs::open(disk, kListPath, O_WRONLY | O_APPEND | O_CLOEXEC);
   if (fd < 0) return false;
-  const ssize_t written = disk.write(fd, text.data(), text.size());
-  if (written >= 0 && written < static_cast<ssize_t>(text.size())) errno = ENOSPC;
+  size_t written = 0;
+  while (written < text.size()) {
+    const ssize_t got = disk.write(fd, text.data() + written, text.size() - written);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      if (got == 0) errno = ENOSPC;
+      break;
+    }
+    written += static_cast<size_t>(got);
+  }
   const int error = errno;
-  const bool ok = disk.close(fd) == 0 && written == static_cast<ssize_t>(text.size());
-  if (!ok && written != static_cast<ssize_t>(text.size())) errno = error;
+  const bool ok = disk.close(fd) == 0 && written == text.size();
+  if (written != text.size()) errno = error;
   return ok;
 }
 

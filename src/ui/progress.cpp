@@ -3,7 +3,6 @@
 #include "ui/progress.h"
 
 #include <sys/ioctl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -35,13 +34,13 @@ std::string clause(const std::string& text) { return text.empty() ? text : ", " 
 
 // The size of the list file on disk, as "850 Ko" or "12.3 Mo".
 std::string Line::disk_size() const {
-  struct stat info;
-  if (list_fd_ < 0 || ::fstat(list_fd_, &info) != 0) return "? Mo";
+  const int64_t bytes = list_size_ ? list_size_() : -1;
+  if (bytes < 0) return "? Mo";
   char text[40];
-  if (info.st_size < (1 << 20)) {
-    std::snprintf(text, sizeof text, "%lld Ko", static_cast<long long>(info.st_size >> 10));
+  if (bytes < (1 << 20)) {
+    std::snprintf(text, sizeof text, "%lld Ko", static_cast<long long>(bytes >> 10));
   } else {
-    std::snprintf(text, sizeof text, "%.1f Mo", static_cast<double>(info.st_size) / (1 << 20));
+    std::snprintf(text, sizeof text, "%.1f Mo", static_cast<double>(bytes) / (1 << 20));
   }
   return text;
 }

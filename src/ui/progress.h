@@ -9,7 +9,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <utility>
 
 namespace progress {
 
@@ -37,12 +39,18 @@ class Line {
     last_ = last;
   }
 
-  // The descriptor of the list file whose size on disk the line shows,
-  // from the start of a unit of work; forget_list(fd) when that file is
-  // closed.
-  void watch_list(int fd) { list_fd_ = fd; }
+  // The list file whose size on disk the line shows, from the start of a
+  // unit of work: its descriptor, and what gives its size in bytes (-1 when
+  // it cannot be known); forget_list(fd) when that file is closed.
+  void watch_list(int fd, std::function<int64_t()> size_on_disk) {
+    list_fd_ = fd;
+    list_size_ = std::move(size_on_disk);
+  }
   void forget_list(int fd) {
-    if (list_fd_ == fd) list_fd_ = -1;
+    if (list_fd_ == fd) {
+      list_fd_ = -1;
+      list_size_ = nullptr;
+    }
   }
 
  private:
@@ -61,7 +69,8 @@ class Line {
   int64_t last_ = 0;
   int64_t rate_count_ = 0;  // the count at the previous refresh
   double rate_time_ = 0;
-  int list_fd_ = -1;       // the list file whose size is shown; -1: none
+  int list_fd_ = -1;  // the list file whose size is shown; -1: none
+  std::function<int64_t()> list_size_;
   bool scanning_ = false;  // a RangeScan lives
   double scan_fraction_ = 0;
   double scan_since_ = 0;
