@@ -120,8 +120,8 @@ class ListFile : public PrimeStream {
   friend class BulkAppend;
 
   // Takes the exclusive lock on liste1.txt, reporting a wait to the events
-  // when another program holds it. A lock the system refuses throws the
-  // ListError of a failed read (file_error.h).
+  // when another program holds it. A lock the system refuses (ENOLCK...)
+  // throws the ListError lock_refused (file_error.h).
   void lock();
   // Takes the lock when no other program holds it; false, without waiting
   // or reporting, when one does. A lock the system refuses throws, as above.

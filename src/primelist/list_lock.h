@@ -11,8 +11,8 @@ class ListLock {
   explicit ListLock(ListFile& list) : list_(list) {}
 
   // Takes the lock, reporting a wait to the list's events when another
-  // program holds it. A lock the system refuses throws the ListError of a
-  // failed read (file_error.h).
+  // program holds it. A lock the system refuses (ENOLCK...) throws the
+  // ListError lock_refused (file_error.h).
   void take() { list_.lock(); }
   // Takes the lock when no other program holds it; false, without waiting
   // or reporting, when one does. A lock the system refuses throws, as above.
