@@ -79,12 +79,15 @@ std::pair<std::string, Files> run_reference(const Files& seed, const std::string
   dir.write(kListPath, seed.liste);
   dir.write(kHeaderPath, seed.header);
   ListFile list(ListFile::Mode::read_append, dir.store());
-  Walk walk(list, begin_unit(list));
   const NTL::ZZ value = NTL::conv<NTL::ZZ>(n.c_str());
-  NTL::ZZ rest = value;
-  const DivisionFactors factors = trial_division(rest, walk);
-  walk.end();
-  list.end();
+  DivisionFactors factors;
+  {
+    Unit unit(list);
+    Walk walk(list, unit.header());
+    NTL::ZZ rest = value;
+    factors = trial_division(rest, walk);
+    walk.end(unit);
+  }
   return {dialogue_of(result_text(value, factors)), files_in(dir)};
 }
 

@@ -44,9 +44,9 @@ Left left_by(int64_t last, Work work) {
   Left left;
   {
     ListFile list(ListFile::Mode::read_append, dir.store());
-    left.header = begin_unit(list);
-    left.count = work(list, left.header);
-    list.end();
+    Unit unit(list);
+    left.count = work(list, unit);
+    left.header = unit.header();
   }
   left.liste = *dir.read("liste1.txt");
   left.nn1 = *dir.read("NN1.txt");
@@ -55,16 +55,16 @@ Left left_by(int64_t last, Work work) {
 
 // The per-number walks over [lo, hi], from a list ending at `last`.
 Left by_walks(int64_t last, int64_t lo, int64_t hi) {
-  return left_by(last, [&](ListFile& list, Header& header) {
-    return scan_range_by_walks(list, header, lo, hi, {}).count;
+  return left_by(last, [&](ListFile& list, Unit& unit) {
+    return scan_range_by_walks(list, unit, lo, hi, {}).count;
   });
 }
 
 // The growth without walks, then the count by formula once the lock is
 // released.
 Left by_formula(int64_t last, int64_t lo, int64_t hi) {
-  Left left = left_by(last, [&](ListFile& list, Header& header) {
-    grow_as_walks_would(list, header, lo, hi);
+  Left left = left_by(last, [&](ListFile& list, Unit& unit) {
+    grow_as_walks_would(list, unit, lo, hi);
     return int64_t{0};
   });
   console::Console console;

@@ -85,10 +85,10 @@ Outcome outcome_of(const ScopedTempDir& dir, GrowTo grow_to) {
   console.redirect("", &outcome.listing);
   {
     ListFile list(ListFile::Mode::read_append, dir.store());
-    Header header = begin_unit(list);
+    Unit unit(list);
+    Header header = unit.header();
     outcome.before = grow_to(console.out(), list, header);
-    list.commit(header);
-    list.end();
+    unit.commit(header);
   }
   console.redirect("", nullptr);
   outcome.liste = *dir.read("liste1.txt");
@@ -174,7 +174,8 @@ DamagedEnd grow_into_damage(const std::string& start, int64_t count, int64_t las
   DamagedEnd end;
   std::optional<ProgramEnd> program_end = ending_of([&] {
     ListFile list(ListFile::Mode::read_append, dir.store());
-    Header header = begin_unit(list);
+    Unit unit(list);
+    Header header = unit.header();
     grow_by(list, header);
   });
   if (program_end) {
@@ -234,25 +235,28 @@ TEST(GrowthEquivalence, TenMillionPrimesListedAsPrimesieveGivesThem) {
   console::Console console;
   console.redirect("", &listing);
   ListFile list(ListFile::Mode::read_append, dir.store());
-  Header header = begin_unit(list);
-  while (header.count < kPrimes) {
-    ListingEntries entries(console.out(), header.count, header.last);
-    const int64_t first = header.count + 1;
-    const int64_t rank = std::min(header.count + kPerCommand, kPrimes);
-    grow(list, header, GrowthGoal{rank, INT64_MAX}, &entries);
-    console.out().flush();
-    std::string expected;
-    for (int64_t rank = first; rank <= header.count; ++rank) {
-      ASSERT_TRUE(primesieve.next(prime)) << "primesieve ended before rank " << rank;
-      if ((rank - 1) % 100 == 0) expected += " \n \n \n ";
-      expected += "   [ " + std::to_string(rank) + " : " + prime + " ] ";
-      expected_list += prime + ' ';
+  Header header;
+  {
+    Unit unit(list);
+    header = unit.header();
+    while (header.count < kPrimes) {
+      ListingEntries entries(console.out(), header.count, header.last);
+      const int64_t first = header.count + 1;
+      const int64_t rank = std::min(header.count + kPerCommand, kPrimes);
+      grow(list, header, GrowthGoal{rank, INT64_MAX}, &entries);
+      console.out().flush();
+      std::string expected;
+      for (int64_t rank = first; rank <= header.count; ++rank) {
+        ASSERT_TRUE(primesieve.next(prime)) << "primesieve ended before rank " << rank;
+        if ((rank - 1) % 100 == 0) expected += " \n \n \n ";
+        expected += "   [ " + std::to_string(rank) + " : " + prime + " ] ";
+        expected_list += prime + ' ';
+      }
+      ASSERT_EQ(listing, expected) << "ranks " << first << " to " << header.count;
+      listing.clear();
     }
-    ASSERT_EQ(listing, expected) << "ranks " << first << " to " << header.count;
-    listing.clear();
+    unit.commit(header);
   }
-  list.commit(header);
-  list.end();
   console.redirect("", nullptr);
   EXPECT_FALSE(primesieve.next(prime));
   EXPECT_EQ(header_text(header.count, header.last), "10000000 179424673");

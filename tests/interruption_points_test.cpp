@@ -47,7 +47,8 @@ class InterruptionPointsDeathTest : public ::testing::Test {
 [[noreturn]] void walk_on_after_interruption(const ScopedTempDir& dir, int64_t listed) {
   try {
     ListFile list(ListFile::Mode::read_append, dir.store());
-    Walk walk(list, begin_unit(list));
+    Unit unit(list);
+    Walk walk(list, unit.header());
     for (int i = 0; i < 5; ++i) walk.next();
     signals::raise(SIGTERM);
     while (walk.rank() < listed) walk.next();
@@ -71,7 +72,8 @@ TEST_F(InterruptionPointsDeathTest, AWalkOverListedPrimesStopsAtItsNextStep) {
   NTL::ZZ rest = NTL::power2_ZZ(1 << 20);
   try {
     ListFile list(ListFile::Mode::read_append, dir.store());
-    Walk walk(list, begin_unit(list));
+    Unit unit(list);
+    Walk walk(list, unit.header());
     TerminalModes modes;
     signals::SafePoints points(modes);
     signals::install(points);

@@ -62,9 +62,9 @@ WriteSeen look(const ScopedTempDir& dir) {
 
 // How a unit of work that appended primes ends.
 enum class WayOut {
-  commit_then_end,           // the operation finishes: commit(), end(), then the list goes
-  program_ends,              // the program ends under the unit: the list goes without commit
-  commit_then_program_ends,  // more primes appended after a commit, then the list goes
+  commit_then_end,           // the operation finishes: a commit, the unit's end, the list goes
+  program_ends,              // the program ends under the unit, before any commit
+  commit_then_program_ends,  // more primes appended after a commit, then the program ends
 };
 
 struct WayOutCase {
@@ -79,6 +79,7 @@ TEST(ListWayOut, AppendsReachTheFileUnderTheLockBeforeTheHeaderCountsThem) {
       {"the program ends after a commit and more appends", WayOut::commit_then_program_ends},
   };
   constexpr int kSteps = 6;
+  struct ProgramEnds {};  // thrown at a safe point, as the program's end is
   for (const WayOutCase& c : cases) {
     SCOPED_TRACE(c.what);
     ScopedTempDir dir;
@@ -89,13 +90,15 @@ TEST(ListWayOut, AppendsReachTheFileUnderTheLockBeforeTheHeaderCountsThem) {
       FaultyDisk disk(dir);
       disk.before_write = [&] { seen_at_writes.push_back(look(dir)); };
       ListFile list(ListFile::Mode::read_append, disk.store());
-      Header header = begin_unit(list);
-      for (int i = 0; i < kSteps / 2; ++i) suivant(list, header.last, header.count);
-      if (c.way == WayOut::commit_then_program_ends) list.commit(header);
-      for (int i = kSteps / 2; i < kSteps; ++i) suivant(list, header.last, header.count);
-      if (c.way == WayOut::commit_then_end) {
-        list.commit(header);
-        list.end();
+      try {
+        Unit unit(list);
+        Header header = unit.header();
+        for (int i = 0; i < kSteps / 2; ++i) suivant(list, header.last, header.count);
+        if (c.way == WayOut::commit_then_program_ends) unit.commit(header);
+        for (int i = kSteps / 2; i < kSteps; ++i) suivant(list, header.last, header.count);
+        if (c.way != WayOut::commit_then_end) throw ProgramEnds{};
+        unit.commit(header);
+      } catch (const ProgramEnds&) {
       }
     }
     ASSERT_FALSE(seen_at_writes.empty());
@@ -127,9 +130,10 @@ TEST(ListWayOut, FailedWriteCountsExactlyThePrimesWhoseBlankWasWritten) {
       // The extension step itself writes the appends when it reads the list
       // up to them.
       ListFile list(ListFile::Mode::read_append, disk.store());
-      Header header = begin_unit(list);
+      Unit unit(list);
+      Header header = unit.header();
       for (int64_t i = 0; i < steps; ++i) suivant(list, header.last, header.count);
-      list.commit(header);
+      unit.commit(header);
     });
     ASSERT_TRUE(ending.has_value());
     EXPECT_EQ(ending->status, kExitFiles);
@@ -181,7 +185,7 @@ TEST(ListWayOut, AHeaderThatCannotBeWrittenWhenTheUnitEndsIsThrown) {
     ListFile list(ListFile::Mode::read_append, dir.store(events));
     Unit unit(list);
     suivant(list, unit.header().last, unit.header().count);
-    list.commit(unit.header());
+    unit.commit(unit.header());
     // NN1.txt becomes a directory before the unit's end rewrites it.
     std::filesystem::remove(dir.file("NN1.txt"));
     std::filesystem::create_directory(dir.file("NN1.txt"));

@@ -17,6 +17,7 @@
 #include "app/console_events.h"
 #include "expected_texts.h"
 #include "primelist/list_file.h"
+#include "primelist/unit.h"
 #include "proc_probe.h"
 #include "temp_dir.h"
 #include "ui/console.h"
@@ -56,8 +57,7 @@ void await(int fd) {
     if (::read(go, &byte, 1) != 1) ::_exit(3);
     std::string line;
     if (take > 0 && line_between) console.read_line(line);
-    list.lock();
-    list.end();
+    { Unit unit(list); }  // takes the lock, then releases it
     if (::write(done, "x", 1) != 1) ::_exit(4);
   }
   ::_exit(0);

@@ -111,10 +111,10 @@ TEST_P(ScanRangeTest, FindsThePrimesAndGrowsTheListAsOneWalkPerNumber) {
   Header header;
   {
     ListFile list(ListFile::Mode::read_append, dir_.store());
-    header = begin_unit(list);
     progress::Line line;
-    result = scan_range(line, list, header, c.lo, c.hi, [&](int64_t p) { found.push_back(p); });
-    list.end();
+    Unit unit(list);
+    result = scan_range(line, list, unit, c.lo, c.hi, [&](int64_t p) { found.push_back(p); });
+    header = unit.header();
   }
   std::vector<int64_t> expected;
   uint64_t last = 3;
@@ -147,13 +147,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 constexpr int64_t kSpan = static_cast<int64_t>(SieveWindow::kSpan);
 
-using ScanForm = ScanResult (*)(ListFile&, Header&, int64_t, int64_t, const PrimeCallback&);
+using ScanForm = ScanResult (*)(ListFile&, Unit&, int64_t, int64_t, const PrimeCallback&);
 
 // The windowed scan with a progress line of its own, which nobody sees.
-ScanResult scan_unseen(ListFile& list, Header& header, int64_t lo, int64_t hi,
+ScanResult scan_unseen(ListFile& list, Unit& unit, int64_t lo, int64_t hi,
                        const PrimeCallback& found) {
   progress::Line line;
-  return scan_range(line, list, header, lo, hi, found);
+  return scan_range(line, list, unit, lo, hi, found);
 }
 
 // A prime as the scan reported it, with the header as the scan held it under
@@ -194,13 +194,13 @@ Outcome run_scan(ScanForm scan, const Seed& seed, int64_t lo, int64_t hi, bool c
   Outcome outcome;
   {
     ListFile list(ListFile::Mode::read_append, dir.store());
-    outcome.header = begin_unit(list);
+    Unit unit(list);
     PrimeCallback record;
     if (!count_only) {
-      record = [&](int64_t p) { outcome.sightings.push_back({p, outcome.header}); };
+      record = [&](int64_t p) { outcome.sightings.push_back({p, unit.header()}); };
     }
-    outcome.count = scan(list, outcome.header, lo, hi, record).count;
-    list.end();
+    outcome.count = scan(list, unit, lo, hi, record).count;
+    outcome.header = unit.header();
   }
   outcome.liste = *dir.read("liste1.txt");
   outcome.nn1 = *dir.read("NN1.txt");

@@ -22,6 +22,7 @@
 #include "list_check.h"
 #include "outcome_check.h"
 #include "primelist/list_file.h"
+#include "primelist/list_lock.h"
 #include "primelist/rank_offset.h"
 #include "primelist/startup.h"
 #include "primes_reference.h"
@@ -414,19 +415,20 @@ TEST(StartUp, TailRepairReadsNothingBeforeTheHeadersLastPrime) {
 
 // Another program holds the lock while it extends the list, which is then
 // ahead of its header. Start-up runs on a thread of its own; the test waits
-// until it has returned or is blocked on the lock.
+// until it has returned or is blocked on the lock. The other program then
+// appends a prime, counts the primes `committed` counts, and ends.
 struct StartBesideAHolder {
   Header header;
   bool waited = false;
   bool canonical = false;
 
-  StartBesideAHolder(ListFile& other, Header committed, int64_t appended) {
+  StartBesideAHolder(std::optional<ListFile>& other, Header committed, int64_t appended) {
     RecordedEvents events;
     std::atomic<pid_t> starter{0};
     std::atomic<bool> done{false};
     std::thread start([&] {
       starter = static_cast<pid_t>(::syscall(SYS_gettid));
-      ListStore store(events, other.disk());
+      ListStore store(events, other->disk());
       header = prepare_list_files(store);
       canonical = store.canonical();
       done = true;
@@ -436,9 +438,10 @@ struct StartBesideAHolder {
       std::this_thread::yield();
     }
     waited = !done;
-    other.append(appended);
-    other.commit(committed);
-    other.end();
+    other->append(appended);
+    other->flush();
+    EXPECT_EQ(write_header(other->disk(), committed), 0);
+    other.reset();  // its lock goes with it
     start.join();
     EXPECT_EQ(events.said.find("Reparation"), std::string::npos) << events.said;
   }
@@ -462,8 +465,8 @@ TEST(StartUp, WaitsForAnotherProgramOnlyWhenTheHeaderCannotBeTrusted) {
     SCOPED_TRACE(c.what);
     ScopedTempDir dir;
     seed(dir, {"2 3 5 7 ", c.header});
-    ListFile other(ListFile::Mode::read_append, dir.store());
-    other.lock();
+    std::optional<ListFile> other(std::in_place, ListFile::Mode::read_append, dir.store());
+    ListLock(*other).take();
     const StartBesideAHolder start(other, {5, 11}, 11);
     EXPECT_EQ(start.waited, c.waited);
     EXPECT_EQ(start.header, c.settled);

@@ -299,7 +299,7 @@ std::string append_six(ListStore& store) {
   ListFile list(ListFile::Mode::read_append, store);
   Unit unit(list);
   for (int i = 0; i < 6; ++i) suivant(list, unit.header().last, unit.header().count);
-  list.commit(unit.header());
+  unit.commit(unit.header());
   return text(unit.header());
 }
 

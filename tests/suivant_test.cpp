@@ -28,10 +28,12 @@ void seed(const ScopedTempDir& dir, const std::string& list, const std::string& 
 template <class Step>
 std::string extend(const ScopedTempDir& dir, Step step, int steps) {
   ListFile list(ListFile::Mode::read_append, dir.store());
-  Header header = begin_unit(list);
-  for (int i = 0; i < steps; ++i) step(list, header.last, header.count);
-  list.commit(header);
-  list.end();
+  {
+    Unit unit(list);
+    Header header = unit.header();
+    for (int i = 0; i < steps; ++i) step(list, header.last, header.count);
+    unit.commit(header);
+  }
   return *dir.read("liste1.txt");
 }
 
@@ -109,12 +111,14 @@ TEST(Walk, NeedingRank3WithTwoListedPrimesExtendsAtOnce) {
   ScopedTempDir dir;
   seed(dir, "2 3 ", "2 3");
   ListFile list(ListFile::Mode::read_append, dir.store());
-  Walk walk(list, begin_unit(list));
-  std::vector<int64_t> got;
-  for (int i = 0; i < 4; ++i) got.push_back(walk.next());
-  EXPECT_EQ(got, (std::vector<int64_t>{2, 3, 5, 7}));
-  EXPECT_EQ(walk.end(), (Header{4, 7}));
-  list.end();
+  {
+    Unit unit(list);
+    Walk walk(list, unit.header());
+    std::vector<int64_t> got;
+    for (int i = 0; i < 4; ++i) got.push_back(walk.next());
+    EXPECT_EQ(got, (std::vector<int64_t>{2, 3, 5, 7}));
+    EXPECT_EQ(walk.end(unit), (Header{4, 7}));
+  }
   EXPECT_EQ(*dir.read("liste1.txt"), "2 3 5 7 ");
   EXPECT_EQ(*dir.read("NN1.txt"), "4 7");
 }
@@ -124,21 +128,24 @@ TEST(Walk, EndingWithinTheListRewritesNothing) {
   // A header with a line end shows that it is not rewritten.
   seed(dir, "2 3 5 7 11 ", "5 11\n");
   ListFile list(ListFile::Mode::read_append, dir.store());
-  Header header = begin_unit(list);
+  Header grown;
   {
-    Walk walk(list, header);
-    for (int i = 0; i < 5; ++i) walk.next();
-    EXPECT_EQ(walk.end(), header);
+    Unit unit(list);
+    const Header header = unit.header();
+    {
+      Walk walk(list, header);
+      for (int i = 0; i < 5; ++i) walk.next();
+      EXPECT_EQ(walk.end(unit), header);
+    }
+    // A second walk that appends, then a third that does not: the header
+    // returned is what NN1.txt holds.
+    Walk second(list, header);
+    for (int i = 0; i < 7; ++i) second.next();
+    grown = second.end(unit);
+    Walk third(list, grown);
+    third.next();
+    EXPECT_EQ(third.end(unit), grown);
   }
-  // A second walk that appends, then a third that does not: the header
-  // returned is what NN1.txt holds.
-  Walk second(list, header);
-  for (int i = 0; i < 7; ++i) second.next();
-  Header grown = second.end();
-  Walk third(list, grown);
-  third.next();
-  EXPECT_EQ(third.end(), grown);
-  list.end();
   EXPECT_EQ(grown, (Header{7, 17}));
   EXPECT_EQ(*dir.read("NN1.txt"), "7 17");
   EXPECT_EQ(*dir.read("liste1.txt"), "2 3 5 7 11 13 17 ");
@@ -148,11 +155,13 @@ TEST(Walk, ReadsListsLaidOutWithLineFeedsAndTabs) {
   ScopedTempDir dir;
   seed(dir, "2\n3\n5\t7\n", "4 7");
   ListFile list(ListFile::Mode::read_append, dir.store());
-  Walk walk(list, begin_unit(list));
   std::vector<int64_t> got;
-  for (int i = 0; i < 5; ++i) got.push_back(walk.next());
-  walk.end();
-  list.end();
+  {
+    Unit unit(list);
+    Walk walk(list, unit.header());
+    for (int i = 0; i < 5; ++i) got.push_back(walk.next());
+    walk.end(unit);
+  }
   EXPECT_EQ(got, (std::vector<int64_t>{2, 3, 5, 7, 11}));
   EXPECT_EQ(*dir.read("liste1.txt"), "2\n3\n5\t7\n11 ");
 }

@@ -65,12 +65,12 @@ class TrialDivisionTest : public ::testing::Test {
   // header the walk left.
   DivisionFactors factorise(const NTL::ZZ& n, Header& header) {
     ListFile list(ListFile::Mode::read_append, dir_.store());
-    Walk walk(list, begin_unit(list));
+    Unit unit(list);
+    Walk walk(list, unit.header());
     NTL::ZZ rest = n;
     DivisionFactors factors = trial_division(rest, walk);
     EXPECT_EQ(rest, 1);
-    header = walk.end();
-    list.end();
+    header = walk.end(unit);
     return factors;
   }
 

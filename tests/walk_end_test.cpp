@@ -44,9 +44,13 @@ TEST(WalkEnd, GrowsToTheWalksLastDivisorWithinTheCeiling) {
     dir.write(kListPath, list_text_up_to(c.seeded_last));
     dir.write(kHeaderPath, header_up_to(c.seeded_last));
     ListFile list(ListFile::Mode::read_append, dir.store());
-    Header header = begin_unit(list);
-    const WalkEnd end = grow_to_walk_end(list, header, c.from, c.ceiling);
-    list.end();
+    WalkEnd end;
+    Header header;
+    {
+      Unit unit(list);
+      end = grow_to_walk_end(list, unit, c.from, c.ceiling);
+      header = unit.header();
+    }
     EXPECT_EQ(end.reached, c.reached);
     EXPECT_EQ(end.ceiling, c.ceiling_in_force);
     EXPECT_EQ(header, *parse_header(header_up_to(c.last_after)));

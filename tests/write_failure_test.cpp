@@ -116,10 +116,10 @@ TEST(WriteFailure, FileSizeLimitKeepsAndCountsEveryWholePrimeWritten) {
 std::optional<ProgramEnd> extend_to_3000000(const ListStore& store) {
   return ending_of([&] {
     ListFile list(ListFile::Mode::read_append, store);
-    Header header = begin_unit(list);
+    Unit unit(list);
+    Header header = unit.header();
     while (header.count < 3000000) suivant(list, header.last, header.count);
-    list.commit(header);
-    list.end();
+    unit.commit(header);
   });
 }
 

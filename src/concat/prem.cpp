@@ -59,7 +59,7 @@ Verdict walk_verdict(ListFile& list, Header& known, const NTL::ZZ& s, int64_t la
   }
   Walk& rest = refreshed ? *refreshed : walk;
   const Verdict verdict = trials(rest, trial, fresh.count, last_divisor);
-  known = rest.end();
+  known = rest.end(unit);
   return verdict;
 }
 
@@ -94,6 +94,6 @@ void PrimeTests::grow_for(int64_t from) {
   // The first prime at or above `from` is then listed already.
   if (from <= known_.last) return;
   Unit unit(list_);
-  grow_to_walk_end(list_, unit.header(), from, ceiling_);
+  grow_to_walk_end(list_, unit, from, ceiling_);
   known_ = unit.header();
 }

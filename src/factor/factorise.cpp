@@ -35,7 +35,7 @@ Factorisation factorise(console::Console& console, ListFile& list, const NTL::ZZ
     return done;
   }
   Unit unit(list);
-  done.end = grow_to_walk_end(list, unit.header(), from, ceiling);
+  done.end = grow_to_walk_end(list, unit, from, ceiling);
   return done;
 }
 

@@ -23,7 +23,7 @@ Header listed(const ListStore& store, Enough enough, GrowthGoal goal) {
   Unit unit(list);
   plan_growth(list, unit.header(), goal);
   grow(list, unit.header(), goal, nullptr);
-  list.commit(unit.header());
+  unit.commit(unit.header());
   return unit.header();
 }
 

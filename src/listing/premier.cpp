@@ -99,7 +99,7 @@ class ListingSession {
         continue;
       }
       // A growth that cannot fit is refused like a command out of range.
-      const bool fits = growth_fits(list_.events(), [&] { carry_out(unit.header()); });
+      const bool fits = growth_fits(list_.events(), [&] { carry_out(unit); });
       un_ = false;
       if (!fits) continue;
       voir_ = Voir::none;
@@ -134,10 +134,11 @@ class ListingSession {
     fois_ = false;
   }
 
-  // Carries out the command K in a unit of work on a list that `header`
-  // describes, extending the list as far as it needs; a growth that cannot
-  // fit is refused (growth_cost.h) before anything is printed or written.
-  void carry_out(Header& header) {
+  // Carries out the command K in `unit`, extending the list as far as it
+  // needs; a growth that cannot fit is refused (growth_cost.h) before
+  // anything is printed or written.
+  void carry_out(Unit& unit) {
+    Header& header = unit.header();
     bool listing = !un_;
     // The rank to reach, or the bound to pass.
     const int64_t k = listing && k_ > 0 ? k_ + header.count : k_;
@@ -148,7 +149,7 @@ class ListingSession {
     ListingEntries entries(console_.out(), header.count, header.last);
     // The last prime before the latest step.
     const int64_t before = grow(list_, header, goal, listing ? &entries : nullptr);
-    list_.commit(header);
+    unit.commit(header);
     if (!listing) {
       if (within(header, k_)) print_ranked_answer(console_.out(), header.count, header.last);
       if (k_ < 0 && -k_ < header.last)

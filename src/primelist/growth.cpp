@@ -7,6 +7,7 @@
 
 #include "core/decimal_counter.h"
 #include "core/signals.h"
+#include "primelist/bulk_append.h"
 #include "primelist/list_file.h"
 #include "primelist/suivant.h"
 
@@ -46,21 +47,22 @@ class GrowthReport {
 // `previous`), the appends flushed where append() would flush them.
 void append_text(ListFile& list, DecimalCounter& text, const uint64_t* primes, size_t n,
                  uint64_t previous) {
-  char* out = list.append_room();
-  const char* full = list.append_full();
+  BulkAppend appends(list);
+  char* out = appends.room();
+  const char* full = appends.full();
   size_t counted = 0;
   for (size_t i = 0; i < n; ++i) {
     if (out > full) {
-      list.appended(out, static_cast<int64_t>(i - counted), static_cast<int64_t>(previous));
+      appends.appended(out, static_cast<int64_t>(i - counted), static_cast<int64_t>(previous));
       counted = i;
-      out = list.append_room();
+      out = appends.room();
     }
     text.add(static_cast<uint32_t>(primes[i] - previous));
     previous = primes[i];
     out = text.put(out);
     *out++ = ' ';
   }
-  list.appended(out, static_cast<int64_t>(n - counted), static_cast<int64_t>(previous));
+  appends.appended(out, static_cast<int64_t>(n - counted), static_cast<int64_t>(previous));
 }
 
 }  // namespace

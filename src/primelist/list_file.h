@@ -1,14 +1,15 @@
 // The one class in front of liste1.txt: its reader (list_reader.h) with the
 // healing of damage it meets and the memory of the checks of its primes
-// (checked_reading.h reads them), buffered appends, the exclusive lock and
-// the header bookkeeping of one unit of work. No buffer grows with the list.
+// (checked_reading.h reads them), and its appends. A unit of work (unit.h)
+// holds its lock and its header bookkeeping; start-up takes the lock alone
+// (list_lock.h); growth appends many primes at a time (bulk_append.h). No
+// buffer grows with the list.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string_view>
-#include <utility>
 
 #include "primelist/header.h"
 #include "primelist/list_appender.h"
@@ -38,9 +39,10 @@ class ListFile : public PrimeStream {
   // healing) is reported to the store's events, and it reads the list in
   // the layout the store found.
   ListFile(Mode mode, const ListStore& store);
-  // Saves what the unit of work appended (a program that ends while it
-  // works): the appends reach the file, the header is rewritten to count
-  // exactly those that reached it, and only then is the lock released.
+  // Every way out passes here: the appends reach the file; when a unit of
+  // work is still open (its end failed), the header is then rewritten to
+  // count exactly those that reached it, as on the unit's way out; and only
+  // then is a lock held here released.
   ~ListFile() override;
   ListFile(const ListFile&) = delete;
   ListFile& operator=(const ListFile&) = delete;
@@ -75,42 +77,16 @@ class ListFile : public PrimeStream {
   // Appends the prime and one blank at the end of the file (buffered). The
   // first append of a unit of work first makes sure that the header can be
   // written, and throws a ListError with both files as they were when it
-  // cannot.
+  // cannot. BulkAppend (bulk_append.h) appends many primes at a time.
   void append(int64_t prime);
-  // The same for many primes at a time, their text ("prime " each) written
-  // in place: append_room() gives the end of the appends, flushed first
-  // when they are as full as append() would flush them; primes may be
-  // written there, ListAppender::kAppendRoom bytes at most each, as long as
-  // the text ends at or before append_full(); appended() then counts them,
-  // `end` being the end of their text and `last` the last of them.
-  char* append_room();
-  const char* append_full() const;
-  void appended(const char* end, int64_t count, int64_t last);
   // Makes every append reach the file. A failed write throws a ListError,
   // with a header that counts only the primes that reached the file.
   void flush();
 
-  // --- One operation's bookkeeping ------------------------------------------
-  // Takes the exclusive lock on liste1.txt, reporting a wait to the events
-  // when another program holds it. A lock the system refuses throws the
-  // ListError of a failed read (file_error.h).
-  void lock();
-  // Takes the lock when no other program holds it; false, without waiting
-  // or reporting, when one does. A lock the system refuses throws, as above.
-  bool try_lock();
-  // Flushes the appends and makes `header` the unit's header; the lock stays
-  // held. The rewrite of NN1.txt waits for the end of the unit, but for one
-  // at least every kHeaderRefreshSeconds of long work, so that a program
-  // looking at NN1.txt without the lock sees the list grow. Appends alone
-  // rewrite it every kAppendsCountedSeconds (flushed first, then counted), whatever the
-  // operation that makes them.
-  void commit(Header header);
-  // Rewrites NN1.txt when a committed header waits and the last rewrite is
-  // older than kHeaderRefreshSeconds: long work calls it between steps.
-  void refresh_header_if_due();
-  // Writes the header that a commit left waiting, then releases the lock.
-  void end();
-
+  // --- The unit of work's bookkeeping (unit.h) ---------------------------
+  // NN1.txt is rewritten at least every kHeaderRefreshSeconds of long work
+  // while a committed header waits, so that a program looking at it without
+  // the lock sees the list grow.
   static constexpr double kHeaderRefreshSeconds = 0.25;
   // Appends are counted in NN1.txt at least this often: a kill then leaves
   // the next start at most this much growth to check (about 400,000 primes,
@@ -118,9 +94,13 @@ class ListFile : public PrimeStream {
   static constexpr double kAppendsCountedSeconds = 0.01;
 
   // The user of the first bytes that this list keeps for as long as it is
-  // open (nullptr until one is attached).
-  PrefixUser* prefix_user() const { return prefix_user_.get(); }
-  void attach(std::unique_ptr<PrefixUser> user) { prefix_user_ = std::move(user); }
+  // open: the one that `make` (returning a std::unique_ptr<PrefixUser>)
+  // makes the first time it is asked for.
+  template <class Make>
+  PrefixUser& prefix_user(Make make) {
+    if (!prefix_user_) prefix_user_ = make();
+    return *prefix_user_;
+  }
 
   // The open liste1.txt, for what asks the system about it (its file system).
   int descriptor() const { return fd_; }
@@ -133,12 +113,21 @@ class ListFile : public PrimeStream {
 
  private:
   friend class CheckedReading;  // heals through the list, and shares its first bytes
-  // The start of a unit and its way out are the unit's (unit.h).
-  friend Header begin_unit(ListFile& list);
+  // The lock, the commit and the way out are the unit's (unit.h), the lock
+  // alone start-up's too (list_lock.h), and the appends in place growth's.
   friend class Unit;
+  friend class ListLock;
+  friend class BulkAppend;
 
+  // Takes the exclusive lock on liste1.txt, reporting a wait to the events
+  // when another program holds it. A lock the system refuses (ENOLCK...)
+  // throws the ListError lock_refused (file_error.h).
+  void lock();
+  // Takes the lock when no other program holds it; false, without waiting
+  // or reporting, when one does. A lock the system refuses throws, as above.
+  bool try_lock();
   // Starts the bookkeeping of a unit of work, the lock held, on the list
-  // that `header` counts (begin_unit decides on a repair first).
+  // that `header` counts (the unit decides on a repair first).
   void start_unit(Header header);
   // Forgets every byte read and every prime checked: the list was repaired
   // and may have lost a number read here.
@@ -147,6 +136,15 @@ class ListFile : public PrimeStream {
   // appends reach the file, then the header counts them, then the lock is
   // released. A write that fails is reported to the events, never thrown.
   void end_on_the_way_out() noexcept;
+  // Unit::commit, Unit::refresh_header_if_due (unit.h).
+  void commit(Header header);
+  void refresh_header_if_due();
+  // Writes the header that a commit left waiting, then releases the lock.
+  void end();
+  // BulkAppend's (bulk_append.h).
+  char* append_room();
+  const char* append_full() const;
+  void appended(const char* end, int64_t count, int64_t last);
 
   // Drops the bytes kept from earlier reads.
   void forget_read_bytes();

@@ -20,6 +20,7 @@
 #include "primelist/file_system.h"
 #include "primelist/list_error.h"
 #include "primelist/list_file.h"
+#include "primelist/list_lock.h"
 #include "primelist/rank_offset.h"
 #include "primelist/repair.h"
 
@@ -58,7 +59,7 @@ std::optional<Header> create_list_files(bool list_missing, bool header_missing,
   if (fd < 0) cannot_create();
   disk.close(fd);
   ListFile list(ListFile::Mode::read_append, store);
-  list.lock();
+  ListLock(list).take();
   // The lock goes with `list` on every way out of this function.
   if ((header_missing && exists(disk, kHeaderPath)) ||
       (list_missing && !is_empty(disk, kListPath))) {
@@ -124,12 +125,13 @@ Settled agreeing_list_files(const ListStore& store) {
   // leaves as it is, and a list whose header has a wrong count, which it
   // counts anew.
   ListFile list(ListFile::Mode::read_append, store);
-  if (!list.try_lock()) {
+  ListLock lock(list);
+  if (!lock.try_take()) {
     if (std::optional<Header> header = read_header(disk);
         header && last_at_its_offset(disk, *header)) {
       return {*header, true};
     }
-    list.lock();  // released as `list` closes
+    lock.take();  // released as `list` closes
   }
   if (std::optional<Header> header = counting_header(disk)) return {*header, true};
   const Header repaired = repair_list(list);

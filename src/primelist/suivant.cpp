@@ -102,9 +102,9 @@ size_t ExtensionWindow::take_after(ListFile& list, int64_t last, uint64_t* out, 
 }
 
 ExtensionWindow& extension_of(ListFile& list) {
-  if (list.prefix_user() == nullptr) list.attach(std::make_unique<ExtensionWindow>());
   // The extension window is the one user of the prefix that lists have.
-  return static_cast<ExtensionWindow&>(*list.prefix_user());
+  return static_cast<ExtensionWindow&>(
+      list.prefix_user([] { return std::make_unique<ExtensionWindow>(); }));
 }
 
 void suivant(ListFile& list, int64_t& last, int64_t& counter) {

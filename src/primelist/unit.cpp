@@ -7,7 +7,7 @@
 #include "primelist/agreement.h"
 #include "primelist/repair.h"
 
-Header begin_unit(ListFile& list) {
+Header Unit::begin(ListFile& list) {
   list.lock();
   // A program killed outright while it extended the list leaves primes that
   // the header does not count: they are counted now, or this program would

@@ -1,6 +1,7 @@
 // A unit of work on the list: the lock, then a header that agrees with the
-// list. The store decides here, and only here, whether the list needs a
-// repair before the unit goes on.
+// list, the commits of the work's headers, and the way out. The store
+// decides here, and only here, whether the list needs a repair before the
+// unit goes on.
 #pragma once
 
 #include <exception>
@@ -8,21 +9,20 @@
 #include "primelist/header.h"
 #include "primelist/list_file.h"
 
-// Takes the lock on `list` and reads the header afresh. When it does not
-// agree with the list (a program killed while it extended it, a power cut),
-// the list is repaired first (repair.h): damage that cannot be repaired
-// throws a ListError. Returns the header the unit starts from; list.end()
-// ends the unit (Unit does both for a scope).
-Header begin_unit(ListFile& list);
-
-// A unit of work for the time of a scope: begun when made, ended when the
-// scope is left, the header a commit left waiting written and the lock
-// released. Left by an exception, it ends as the list does on every way out
-// (ListFile::end_on_the_way_out), and the exception goes on.
+// A unit of work for the time of a scope. Made, it takes the lock on the
+// list, reporting a wait to the list's events when another program holds
+// it, and reads the header afresh; when the header does not agree with the
+// list (a program killed while it extended it, a power cut), the list is
+// repaired first (repair.h), and damage that cannot be repaired throws a
+// ListError. When the scope is left, the header a commit left waiting is
+// written and the lock released. Left by an exception, it ends as the list
+// does on every way out: the appends reach the file, then the header is
+// rewritten to count exactly those that reached it, then the lock is
+// released; the exception goes on.
 class Unit {
  public:
   explicit Unit(ListFile& list)
-      : list_(list), header_(begin_unit(list)), exceptions_(std::uncaught_exceptions()) {}
+      : list_(list), header_(begin(list)), exceptions_(std::uncaught_exceptions()) {}
   // Ending may fail (NN1.txt cannot be written): the failure is thrown, but
   // never while another exception leaves the scope.
   ~Unit() noexcept(false) {
@@ -39,7 +39,24 @@ class Unit {
   // to date and commits.
   Header& header() { return header_; }
 
+  // Flushes the list's appends and makes `header` the one NN1.txt is to
+  // hold; the lock stays held. The rewrite of NN1.txt waits for the end of
+  // the unit, but for one at least every ListFile::kHeaderRefreshSeconds of
+  // long work, so that a program looking at NN1.txt without the lock sees
+  // the list grow. Appends alone rewrite it every
+  // ListFile::kAppendsCountedSeconds (flushed first, then counted), whatever
+  // the operation that makes them.
+  void commit(Header header) { list_.commit(header); }
+  // Rewrites NN1.txt when a committed header waits and the last rewrite is
+  // older than ListFile::kHeaderRefreshSeconds: long work calls it between
+  // steps.
+  void refresh_header_if_due() { list_.refresh_header_if_due(); }
+
  private:
+  // Takes the lock and reads the header afresh, repairing the list when
+  // they disagree; returns the header the unit starts from.
+  static Header begin(ListFile& list);
+
   ListFile& list_;
   Header header_;
   int exceptions_;

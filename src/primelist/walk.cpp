@@ -6,6 +6,7 @@
 #include "primelist/list_error.h"
 #include "primelist/list_file.h"
 #include "primelist/suivant.h"
+#include "primelist/unit.h"
 
 Walk::Walk(ListFile& list, Header header)
     : list_(list), header_(header), np1_(header.count), cursor_(header.last) {
@@ -34,10 +35,10 @@ int64_t Walk::next() {
   return cursor_;
 }
 
-Header Walk::end() {
+Header Walk::end(Unit& unit) {
   if (np1_ > header_.count) {
     header_ = {np1_, cursor_};
-    list_.commit(header_);
+    unit.commit(header_);
   }
   return header_;
 }

@@ -8,6 +8,7 @@
 #include "primelist/growth.h"
 #include "primelist/growth_cost.h"
 #include "primelist/list_file.h"
+#include "primelist/unit.h"
 
 int64_t last_prime_under(int64_t ceiling) {
   auto n = static_cast<uint64_t>(ceiling);
@@ -29,12 +30,13 @@ WalkPlan plan_walk_end(const Header& header, int64_t from, int64_t ceiling) {
   return plan;
 }
 
-WalkEnd grow_to_walk_end(ListFile& list, Header& header, int64_t from, int64_t ceiling) {
+WalkEnd grow_to_walk_end(ListFile& list, Unit& unit, int64_t from, int64_t ceiling) {
+  Header& header = unit.header();
   const WalkPlan plan = plan_walk_end(header, from, ceiling);
   if (plan.target <= header.last) return plan.end;
   const GrowthGoal goal{INT64_MAX, plan.target - 1};
   plan_growth(list, header, goal);
   grow(list, header, goal, nullptr);
-  list.commit(header);
+  unit.commit(header);
   return plan.end;
 }

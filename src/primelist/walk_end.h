@@ -10,6 +10,7 @@
 #include "primelist/header.h"
 
 class ListFile;
+class Unit;
 
 // The ceiling when the command line sets none: the list then holds the
 // 203,280,221 primes below 2^32, about 2.2 GB.
@@ -32,13 +33,13 @@ struct WalkPlan {
 };
 WalkPlan plan_walk_end(const Header& header, int64_t from, int64_t ceiling);
 
-// Grows the list described by `header` (under the lock, kept up to date) as
-// a walk whose last divisor is the first prime at or above `from` grows it:
-// through that prime, or through the primes up to the ceiling when that
-// prime is above it. `from` at INT64_MAX stands for any bound beyond the
-// 64-bit range. Rewrites the header when primes were appended. A growth
-// that cannot fit is refused first, nothing written (growth_cost.h).
-WalkEnd grow_to_walk_end(ListFile& list, Header& header, int64_t from, int64_t ceiling);
+// Grows the list, under `unit` (whose header follows), as a walk whose last
+// divisor is the first prime at or above `from` grows it: through that
+// prime, or through the primes up to the ceiling when that prime is above
+// it. `from` at INT64_MAX stands for any bound beyond the 64-bit range.
+// Commits the header when primes were appended. A growth that cannot fit is
+// refused first, nothing written (growth_cost.h).
+WalkEnd grow_to_walk_end(ListFile& list, Unit& unit, int64_t from, int64_t ceiling);
 
 // The largest prime at or below `ceiling` (>= 2): the last divisor a walk
 // capped there may take.

@@ -18,14 +18,14 @@ ScanResult primes_between(console::Console& console, std::optional<ListFile>& fi
     // No walk passes the counted primes: they are read without the lock,
     // and another program may go on growing the list meanwhile.
     if (starting) starting();
-    if (!by_formula) return scan_range(console.progress(), list, seen, lo, hi, show);
+    if (!by_formula) return scan_counted_range(console.progress(), list, seen, lo, hi, show);
   } else {
     Unit unit(list);
     plan_growth(list, unit.header(), GrowthGoal{INT64_MAX, reach - 1});
     if (starting) starting();
-    if (!by_formula) return scan_range(console.progress(), list, unit.header(), lo, hi, show);
+    if (!by_formula) return scan_range(console.progress(), list, unit, lo, hi, show);
     // The list is grown and saved first: the count reaches no safe point.
-    grow_as_walks_would(list, unit.header(), lo, hi);
+    grow_as_walks_would(list, unit, lo, hi);
   }
   file.reset();
   return ScanResult{count_by_formula(console, lo, hi)};

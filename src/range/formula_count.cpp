@@ -16,6 +16,7 @@
 #include "primelist/header.h"
 #include "primelist/list_file.h"
 #include "primelist/suivant.h"
+#include "primelist/unit.h"
 #include "range/walk_reach.h"
 
 namespace {
@@ -62,11 +63,12 @@ bool formula_is_cheaper(int64_t lo, int64_t hi) {
   return formula_seconds(hi) + formula_seconds(lo - 1) < sieve;
 }
 
-void grow_as_walks_would(ListFile& list, Header& header, int64_t lo, int64_t hi) {
+void grow_as_walks_would(ListFile& list, Unit& unit, int64_t lo, int64_t hi) {
+  Header& header = unit.header();
   const int64_t reach = walks_reach(lo, hi);
   if (header.last >= reach) return;
   while (header.last < reach) suivant(list, header.last, header.count);
-  list.commit(header);
+  unit.commit(header);
 }
 
 int64_t count_by_formula(console::Console& console, int64_t lo, int64_t hi) {

@@ -8,16 +8,17 @@
 #include "ui/console.h"
 
 class ListFile;
-struct Header;
+class Unit;
 
 // Whether counting [lo, hi] by formula costs less than sieving it: true for
 // long ranges, false for a short range far from zero.
 bool formula_is_cheaper(int64_t lo, int64_t hi);
 
-// Grows the locked list exactly as the per-number walks of [lo, hi] would
-// (the same primes appended, the same final header) without walking; needs a
-// range for which formula_is_cheaper holds. `header` follows.
-void grow_as_walks_would(ListFile& list, Header& header, int64_t lo, int64_t hi);
+// Grows the list under `unit` exactly as the per-number walks of [lo, hi]
+// would (the same primes appended, the same final header) without walking;
+// needs a range for which formula_is_cheaper holds. The unit's header
+// follows.
+void grow_as_walks_would(ListFile& list, Unit& unit, int64_t lo, int64_t hi);
 
 // The number of primes in [lo, hi], computed by the library: in the
 // program's own process when the cost rule expects a few tens of

@@ -6,6 +6,7 @@
 
 #include "core/isqrt.h"
 #include "core/remainder.h"
+#include "primelist/unit.h"
 #include "primelist/walk.h"
 #include "sieve/wheel_window.h"
 
@@ -44,14 +45,14 @@ void report_window(WheelWindow& window, PrimeTally& tally) {
 // The walk stops at the first prime that divides n or exceeds its exact
 // integer square root; a prime that does both (n itself) counts as above the
 // root.
-bool is_prime_by_walk(ListFile& list, Header& header, int64_t n) {
+bool is_prime_by_walk(ListFile& list, Header& header, Unit* unit, int64_t n) {
   const auto root = static_cast<int64_t>(isqrt(static_cast<uint64_t>(n)));
   Walk walk(list, header);
   int64_t p;
   do {
     p = walk.next();
   } while (p <= root && remainder(static_cast<uint64_t>(n), static_cast<uint64_t>(p)) != 0);
-  header = walk.end();
+  if (unit != nullptr) header = walk.end(*unit);
   return p > root;
 }
 

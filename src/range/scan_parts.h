@@ -10,6 +10,7 @@
 #include "range/prime_tally.h"
 
 class ListFile;
+class Unit;
 class WheelWindow;
 
 // Takes 2 and 3 when they lie in [lo, hi]; returns the first odd number from
@@ -24,9 +25,12 @@ void report_window(WheelWindow& window, PrimeTally& tally);
 // window's end is taken in unsigned numbers, since near 2^63 it may pass it.
 int64_t window_top(const WheelWindow& window, int64_t top);
 
-// Decides an odd n >= 5 with one walk, which may append primes and rewrite
-// the header (`header` then follows).
-bool is_prime_by_walk(ListFile& list, Header& header, int64_t n);
+// Decides an odd n >= 5 with one walk over the list that `header` describes.
+// Under a unit of work (`unit`, whose header `header` is) the walk may
+// append primes: it commits them to the unit, and `header` follows. Without
+// one (nullptr: the list read without the lock) the walk stays within the
+// primes that `header` counts.
+bool is_prime_by_walk(ListFile& list, Header& header, Unit* unit, int64_t n);
 
 // The largest number whose walk cannot extend a list that ends at `last`:
 // last^2 - 1, or 2^63 - 1 when last^2 does not fit. Below it, every walk

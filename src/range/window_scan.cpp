@@ -11,6 +11,7 @@
 #include "primelist/list_error.h"
 #include "primelist/list_file.h"
 #include "primelist/sieving_primes.h"
+#include "primelist/unit.h"
 #include "range/far_sieve.h"
 #include "range/scan.h"
 #include "range/scan_parts.h"
@@ -33,8 +34,9 @@ class PollingPrimes final : public PrimeStream {
 };
 
 // Sieves [n, top] (5 <= n <= top, top below the square of the list's last
-// prime) with the listed primes; each window is a safe point.
-void sieve_stretch(ListFile& list, int64_t n, int64_t top, PrimeTally& tally,
+// prime) with the listed primes; each window is a safe point, where `unit`
+// (when the list is locked) rewrites NN1.txt when due.
+void sieve_stretch(ListFile& list, Unit* unit, int64_t n, int64_t top, PrimeTally& tally,
                    const std::function<void(int64_t)>& reached) {
   if (n == 5) {
     tally.take(5);
@@ -48,7 +50,7 @@ void sieve_stretch(ListFile& list, int64_t n, int64_t top, PrimeTally& tally,
     // Sieving reads its primes from memory and the buckets: without these
     // points a stretch would never reach one.
     signals::poll();
-    list.refresh_header_if_due();
+    if (unit != nullptr) unit->refresh_header_if_due();
   };
   const auto lo = static_cast<uint64_t>(n), hi = static_cast<uint64_t>(top);
   if (!sieve_far(lo, hi, primes, far_sieve_threads(), each)) {
@@ -56,10 +58,10 @@ void sieve_stretch(ListFile& list, int64_t n, int64_t top, PrimeTally& tally,
   }
 }
 
-}  // namespace
-
-ScanResult scan_range(progress::Line& progress, ListFile& list, Header& header, int64_t lo,
-                      int64_t hi, const PrimeCallback& found) {
+// The windowed scan: under `unit`, whose header `header` is, or, without one
+// (nullptr), within the primes that `header` counts, read without the lock.
+ScanResult scan(progress::Line& progress, ListFile& list, Header& header, Unit* unit, int64_t lo,
+                int64_t hi, const PrimeCallback& found) {
   PrimeTally tally(found);
   int64_t n = take_two_and_three(lo, hi, tally);
   if (n == 0) return tally.result();
@@ -70,12 +72,12 @@ ScanResult scan_range(progress::Line& progress, ListFile& list, Header& header, 
   for (;;) {
     reached(n - 1);
     signals::poll();
-    list.refresh_header_if_due();
+    if (unit != nullptr) unit->refresh_header_if_due();
     int64_t top = n;  // the last number decided in this step
     if (n <= sieve_reach(header.last)) {
       top = std::min(hi, sieve_reach(header.last));
-      sieve_stretch(list, n, top, tally, reached);
-    } else if (is_prime_by_walk(list, header, n)) {
+      sieve_stretch(list, unit, n, top, tally, reached);
+    } else if (is_prime_by_walk(list, header, unit, n)) {
       tally.take(n);
     }
     if (top >= hi) break;
@@ -83,4 +85,16 @@ ScanResult scan_range(progress::Line& progress, ListFile& list, Header& header, 
     if (n > hi) break;
   }
   return tally.result();
+}
+
+}  // namespace
+
+ScanResult scan_range(progress::Line& progress, ListFile& list, Unit& unit, int64_t lo, int64_t hi,
+                      const PrimeCallback& found) {
+  return scan(progress, list, unit.header(), &unit, lo, hi, found);
+}
+
+ScanResult scan_counted_range(progress::Line& progress, ListFile& list, Header header, int64_t lo,
+                              int64_t hi, const PrimeCallback& found) {
+  return scan(progress, list, header, nullptr, lo, hi, found);
 }
