@@ -65,6 +65,7 @@ enum class WayOut {
   commit_then_end,           // the operation finishes: a commit, the unit's end, the list goes
   program_ends,              // the program ends under the unit, before any commit
   commit_then_program_ends,  // more primes appended after a commit, then the program ends
+  end_without_commit,        // the unit ends normally, its appends never committed
 };
 
 struct WayOutCase {
@@ -77,6 +78,7 @@ TEST(ListWayOut, AppendsReachTheFileUnderTheLockBeforeTheHeaderCountsThem) {
       {"commit, then end", WayOut::commit_then_end},
       {"the program ends before the commit", WayOut::program_ends},
       {"the program ends after a commit and more appends", WayOut::commit_then_program_ends},
+      {"the unit ends without a commit", WayOut::end_without_commit},
   };
   constexpr int kSteps = 6;
   struct ProgramEnds {};  // thrown at a safe point, as the program's end is
@@ -96,8 +98,10 @@ TEST(ListWayOut, AppendsReachTheFileUnderTheLockBeforeTheHeaderCountsThem) {
         for (int i = 0; i < kSteps / 2; ++i) suivant(list, header.last, header.count);
         if (c.way == WayOut::commit_then_program_ends) unit.commit(header);
         for (int i = kSteps / 2; i < kSteps; ++i) suivant(list, header.last, header.count);
-        if (c.way != WayOut::commit_then_end) throw ProgramEnds{};
-        unit.commit(header);
+        if (c.way == WayOut::program_ends || c.way == WayOut::commit_then_program_ends) {
+          throw ProgramEnds{};
+        }
+        if (c.way == WayOut::commit_then_end) unit.commit(header);
       } catch (const ProgramEnds&) {
       }
     }

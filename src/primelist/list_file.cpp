@@ -246,8 +246,14 @@ void ListFile::write_committed_header() {
   header_written_at_ = clock_.seconds();
 }
 
+// Appends that no commit counted are saved as on the way out: they reach
+// the file and NN1.txt counts them before the lock goes.
 void ListFile::end() {
-  if (header_due_) write_committed_header();
+  if (appender_.appended() > 0) {
+    save();
+  } else if (header_due_) {
+    write_committed_header();
+  }
   release();
 }
 

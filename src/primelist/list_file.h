@@ -139,7 +139,8 @@ class ListFile : public PrimeStream {
   // Unit::commit, Unit::refresh_header_if_due (unit.h).
   void commit(Header header);
   void refresh_header_if_due();
-  // Writes the header that a commit left waiting, then releases the lock.
+  // Writes the header that a commit left waiting, then releases the lock;
+  // appends that no commit counted are saved first, as on the way out.
   void end();
   // BulkAppend's (bulk_append.h).
   char* append_room();
