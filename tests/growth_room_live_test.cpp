@@ -20,13 +20,12 @@
 #include "primelist/growth_cost.h"
 #include "primelist/rank_offset.h"
 #include "temp_dir.h"
+#include "test_kit.h"
 
 namespace {
 
-using live::milliseconds;
 using namespace texts;
 
-constexpr milliseconds kPatience{60000};
 constexpr int64_t kLimit = 65536;      // the program's file-size limit, in bytes
 constexpr int64_t kRoom = kLimit - 4;  // what it leaves to a list of 2 and 3
 
