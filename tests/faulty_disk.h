@@ -33,6 +33,11 @@ class FaultyDisk : public SystemDisk {
   void cut_short(Call call, int64_t nth, size_t bytes, int64_t times = INT64_MAX) {
     faults_.insert({call, {nth, 0, times, bytes}});
   }
+  // `times` calls of pwrite, from its `nth`, say that they wrote every byte
+  // and write none, as a disk that loses what its cache held.
+  void lose_pwrites(int64_t nth, int64_t times = INT64_MAX) {
+    faults_.insert({Call::pwrite, {nth, 0, times, SIZE_MAX, true}});
+  }
   // The list's appends (write) may put `bytes` more bytes on the disk: a
   // write is cut short at the room left, and fails with ENOSPC once none is.
   void leave_room(int64_t bytes) { room_ = bytes; }
@@ -72,6 +77,7 @@ class FaultyDisk : public SystemDisk {
   }
   ssize_t pwrite(int fd, const void* data, size_t size, off_t offset) const override {
     if (fails(Call::pwrite)) return -1;
+    if (const Fault* fault = met(Call::pwrite); fault != nullptr && fault->lost) return size;
     if ((size = allowed(Call::pwrite, size)) == 0) return 0;
     return SystemDisk::pwrite(fd, data, size, offset);
   }
@@ -118,6 +124,7 @@ class FaultyDisk : public SystemDisk {
     int error;  // 0: the call is cut short
     int64_t times;
     size_t at_most = SIZE_MAX;  // the bytes a call cut short puts
+    bool lost = false;          // the call says it wrote all, and writes nothing
   };
   static constexpr int64_t kRoomy = INT64_MAX;
 

@@ -19,6 +19,7 @@
 #include "app/list_error_text.h"
 #include "faulty_disk.h"
 #include "primelist/agreement.h"
+#include "primelist/checked_reading.h"
 #include "primelist/growth_cost.h"
 #include "primelist/heal.h"
 #include "primelist/list_error.h"
@@ -254,6 +255,37 @@ TEST(StoreFaults, AHealingThatMeetsAFaultSaysHowFarItCame) {
       // Another program cut the list while it was read.
       {"the list read short", damaged, [](FaultyDisk& disk) { disk.end_reads_at(200); }, heal_all,
        Thrown{ListFault::read_failed, EIO}, "", damaged},
+  };
+  for (const Case& c : cases) run_case(c);
+}
+
+// Reads the primes of ranks 1 to 100 as the queries read them, each checked
+// against the independent sieve, in a list of canonical layout: their sum.
+std::string read_checked(ListStore& store) {
+  store.set_canonical(true);
+  ListFile list(ListFile::Mode::read_only, store);
+  CheckedReading reading(list);
+  int64_t sum = 0;
+  for (int64_t rank = 1; rank <= 100; ++rank) sum += reading.next_listed_prime(rank);
+  return std::to_string(sum);
+}
+
+// A reading that meets a wrong number heals it, then reads it again: only
+// the number as it now stands is given, and a healing the disk lost is
+// never taken for done.
+TEST(StoreFaults, AReadingGivesOnlyTheNumberItsHealingLeft) {
+  const Files damaged{damaged_hundred(), "100 541"};
+  const std::string sum_of_hundred = "24133";
+  const Case cases[] = {
+      {"healed",
+       damaged,
+       [](FaultyDisk&) {},
+       read_checked,
+       std::nullopt,
+       sum_of_hundred,
+       {sound_hundred(), "100 541"}},
+      {"the healing's writes are lost", damaged, [](FaultyDisk& disk) { disk.lose_pwrites(1); },
+       read_checked, Thrown{ListFault::misplaced_number, 0, "liste1.txt", 0, 25}, "", damaged},
   };
   for (const Case& c : cases) run_case(c);
 }
