@@ -27,28 +27,33 @@ std::optional<ProgramEnd> start_up_ending(const ScopedTempDir& dir) {
   });
 }
 
-TEST(Repair, LetterFarAfterTheFirstNulByteStopsStartUpWithBothFilesUntouched) {
+TEST(Repair, AByteNoCrashLeavesFarAfterTheFirstNulByteStopsStartUpWithBothFilesUntouched) {
   const std::string sound = "2 3 5 7 ";
   constexpr size_t kChunk = 1 << 16;
-  // Offsets of the letter in the list: the last byte of the first chunk, the
-  // first byte of the second, and a byte of the fourth.
-  for (size_t letter_at : {kChunk - 1, kChunk, 3 * kChunk + 100}) {
-    SCOPED_TRACE("letter at byte " + std::to_string(letter_at));
-    std::string liste = sound + std::string(letter_at - sound.size(), '\0') + "x 1 ";
-    // Digits of later appends between the NUL bytes, as a power cut leaves.
-    liste.replace(sound.size() + 10, 3, "10 ");
-    ScopedTempDir dir;
-    write_file(dir.path() / "liste1.txt", liste);
-    write_file(dir.path() / "NN1.txt", "4 7");
-    std::optional<ProgramEnd> ending = start_up_ending(dir);
-    ASSERT_TRUE(ending.has_value());
-    EXPECT_EQ(ending->status, kExitFiles);
-    EXPECT_NE(ending->sentence.find("endommage vers l'octet " +
-                                    format_number(static_cast<int64_t>(letter_at))),
-              std::string::npos)
-        << ending->sentence;
-    EXPECT_EQ(read_file(dir.path() / "liste1.txt"), liste);
-    EXPECT_EQ(read_file(dir.path() / "NN1.txt"), "4 7");
+  // A letter, a control byte other than white space, a byte above 127.
+  for (const char odd : {'x', '\x01', '\xff'}) {
+    // Offsets of the byte in the list: the last byte of the first chunk, the
+    // first byte of the second, and a byte of the fourth.
+    for (size_t letter_at : {kChunk - 1, kChunk, 3 * kChunk + 100}) {
+      SCOPED_TRACE("byte " + std::to_string(static_cast<unsigned char>(odd)) + " at byte " +
+                   std::to_string(letter_at));
+      std::string liste = sound + std::string(letter_at - sound.size(), '\0') +
+                          std::string(1, odd) + " 1 ";
+      // Digits of later appends between the NUL bytes, as a power cut leaves.
+      liste.replace(sound.size() + 10, 3, "10 ");
+      ScopedTempDir dir;
+      write_file(dir.path() / "liste1.txt", liste);
+      write_file(dir.path() / "NN1.txt", "4 7");
+      std::optional<ProgramEnd> ending = start_up_ending(dir);
+      ASSERT_TRUE(ending.has_value());
+      EXPECT_EQ(ending->status, kExitFiles);
+      EXPECT_NE(ending->sentence.find("endommage vers l'octet " +
+                                      format_number(static_cast<int64_t>(letter_at))),
+                std::string::npos)
+          << ending->sentence;
+      EXPECT_EQ(read_file(dir.path() / "liste1.txt"), liste);
+      EXPECT_EQ(read_file(dir.path() / "NN1.txt"), "4 7");
+    }
   }
 }
 
