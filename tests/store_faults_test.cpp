@@ -21,6 +21,7 @@
 #include "primelist/agreement.h"
 #include "primelist/checked_reading.h"
 #include "primelist/growth_cost.h"
+#include "primelist/header.h"
 #include "primelist/heal.h"
 #include "primelist/list_error.h"
 #include "primelist/list_file.h"
@@ -286,6 +287,36 @@ TEST(StoreFaults, AReadingGivesOnlyTheNumberItsHealingLeft) {
        {sound_hundred(), "100 541"}},
       {"the healing's writes are lost", damaged, [](FaultyDisk& disk) { disk.lose_pwrites(1); },
        read_checked, Thrown{ListFault::misplaced_number, 0, "liste1.txt", 0, 25}, "", damaged},
+  };
+  for (const Case& c : cases) run_case(c);
+}
+
+std::string write_hundred_header(ListStore& store) {
+  return std::to_string(write_header(store.disk(), Header{100, 541}));
+}
+
+// A call that a signal interrupts before it did anything is made again: the
+// work ends as if nothing had happened.
+TEST(StoreFaults, AnInterruptedCallIsMadeAgain) {
+  const Files sound{sound_hundred(), "100 541"};
+  const Case cases[] = {
+      {"the reading's first read", sound,
+       [](FaultyDisk& disk) { disk.fail(Call::pread, 1, EINTR, 1); }, read_checked, std::nullopt,
+       "24133", sound},
+      {"the header's write",
+       {sound_hundred(), "99 523"},
+       [](FaultyDisk& disk) { disk.fail(Call::pwrite, 1, EINTR, 1); },
+       write_hundred_header,
+       std::nullopt,
+       "0",
+       sound},
+      {"the healing's write back",
+       {damaged_hundred(), "100 541"},
+       [](FaultyDisk& disk) { disk.fail(Call::pwrite, 1, EINTR, 1); },
+       heal_all,
+       std::nullopt,
+       "2 rewritten, ranks 25 to 100",
+       sound},
   };
   for (const Case& c : cases) run_case(c);
 }
