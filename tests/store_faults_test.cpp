@@ -165,6 +165,14 @@ TEST(StoreFaults, AStartUpThatMeetsAFaultSaysWhichAndLosesNoPrime) {
        Thrown{ListFault::repair_unwritable, ENOSPC},
        "",
        {"2 3 5 7 11", "4 7"}},
+      // What a power cut left after the last prime is cut off.
+      {"the cut of a power cut's NUL bytes refused (EIO)",
+       {"2 3 5 7 \0\0\0"s, "4 7"},
+       [](FaultyDisk& disk) { disk.fail(Call::ftruncate, 1, EIO); },
+       start_up,
+       Thrown{ListFault::repair_unwritable, EIO},
+       "",
+       {"2 3 5 7 \0\0\0"s, "4 7"}},
       {"the repair's blank after the last prime, written",
        {"2 3 5 7 11", "4 7"},
        [](FaultyDisk&) {},
@@ -295,9 +303,10 @@ std::string write_hundred_header(ListStore& store) {
   return std::to_string(write_header(store.disk(), Header{100, 541}));
 }
 
-// A call that a signal interrupts before it did anything is made again: the
-// work ends as if nothing had happened.
-TEST(StoreFaults, AnInterruptedCallIsMadeAgain) {
+// A call that a signal interrupts before it did anything is made again, and
+// one that did only part of its work is carried on: the work ends as if
+// nothing had happened.
+TEST(StoreFaults, ACallInterruptedOrCutShortIsCarriedOn) {
   const Files sound{sound_hundred(), "100 541"};
   const Case cases[] = {
       {"the reading's first read", sound,
@@ -306,6 +315,13 @@ TEST(StoreFaults, AnInterruptedCallIsMadeAgain) {
       {"the header's write",
        {sound_hundred(), "99 523"},
        [](FaultyDisk& disk) { disk.fail(Call::pwrite, 1, EINTR, 1); },
+       write_hundred_header,
+       std::nullopt,
+       "0",
+       sound},
+      {"the header's write cut short",
+       {sound_hundred(), "99 523"},
+       [](FaultyDisk& disk) { disk.cut_short(Call::pwrite, 1, 2, 1); },
        write_hundred_header,
        std::nullopt,
        "0",
