@@ -312,9 +312,11 @@ TEST(StoreFaults, ACallInterruptedOrCutShortIsCarriedOn) {
       {"the reading's first read", sound,
        [](FaultyDisk& disk) { disk.fail(Call::pread, 1, EINTR, 1); }, read_checked, std::nullopt,
        "24133", sound},
-      {"the header's write",
+      // Twice: once for the temporary, once for the rewrite in place that a
+      // failed temporary falls back on.
+      {"the header's write, twice",
        {sound_hundred(), "99 523"},
-       [](FaultyDisk& disk) { disk.fail(Call::pwrite, 1, EINTR, 1); },
+       [](FaultyDisk& disk) { disk.fail(Call::pwrite, 1, EINTR, 2); },
        write_hundred_header,
        std::nullopt,
        "0",
