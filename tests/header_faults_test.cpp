@@ -73,6 +73,7 @@ TEST(HeaderFaults, ARewriteTheSystemRefusesIsMadeInPlaceOrLeavesTheHeaderAsItWas
        EXDEV,
        "5 11",
        1},
+      {"the temporary's close fails: rewritten in place", {{Call::close, 1, EIO, 1}}, 0, "5 11", 0},
       {"three temporary names already taken", {{Call::open, 1, EEXIST, 3}}, 0, "5 11", 1},
       {"every temporary name taken, and NN1.txt cannot be opened in place",
        {{Call::open, 1, EEXIST, 40}},

@@ -261,6 +261,13 @@ TEST(StoreFaults, AHealingThatMeetsAFaultSaysHowFarItCame) {
       {"the list cannot be opened for writing", damaged,
        [](FaultyDisk& disk) { disk.fail(Call::open, 1, EACCES); }, heal_all,
        Thrown{ListFault::heal_unwritable, EACCES}, "", damaged},
+      {"the healed list's close fails",
+       damaged,
+       [](FaultyDisk& disk) { disk.fail(Call::close, 1, EIO, 1); },
+       heal_all,
+       Thrown{ListFault::heal_unwritable, EIO, "liste1.txt", 2, 25},
+       "",
+       {sound_hundred(), "100 541"}},
       // Another program cut the list while it was read.
       {"the list read short", damaged, [](FaultyDisk& disk) { disk.end_reads_at(200); }, heal_all,
        Thrown{ListFault::read_failed, EIO}, "", damaged},

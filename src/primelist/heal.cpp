@@ -181,6 +181,10 @@ Healing heal_list(const ListDisk& disk, int64_t from, int64_t to) {
     }
   }
   healing.last_prime = last_of(expected.get(), size);
-  if (disk.close(fd) != 0) write_failed(errno);
+  // The rewrites may not all have reached the disk: the list is sound up
+  // to the first of them.
+  if (disk.close(fd) != 0) {
+    write_failed(errno, healing, healing.rewritten > 0 ? healing.first_rank : 0);
+  }
   return healing;
 }
