@@ -268,6 +268,12 @@ TEST(StoreFaults, AHealingThatMeetsAFaultSaysHowFarItCame) {
        Thrown{ListFault::heal_unwritable, EIO, "liste1.txt", 2, 25},
        "",
        {sound_hundred(), "100 541"}},
+      {"the number before the first to heal cannot be read", damaged,
+       [](FaultyDisk& disk) { disk.fail(Call::pread, 1, EIO, 1); },
+       [](ListStore& store) {
+         return std::to_string(heal_list(store.disk(), 30, 100).rewritten) + " rewritten";
+       },
+       Thrown{ListFault::read_failed, EIO}, "", damaged},
       // Another program cut the list while it was read.
       {"the list read short", damaged, [](FaultyDisk& disk) { disk.end_reads_at(200); }, heal_all,
        Thrown{ListFault::read_failed, EIO}, "", damaged},
@@ -389,6 +395,57 @@ std::string append_six(ListStore& store) {
   for (int i = 0; i < 6; ++i) suivant(list, unit.header().last, unit.header().count);
   unit.commit(unit.header());
   return text(unit.header());
+}
+
+// Appends three primes and commits them, then appends one more and makes it
+// reach the file.
+std::string commit_then_flush(ListStore& store) {
+  ListFile list(ListFile::Mode::read_append, store);
+  Unit unit(list);
+  for (int i = 0; i < 3; ++i) suivant(list, unit.header().last, unit.header().count);
+  unit.commit(unit.header());
+  suivant(list, unit.header().last, unit.header().count);
+  list.flush();
+  return text(unit.header());
+}
+
+// Appends three primes, then the program ends under the unit: what the
+// store said on the way out.
+std::string end_under_the_unit(ListStore& store) {
+  struct ProgramEnds {};
+  try {
+    ListFile list(ListFile::Mode::read_append, store);
+    Unit unit(list);
+    for (int i = 0; i < 3; ++i) suivant(list, unit.header().last, unit.header().count);
+    throw ProgramEnds{};
+  } catch (const ProgramEnds&) {
+  }
+  return dynamic_cast<RecordedEvents&>(store.events()).said;
+}
+
+// What could not be written is counted as far as it was, and said: a
+// header that a commit left waiting is written when the appends after it
+// fail, and a way out that cannot count its appends says so.
+TEST(StoreFaults, WhatCouldNotBeSavedIsCountedAsFarAsItWentAndSaid) {
+  const Files sound{"2 3 5 7 ", "4 7"};
+  const Case cases[] = {
+      {"the appends after a commit cannot be written",
+       sound,
+       [](FaultyDisk& disk) { disk.fail(Call::write, 2, ENOSPC); },
+       commit_then_flush,
+       Thrown{ListFault::append_failed, ENOSPC},
+       "",
+       {"2 3 5 7 11 13 17 ", "7 17"}},
+      {"NN1.txt cannot be written on the way out",
+       sound,
+       [](FaultyDisk& disk) { disk.fail(Call::pwrite, 1, EIO); },
+       end_under_the_unit,
+       std::nullopt,
+       "NN1.txt n'a pas pu etre mis a jour (erreur d'entree-sortie du disque) : les nombres "
+       "premiers ajoutes a liste1.txt y restent et seront comptes au prochain demarrage.\n",
+       {"2 3 5 7 11 13 17 ", "4 7"}},
+  };
+  for (const Case& c : cases) run_case(c);
 }
 
 // Plans a growth of 200,000 primes (1.5 MB).
