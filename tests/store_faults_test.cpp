@@ -122,6 +122,9 @@ TEST(StoreFaults, AStartUpThatMeetsAFaultSaysWhichAndLosesNoPrime) {
        {"2 3 ", std::nullopt}},
       // The opens of start-up: the list's existence, the header's, then
       // the header read and the list looked at by the agreement check.
+      {"liste1.txt may not be read (EACCES): never taken for missing", sound,
+       [](FaultyDisk& disk) { disk.fail(Call::open, 1, EACCES, 1); }, start_up,
+       Thrown{ListFault::unreadable}, "", sound},
       {"NN1.txt's existence cannot be told (EIO)", sound,
        [](FaultyDisk& disk) { disk.fail(Call::open, 2, EIO, 1); }, start_up,
        Thrown{ListFault::read_failed, EIO, "NN1.txt"}, "", sound},
