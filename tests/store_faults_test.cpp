@@ -169,6 +169,13 @@ TEST(StoreFaults, AStartUpThatMeetsAFaultSaysWhichAndLosesNoPrime) {
        "",
        {"2 3 5 7 11", "4 7"}},
       // What a power cut left after the last prime is cut off.
+      {"the read of what a power cut left fails (EIO)",
+       {"2 3 5 7 \0\0\0"s, "4 7"},
+       [](FaultyDisk& disk) { disk.fail(Call::pread, 5, EIO, 1); },
+       start_up,
+       Thrown{ListFault::read_failed, EIO},
+       "",
+       {"2 3 5 7 \0\0\0"s, "4 7"}},
       {"the cut of a power cut's NUL bytes refused (EIO)",
        {"2 3 5 7 \0\0\0"s, "4 7"},
        [](FaultyDisk& disk) { disk.fail(Call::ftruncate, 1, EIO); },
