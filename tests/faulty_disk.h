@@ -21,7 +21,10 @@ class FaultyDisk : public SystemDisk {
  public:
   enum class Call { open, close, pread, pwrite, write, flock, fstatvfs, ftruncate, rename, unlink };
 
-  explicit FaultyDisk(const ScopedTempDir& dir) : SystemDisk(dir.fd()) {}
+  explicit FaultyDisk(const ScopedTempDir& dir) : SystemDisk(dir.fd()), directory_(dir.path()) {}
+
+  // The directory of the list files.
+  const std::filesystem::path& directory() const { return directory_; }
 
   // `times` calls of `call` fail with `error`, from its `nth` (1: the first).
   // The faults given for one call add up, each over its own calls.
@@ -53,6 +56,9 @@ class FaultyDisk : public SystemDisk {
   // statvfs tells no size (f_blocks 0, no block free), as some network,
   // FUSE or proc-like file systems do.
   void tell_no_size() { sizeless_ = true; }
+  // Looks before each open, with the name opened (another program may
+  // replace the file there).
+  std::function<void(const char* name)> before_open;
   // Looks before each write of the list's appends (at both files, the lock).
   std::function<void()> before_write;
   // Sees each read of either file, before it is made or fails.
@@ -62,6 +68,7 @@ class FaultyDisk : public SystemDisk {
   ListStore store(ListEvents& events = quiet_events()) const { return ListStore(events, *this); }
 
   int open(const char* name, int flags, mode_t mode) const override {
+    if (before_open) before_open(name);
     return fails(Call::open) ? -1 : SystemDisk::open(name, flags, mode);
   }
   int close(int fd) const override {
@@ -160,6 +167,7 @@ class FaultyDisk : public SystemDisk {
     return size;
   }
 
+  std::filesystem::path directory_;
   std::multimap<Call, Fault> faults_;
   mutable std::map<Call, int64_t> calls_;
   mutable int64_t room_ = kRoomy;

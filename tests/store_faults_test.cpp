@@ -8,12 +8,15 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/list_error_text.h"
@@ -102,6 +105,21 @@ void run_case(const Case& c) {
 
 std::string start_up(ListStore& store) { return text(prepare_list_files(store)); }
 
+// Makes `name` a FIFO the first time the store opens it, after the store
+// looked at it: another program replacing it then.
+std::function<void(FaultyDisk&)> fifo_at_open(const char* name) {
+  return [name](FaultyDisk& disk) {
+    disk.before_open = [&disk, name, done = false](const char* opened) mutable {
+      if (done || std::string_view(opened) != name) return;
+      done = true;
+      const std::string path = disk.directory() / name;
+      if (::unlink(path.c_str()) != 0 || ::mkfifo(path.c_str(), 0600) != 0) {
+        ADD_FAILURE() << "no FIFO made at " << path;
+      }
+    };
+  };
+}
+
 // Start-up creates the files, checks that they agree, and repairs them.
 TEST(StoreFaults, AStartUpThatMeetsAFaultSaysWhichAndLosesNoPrime) {
   const Files sound{"2 3 5 7 ", "4 7"};
@@ -125,6 +143,14 @@ TEST(StoreFaults, AStartUpThatMeetsAFaultSaysWhichAndLosesNoPrime) {
       {"liste1.txt may not be read (EACCES): never taken for missing", sound,
        [](FaultyDisk& disk) { disk.fail(Call::open, 1, EACCES, 1); }, start_up,
        Thrown{ListFault::unreadable}, "", sound},
+      // Looked at, then replaced before it is opened: the FIFO reads as empty.
+      {"liste1.txt replaced by a FIFO",
+       sound,
+       fifo_at_open("liste1.txt"),
+       start_up,
+       Thrown{ListFault::not_a_file},
+       "",
+       {"", "4 7"}},
       {"NN1.txt's existence cannot be told (EIO)", sound,
        [](FaultyDisk& disk) { disk.fail(Call::open, 2, EIO, 1); }, start_up,
        Thrown{ListFault::read_failed, EIO, "NN1.txt"}, "", sound},
@@ -195,6 +221,20 @@ TEST(StoreFaults, AStartUpThatMeetsAFaultSaysWhichAndLosesNoPrime) {
 }
 
 // The cheap agreement check of start-up and of every unit of work.
+// NN1.txt replaced by a FIFO that nobody reads, between the look at it and
+// its opening for writing (which then fails with ENXIO): refused as what it
+// is, never taken for a header that cannot be written.
+TEST(StoreFaults, AHeaderReplacedByAFifoIsRefusedAsSuch) {
+  const Case c{"NN1.txt replaced by a FIFO",
+               {"2 3 5 7 ", "4 7"},
+               fifo_at_open("NN1.txt"),
+               [](ListStore& store) { return std::to_string(header_write_check(store.disk())); },
+               Thrown{ListFault::not_a_file, 0, "NN1.txt"},
+               "",
+               {"2 3 5 7 ", ""}};
+  run_case(c);
+}
+
 TEST(StoreFaults, TheAgreementCheckTakesNoFailureForAMissingFileNorAShortReadForTheWholeTail) {
   const Files sound{"2 3 5 7 ", "4 7"};
   const auto agreeing = [](ListStore& store) { return text(agreeing_header(store.disk())); };

@@ -40,8 +40,9 @@ inline void write_file(const std::filesystem::path& path, const std::string& con
 }
 
 // The file's bytes; nullopt when it cannot be read (absent).
+// A FIFO in place of the file reads as empty instead of blocking the test.
 inline std::optional<std::string> read_file(const std::filesystem::path& path) {
-  int fd = open_for_test(path, O_RDONLY);
+  int fd = open_for_test(path, O_RDONLY | O_NONBLOCK);
   if (fd < 0) return std::nullopt;
   std::string text;
   char buf[1 << 16];
