@@ -63,8 +63,9 @@ TEST(Differential, RandomSessionsMatchThePinnedBuild) {
     const uint64_t session_seed = random();
     // A list of 2 to 200 primes, as the program writes it.
     const int64_t count = std::uniform_int_distribution<int64_t>(2, 200)(random);
-    dialogue::Dialogue session{.input = RandomSession(session_seed, count).input(),
-                               .timeout_seconds = 120};
+    // The dialogue's own guard against a hang: a session takes seconds, many
+    // times more on a machine kept busy.
+    dialogue::Dialogue session{.input = RandomSession(session_seed, count).input()};
     dialogue::seed_list_up_to(session, static_cast<uint64_t>(texts::nth_prime(count)));
     dialogue::Outcome now = dialogue::run(session);
     session.program = pinned;
